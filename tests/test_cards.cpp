@@ -1,0 +1,164 @@
+#include "rules/cards.h"
+#include "rules/money.h"
+
+#include <QString>
+#include <QTest>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// "AS" = ace of the first suit run; ranks A 2..9 T J Q K, suits S H D C (runs 0..3).
+int Code(const QString& card) {
+    const QString ranks = "A23456789TJQK";
+    const QString suits = "SHDC";
+    return suits.indexOf(card[1]) * 13 + ranks.indexOf(card[0]) + 1;
+}
+
+Hand MakeHand(const QString& text) {
+    Hand hand;
+    const QStringList cards = text.split(' ');
+    for (int i = 0; i < 5; ++i)
+        hand.Cards[i] = static_cast<std::uint8_t>(Code(cards[i]));
+    hand.Derive();
+    return hand;
+}
+
+QString Describe(const Hand& hand) {
+    QStringList parts;
+    for (auto c : hand.Cards)
+        parts << QString::number(c);
+    return parts.join(' ');
+}
+
+} // namespace
+
+class TestCards : public QObject {
+    Q_OBJECT
+private slots:
+    void faceValueSuitAndRank() {
+        QCOMPARE(CardValue(1), 1);
+        QCOMPARE(CardValue(11), 11);
+        QCOMPARE(CardValue(13), 13);
+        QCOMPARE(CardValue(14), 1);
+        QCOMPARE(CardValue(52), 13);
+        QCOMPARE(CardSuit(13), 0);
+        QCOMPARE(CardSuit(14), 1);
+        QCOMPARE(CardSuit(40), 3);
+        QCOMPARE(CardRank(27), 14);
+        QCOMPARE(CardRank(28), 2);
+    }
+
+    void boundaryHands_data() {
+        QTest::addColumn<QString>("cards");
+        QTest::addColumn<int>("bet");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("pays");
+        QTest::newRow("royal at bet 50") << "TS JS QS KS AS" << 50 << 9 << 1000000;
+        QTest::newRow("royal unsorted at bet 1000") << "AH KH TH QH JH" << 1000 << 9 << 1000000;
+        QTest::newRow("2-6 suited") << "2D 3D 4D 5D 6D" << 100 << 8 << 5000;
+        QTest::newRow("9-K suited") << "KC 9C QC TC JC" << 100 << 8 << 5000;
+        QTest::newRow("A-2-3-4-5 mixed") << "AS 2H 3D 4C 5S" << 100 << 0 << 0;
+        QTest::newRow("A-2-3-4-5 suited is a flush") << "AS 2S 3S 4S 5S" << 100 << 5 << 500;
+        QTest::newRow("T-A mixed") << "TS JH QD KC AS" << 100 << 4 << 400;
+        QTest::newRow("2-6 mixed") << "2S 3H 4D 5C 6S" << 50 << 4 << 200;
+        QTest::newRow("K-A-2-3-4 does not wrap") << "KS AH 2D 3C 4S" << 50 << 0 << 0;
+        QTest::newRow("plain flush") << "2H 7H 9H JH KH" << 200 << 5 << 1000;
+        QTest::newRow("quads") << "KS KH KD KC 2S" << 100 << 7 << 2500;
+        QTest::newRow("full house") << "3S 3H 3D 9C 9S" << 100 << 6 << 800;
+        QTest::newRow("trips") << "4S 4H 4D 9C KS" << 100 << 3 << 300;
+        QTest::newRow("two pair") << "5S 5H 9D 9C AS" << 100 << 2 << 200;
+        QTest::newRow("pair of jacks") << "JS JH 2D 5C 9S" << 250 << 1 << 250;
+        QTest::newRow("pair of aces") << "AS AH 2D 5C 9S" << 250 << 1 << 250;
+        QTest::newRow("pair of tens") << "TS TH 2D 5C 9S" << 250 << 0 << 0;
+        QTest::newRow("low two pair with jacks absent") << "2S 2H 3D 3C 9S" << 50 << 2 << 100;
+        QTest::newRow("nothing") << "2S 4H 7D 9C KS" << 250 << 0 << 0;
+    }
+    void boundaryHands() {
+        QFETCH(QString, cards);
+        QFETCH(int, bet);
+        QFETCH(int, category);
+        QFETCH(int, pays);
+        Hand hand = MakeHand(cards);
+        QCOMPARE(hand.EvaluateHand(), category);
+        QCOMPARE(Payout(category, bet), pays);
+    }
+
+    void evaluateSortsRanksOnlyAndIsRepeatable() {
+        Hand hand = MakeHand("KS 2H KD 9C 5S");
+        const auto cards = hand.Cards;
+        const auto suits = hand.Suits;
+        QCOMPARE(hand.EvaluateHand(), 1);
+        QVERIFY(std::is_sorted(hand.Ranks.begin(), hand.Ranks.end()));
+        QCOMPARE(hand.Ranks[0], std::int8_t{2});
+        QCOMPARE(hand.Ranks[4], std::int8_t{13});
+        QVERIFY(hand.Cards == cards);
+        QVERIFY(hand.Suits == suits);
+        QCOMPARE(hand.EvaluateHand(), 1);
+    }
+
+    void payTableNames() {
+        const char* expected[] = {"Jacks or Better", "Two Pair",   "Three of a Kind", "Straight",   "Flush",
+                                  "Full House",      "Four of a Kind", "Straight Flush", "Royal Flush"};
+        for (int category = 1; category <= 9; ++category)
+            QCOMPARE(PayRowName(category), expected[category - 1]);
+        QCOMPARE(Payout(0, 1000), 0);
+        QCOMPARE(Payout(8, 1000), 50000);
+        QCOMPARE(Payout(9, 0), 1000000);
+    }
+
+    void cashSaturates() {
+        const auto max = std::numeric_limits<std::int32_t>::max();
+        const auto min = std::numeric_limits<std::int32_t>::min();
+        QCOMPARE(SaturatingAdd(max - 5, 1000000), max);
+        QCOMPARE(SaturatingAdd(min + 5, -1000), min);
+        QCOMPARE(SaturatingAdd(4750, 250), 5000);
+        QCOMPARE(SaturatingMul(1500000000, 2), max);
+        QCOMPARE(SaturatingMul(1000000, 2), 2000000);
+    }
+
+    // Every five-card hand once. The expected counts are worked out by counting,
+    // for these rules (ace always high, so nine runs of five: 2-6 .. T-A):
+    //   royal flush      4 suits                                   =       4
+    //   straight flush   8 runs below the royal x 4 suits          =      32
+    //   four of a kind   13 ranks x 48 kickers                     =     624
+    //   full house       13 x C(4,3) x 12 x C(4,2)                 =   3,744
+    //   flush            C(13,5) x 4 - 9 runs x 4 suits            =   5,112
+    //   straight         9 runs x (4^5 - 4 one-suit colourings)    =   9,180
+    //   three of a kind  13 x 4 x C(12,2) x 4^2                    =  54,912
+    //   two pair         C(13,2) x 6 x 6 x 11 x 4                  = 123,552
+    //   jacks or better  4 ranks (J Q K A) x 6 x C(12,3) x 4^3     = 337,920
+    //   nothing          pairs 2..10: 9 x 6 x 220 x 64 = 760,320, plus
+    //                    no pair, no run: (1287 - 9) x 1020 = 1,303,560 = 2,063,880
+    void exhaustiveCounts() {
+        const qint64 expected[10] = {2063880, 337920, 123552, 54912, 9180, 5112, 3744, 624, 32, 4};
+        qint64 counts[10] = {};
+        qint64 total = 0;
+        Hand hand;
+        for (int a = 1; a <= 52; ++a)
+            for (int b = a + 1; b <= 52; ++b)
+                for (int c = b + 1; c <= 52; ++c)
+                    for (int d = c + 1; d <= 52; ++d)
+                        for (int e = d + 1; e <= 52; ++e) {
+                            hand.Cards = {std::uint8_t(a), std::uint8_t(b), std::uint8_t(c), std::uint8_t(d),
+                                          std::uint8_t(e)};
+                            hand.Derive();
+                            const int category = hand.EvaluateHand();
+                            if (category < 0 || category > 9)
+                                QFAIL(qPrintable("category out of range for " + Describe(hand)));
+                            ++counts[category];
+                            ++total;
+                        }
+        QCOMPARE(total, qint64{2598960});
+        for (int category = 0; category <= 9; ++category) {
+            if (counts[category] != expected[category])
+                qWarning("category %d: counted %lld, expected %lld", category, counts[category],
+                         expected[category]);
+            QCOMPARE(counts[category], expected[category]);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCards)
+#include "test_cards.moc"
