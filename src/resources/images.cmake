@@ -1,0 +1,1 @@
+# About picture and icon (to be written)

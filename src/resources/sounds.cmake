@@ -1,0 +1,1 @@
+# Sound cues (to be written)

@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+#include <cstdint>
+
+// A player profile: six lines "[Name]", name, "[Money]", cash, "[Loans]", loans.
+struct PlayerRecord {
+    QString name;
+    std::int32_t cash = 0;
+    std::int32_t loans = 0;
+};
+
+constexpr std::int32_t kFreshCash = 5000;
+
+// Reads the profile at path into record, field by field in file order. Throws IoError;
+// the fields read before the failing line keep their new values. A file that ends
+// early is no error: a missing name reads empty and a missing number 0.
+void ReadPlayerFile(const QString& path, PlayerRecord& record);
+// Writes the profile at path (atomically). Throws IoError.
+void WritePlayerFile(const QString& path, const PlayerRecord& record);

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+
+// The four switches and the music file of "Quintrel.ini": nine lines "[Music]", music
+// switch, music path, "[Sound]", sound switch, "[Splash]", splash switch,
+// "[AltCards]", alternative-back switch.
+struct SettingsRecord {
+    bool MusicOn = true;
+    bool SoundOn = true;
+    bool SplashOn = true;
+    bool AltCards = true;
+    QString MidiFile;
+};
+
+// Writes the file at path (atomically). With defaults the switches are spelled "True"
+// and the music path is programDir + "mivel.mid"; otherwise the record's values are
+// written, the switches as "TRUE" or "FALSE". Throws IoError.
+void WriteSettingsFile(const QString& path, const SettingsRecord& record, bool defaults,
+                       const QString& programDir);
+// Reads the file at path into record by line position. A switch is off only when its
+// line, with a..z upper-cased and nothing trimmed, is "FALSE". Throws IoError; the
+// values read before the failure keep their new values.
+void ReadSettingsFile(const QString& path, SettingsRecord& record);

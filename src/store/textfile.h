@@ -1,0 +1,49 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <stdexcept>
+
+// An input/output error on one of the game's text files. what() holds the runtime's
+// standard text for it, without a final full stop: the system's own message for a
+// failed open, read or write, or "Invalid numeric format" for a number that does
+// not convert.
+class IoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    // The text as the error box shows it: the message ended by a full stop.
+    QString BoxText() const;
+};
+
+// Reads a text file line by line by position. A line ends at a carriage return, and a
+// line feed right after it belongs to that line end; a line feed alone does not end
+// a line. Ctrl+Z (character 26) or the end of the file ends the text: every line
+// asked for after that reads empty, without an error.
+class LineReader {
+public:
+    // Opens and reads the whole file; throws IoError when it cannot.
+    explicit LineReader(const QString& path);
+    // Builds a reader over bytes already in memory (for tests and fuzzing).
+    static LineReader FromBytes(const QByteArray& bytes);
+
+    // The next line, whole, without its line end (UTF-8).
+    QString ReadLine();
+    void SkipLine() { ReadLine(); }
+    // Skips blanks, tabs and line ends, takes the characters up to the next blank,
+    // tab or line end, converts them as a signed decimal 32-bit integer and skips the
+    // rest of that line. At the end of the text, 0. Throws IoError("Invalid numeric
+    // format") when the characters do not convert.
+    std::int32_t ReadNumber();
+
+private:
+    LineReader() = default;
+    QByteArray m_text; // cut at the first Ctrl+Z
+    qsizetype m_pos = 0;
+};
+
+// Writes the lines, each ended by CR LF, to path. The old file stays whole until the
+// new one is complete: the text goes to a temporary file in the same folder that then
+// replaces it. Throws IoError when the file cannot be written.
+void WriteLines(const QString& path, const QStringList& lines);

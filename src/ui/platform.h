@@ -1,0 +1,56 @@
+#pragma once
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+// The standard modal dialogs, each centred on the screen.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Information box: the text and OK, no icon, titled "Quintrel".
+    virtual void Information(const QString& text) = 0;
+    // Confirmation box: question icon, titled "Confirm", Yes and No. True for Yes.
+    virtual bool Confirm(const QString& text) = 0;
+    // Error box: error icon, titled "Quintrel"; the text is shown as given.
+    virtual void Error(const QString& text) = 0;
+    // Input box: caption, prompt, an empty text field taking at most maxLength
+    // characters, OK and Cancel. No value on Cancel.
+    virtual std::optional<QString> Input(const QString& caption, const QString& prompt, int maxLength) = 0;
+    // File-open dialog starting in folder with the filter (e.g. "MIDI files (*.mid)");
+    // the path as chosen or typed, not checked for existence. No value on Cancel.
+    virtual std::optional<QString> OpenFile(QWidget* parent, const QString& folder, const QString& filter) = 0;
+};
+
+// The paced pause: waits while the user interface keeps handling events.
+class Pacer {
+public:
+    virtual ~Pacer() = default;
+    // Handles pending events until `seconds` have passed; a length of 0 or less
+    // handles none.
+    virtual void Pause(double seconds) = 0;
+};
+
+// The one pseudo-random generator, seeded once at start-up.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    // A uniform integer 0..51.
+    virtual int Next() = 0;
+};
+
+// The desktop's default handler for documents and links.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Opens a local file path or a URL ("mailto:..." or a web address). Failures
+    // are not reported.
+    virtual void Open(const QString& target) = 0;
+};
+
+std::unique_ptr<Dialogs> MakeQtDialogs();
+std::unique_ptr<Pacer> MakeEventLoopPacer();
+std::unique_ptr<RandomSource> MakeClockSeededRandom();
+std::unique_ptr<Shell> MakeDesktopShell();
