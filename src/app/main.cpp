@@ -1,6 +1,43 @@
+#include "media/cardlibrary.h"
+#include "media/musicdevice.h"
+#include "media/soundcues.h"
+#include "ui/aboutpas/tform4.h"
+#include "ui/double/tform3.h"
+#include "ui/main/tform1.h"
+#include "ui/options/tform2.h"
+#include "ui/platform.h"
+#include "ui/player/tplayers.h"
+
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName("Quintrel");
+    QApplication::setWindowIcon(QIcon(":/images/icon-256.png"));
+
+    const auto dialogs = MakeQtDialogs();
+    const auto pacer = MakeEventLoopPacer();
+    const auto random = MakeClockSeededRandom();
+    const auto shell = MakeDesktopShell();
+    const auto sound = MakeSdlSoundCues();
+    const auto cards = MakeFileCardLibrary();
+    const auto music = MakeSdlMusicDevice();
+    const Services services{dialogs.get(), pacer.get(), random.get(), shell.get(),
+                            sound.get(),   cards.get(), music.get()};
+
+    const QString programDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/");
+    TForm1 form1(services, programDir);
+    if (!form1.FormCreate())
+        return 0;
+    TPlayers players(form1);
+    TForm2 form2(form1);
+    TForm3 form3(form1);
+    TForm4 form4(form1);
+    form1.SetWindows(&players, &form2, &form3, &form4);
+
+    form1.show();
+    if (!form1.FormShow())
+        return 0;
+    return app.exec();
 }

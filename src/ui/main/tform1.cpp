@@ -1,0 +1,626 @@
+#include "ui/main/tform1.h"
+
+#include "media/cardlibrary.h"
+#include "media/musicdevice.h"
+#include "media/soundcues.h"
+#include "rules/money.h"
+#include "store/playerfile.h"
+#include "store/settingsfile.h"
+#include "store/textfile.h"
+#include "ui/aboutpas/tform4.h"
+#include "ui/double/tform3.h"
+#include "ui/options/tform2.h"
+#include "ui/platform.h"
+#include "ui/player/tplayers.h"
+#include "ui/widgets.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+const QColor kGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+const QColor kBlack(0, 0, 0);
+
+QFont TableFont(int pixelSize, bool bold = true, const char* family = "Times New Roman") {
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void SetColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+// Labels size themselves to their text.
+void SetText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+// Pay-table rows from the bottom (category 1) to the top (category 9): the name label
+// and the amount label of each.
+constexpr int kFirstNameLabel = 13;
+constexpr int kFirstAmountLabel = 22;
+constexpr int kRowTops[9] = {224, 200, 176, 152, 128, 104, 80, 56, 32};
+
+} // namespace
+
+TForm1::TForm1(const Services& services, const QString& programDir, QWidget* parent)
+    : QWidget(parent), ProgramDir(programDir), m_services(services) {
+    setObjectName("Form1");
+    setWindowTitle("Quintrel");
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kBlack);
+    setPalette(palette);
+    setFont(TableFont(13, false, "MS Sans Serif"));
+    BuildControls();
+    if (m_services.music)
+        m_services.music->SetNotify([this] { midiNotify(); });
+}
+
+TForm1::~TForm1() {
+    if (m_services.music)
+        m_services.music->SetNotify({});
+}
+
+QLabel* TForm1::MakeLabel(int number, int left, int top, int pixelSize, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString("Label%1").arg(number));
+    label->setFont(TableFont(pixelSize));
+    label->move(left, top);
+    Label[number] = label;
+    return label;
+}
+
+QPushButton* TForm1::MakeButton(const char* name, const QString& caption, QRect geometry, int pixelSize) {
+    auto* button = new QPushButton(caption, Panel1);
+    button->setObjectName(name);
+    button->setFont(TableFont(pixelSize));
+    button->setGeometry(geometry);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFlat(true);
+    return button;
+}
+
+void TForm1::BuildControls() {
+    Panel1 = new BevelPanel(kGreen, BevelPanel::Bevel::Raised, BevelPanel::Bevel::Raised, 4, this);
+    Panel1->setObjectName("Panel1");
+    Panel1->resize(640, 480);
+    Panel1->setFont(TableFont(15));
+    Panel1->setStyleSheet(
+        "QGroupBox { border: 2px groove #66b366; border-radius: 2px; margin-top: 8px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px;"
+        "  padding: 0 2px; }"
+        "QPushButton { color: black; background: transparent; border: 1px solid transparent; }"
+        "QPushButton:hover { border-color: #9fdf9f #004d00 #004d00 #9fdf9f; background: #0a8f0a; }"
+        "QPushButton:pressed { border-color: #004d00 #9fdf9f #9fdf9f #004d00; background: #007000; }"
+        "QPushButton:disabled { color: #2f5f2f; }");
+
+    GroupBox2 = new QGroupBox("No Pay, No Game...", Panel1);
+    GroupBox2->setObjectName("GroupBox2");
+    GroupBox2->setFont(TableFont(15, true, "Arial"));
+    GroupBox2->setGeometry(32, 16, 425, 257);
+    for (int row = 0; row < 9; ++row) {
+        MakeLabel(kFirstNameLabel + row, 10, kRowTops[row], 17, GroupBox2);
+        MakeLabel(kFirstAmountLabel + row, 218, kRowTops[row], 17, GroupBox2);
+    }
+
+    GroupBox1 = new QGroupBox("Player:", Panel1);
+    GroupBox1->setObjectName("GroupBox1");
+    GroupBox1->setFont(TableFont(17));
+    GroupBox1->setGeometry(472, 16, 145, 169);
+    SetText(MakeLabel(1, 10, 24, 15, GroupBox1), "Name:");
+    MakeLabel(2, 16, 48, 15, GroupBox1);
+    SetText(MakeLabel(3, 10, 72, 15, GroupBox1), "Cash:");
+    MakeLabel(4, 16, 96, 15, GroupBox1);
+    SetText(MakeLabel(5, 10, 120, 15, GroupBox1), "Loans:");
+    MakeLabel(6, 16, 144, 15, GroupBox1);
+
+    SetText(MakeLabel(7, 482, 200, 15, Panel1), "Your bet:");
+    Edit1 = new QLineEdit("250", Panel1);
+    Edit1->setObjectName("Edit1");
+    Edit1->setReadOnly(true);
+    Edit1->setFont(font());
+    Edit1->setGeometry(480, 224, 105, 24);
+    Edit1->setFocusPolicy(Qt::NoFocus);
+    UpDown1 = new UpDown(Panel1);
+    UpDown1->setObjectName("UpDown1");
+    UpDown1->setGeometry(585, 224, 15, 24);
+    UpDown1->SetRange(50, 1000, 50);
+    UpDown1->SetAssociate(Edit1);
+    connect(UpDown1, &UpDown::changing, this, &TForm1::UpDown1Changing);
+    connect(UpDown1, &UpDown::clicked, this, &TForm1::UpDown1Click);
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
+
+    SpeedButton2 = MakeButton("SpeedButton2", "&Loan", QRect(480, 256, 121, 49), 17);
+    SpeedButton1 = MakeButton("SpeedButton1", "&Deal", QRect(480, 312, 121, 97), 17);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(SpeedButton2, &QPushButton::clicked, this, &TForm1::SpeedButton2Click);
+
+    constexpr int kCardLefts[5] = {40, 128, 216, 304, 392};
+    for (int i = 0; i < 5; ++i) {
+        auto* image = new ClickImage(Panel1);
+        image->setObjectName(QString("Image%1").arg(i + 1));
+        image->setGeometry(kCardLefts[i], 312, 71, 96);
+        image->setCursor(Qt::PointingHandCursor);
+        connect(image, &ClickImage::clicked, this, [this, i] { ImageClick(i); });
+        Image[i] = image;
+        QLabel* held = MakeLabel(8 + i, kCardLefts[i] + 18, 288, 15, Panel1);
+        SetText(held, "Held");
+        SetColour(held, kRed);
+        held->hide();
+    }
+
+    const struct {
+        const char* name;
+        const char* caption;
+        void (TForm1::*handler)();
+    } kButtons[] = {{"btBoss", "&Boss", &TForm1::btBossClick},     {"btOptions", "&Options", &TForm1::btOptionsClick},
+                    {"btMusic", "&Music", &TForm1::btMusicClick},  {"btAbout", "&About", &TForm1::btAboutClick},
+                    {"btHelp", "&Help", &TForm1::btHelpClick},     {"btExit", "&Exit", &TForm1::btExitClick}};
+    QPushButton** targets[] = {&btBoss, &btOptions, &btMusic, &btAbout, &btHelp, &btExit};
+    for (int i = 0; i < 6; ++i) {
+        *targets[i] = MakeButton(kButtons[i].name, kButtons[i].caption, QRect(40 + 96 * i, 440, 81, 22), 15);
+        connect(*targets[i], &QPushButton::clicked, this, kButtons[i].handler);
+    }
+}
+
+void TForm1::SetWindows(TPlayers* players, TForm2* options, TForm3* doubleUp, TForm4* about) {
+    m_players = players;
+    m_options = options;
+    m_double = doubleUp;
+    m_about = about;
+}
+
+bool TForm1::FormCreate() {
+    Tag = 0;
+    DealStep = 0;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    setGeometry(0, 0, screen.width(), screen.height());
+    Panel1->setGeometry(screen.width() / 2 - 320, screen.height() / 2 - 240, 640, 480);
+
+    try {
+        if (!QFileInfo::exists(ProgramDir + "Quintrel.ini"))
+            WriteSettings(true);
+        ReadSettings();
+    } catch (const IoError& error) {
+        ShowIoError(error);
+        // The game goes on with the default switches.
+        MusicOn = SoundOn = SplashOn = AltCards = true;
+        MidiFile = ProgramDir + "mivel.mid";
+    }
+
+    if (MusicOn) {
+        StartMusic();
+        btMusic->setText("&No music");
+    }
+
+    if (!m_services.cards->Load(ProgramDir)) {
+        m_services.dialogs->Information("Error loading Quintimg.dll.");
+        return false;
+    }
+    return true;
+}
+
+bool TForm1::FormShow() {
+    if (SplashOn && m_about)
+        m_about->exec();
+    if (m_players && m_players->exec() != QDialog::Accepted)
+        return false;
+    ShowPlayer();
+    Edit1->setText(Cash > 249 ? QStringLiteral("250") : QString::number(Cash));
+    ShowPayTable();
+    ShowCardBacks();
+    PlaySoundEffect("trumpet");
+    return true;
+}
+
+void TForm1::ShowPlayer() {
+    SetText(Label[2], PlayerName);
+    SetText(Label[4], QString::number(Cash) + " $");
+    const qint64 owed = qint64{Loans} * 1100;
+    SetText(Label[6], QString("%1 = %2 $").arg(Loans).arg(owed));
+    SetColour(Label[6], Loans > 0 ? kRed : kBlack);
+}
+
+void TForm1::ShowPayTable() {
+    for (int n = kFirstNameLabel; n <= 30; ++n)
+        SetColour(Label[n], kBlack);
+    for (int category = 1; category <= 9; ++category)
+        SetText(Label[kFirstNameLabel + category - 1], PayRowName(category));
+    const std::int32_t bet = BetShown();
+    for (int category = 1; category <= 8; ++category) {
+        const QString amount = category == 1 ? Edit1->text()
+                                             : QString::number(SaturatingMul(bet, PayMultiplier(category)));
+        SetText(Label[kFirstAmountLabel + category - 1], amount);
+    }
+    SetText(Label[kFirstAmountLabel + 8], bet != 0 ? "1 000 000" : "0");
+}
+
+void TForm1::HighlightPayRow(int category) {
+    if (category == 0) {
+        for (int n = kFirstNameLabel; n <= 30; ++n)
+            SetColour(Label[n], kBlack);
+        return;
+    }
+    if (category < 1 || category > 9)
+        return;
+    SetColour(Label[kFirstNameLabel + category - 1], kRed);
+    SetColour(Label[kFirstAmountLabel + category - 1], kRed);
+}
+
+void TForm1::ShowCardBacks() {
+    for (ClickImage* image : Image) {
+        image->setPixmap(CardPicture(AltCards ? kAltBackCard : kBackCard));
+        if (!image->pixmap().isNull())
+            image->resize(image->pixmap().size());
+    }
+}
+
+void TForm1::PlaySoundEffect(const QString& name) {
+    if (!SoundOn || !m_services.sound)
+        return;
+    if (!m_services.sound->Play(name)) {
+        SoundOn = false;
+        m_services.dialogs->Information("Couldn't play sound");
+    }
+}
+
+void TForm1::Pause(double seconds) { m_services.pacer->Pause(seconds); }
+
+QPixmap TForm1::CardPicture(int code) { return m_services.cards->Fetch(QString("CARD_%1").arg(code)); }
+
+int TForm1::RandomCard() { return m_services.random->Next() + 1; }
+
+std::int32_t TForm1::BetShown() const { return Edit1->text().toInt(); }
+
+void TForm1::DealCards() {
+    // Every card is drawn from all 52 codes until it differs from the cards standing
+    // at that moment in the other four positions; there is no deck.
+    for (int i = 0; i < 5; ++i) {
+        if (Held[i])
+            continue;
+        int code = 0;
+        bool clash = true;
+        while (clash) {
+            code = RandomCard();
+            clash = false;
+            for (int j = 0; j < 5; ++j)
+                clash = clash || (j != i && hand.Cards[j] == code);
+        }
+        hand.Cards[i] = static_cast<std::uint8_t>(code);
+    }
+    // All drawing is done before the first card is turned. The pause after the fifth
+    // position runs whether or not that card was replaced.
+    for (int i = 0; i < 5; ++i) {
+        if (!Held[i]) {
+            Image[i]->setPixmap(CardPicture(hand.Cards[i]));
+            PlaySoundEffect("card");
+            if (i < 4)
+                Pause(0.1);
+        }
+    }
+    Pause(0.1);
+    hand.Derive();
+}
+
+void TForm1::SpeedButton1Click() {
+    if (m_busy || m_closing)
+        return;
+    m_busy = true;
+    struct Done {
+        TForm1* form;
+        ~Done() {
+            form->m_busy = false;
+            form->RunClosePending();
+        }
+    } done{this};
+
+    Win = 0;
+    Tag = 1;
+    DealStep = static_cast<std::uint8_t>(DealStep + 1);
+    const std::int32_t bet = BetShown();
+    if (DealStep == 1) {
+        HighlightPayRow(0);
+        UpDown1->setEnabled(false);
+        Held = {};
+        for (int n = 8; n <= 12; ++n)
+            Label[n]->hide();
+        if (bet <= 0) {
+            m_services.dialogs->Information("You cannot play without bet");
+            DealStep = 0;
+            UpDown1->setEnabled(true);
+            return;
+        }
+        if (bet > Cash) {
+            m_services.dialogs->Information(QString("You don't have %1 $.").arg(bet));
+            Edit1->setText(QString::number(Cash));
+            UpDown1->setEnabled(true);
+            DealStep = 0;
+            return;
+        }
+        // The stake is fixed here; the draw pays on it whatever the bet text shows later.
+        m_stake = bet;
+        Cash = SaturatingAdd(Cash, -bet);
+        ShowPlayer();
+    }
+    DealCards();
+    if (DealStep != 2)
+        return;
+
+    DealStep = 0;
+    UpDown1->setEnabled(true);
+    const HandCategory category = hand.EvaluateHand();
+    if (category == kNothing)
+        PlaySoundEffect("money");
+    else if (category <= kThreeOfAKind)
+        PlaySoundEffect("wooho");
+    else if (category <= kStraightFlush)
+        PlaySoundEffect("histeric");
+    else
+        PlaySoundEffect("glass");
+    HighlightPayRow(category);
+    Win = Payout(category, m_stake);
+
+    if (Win != 0 && m_services.dialogs->Confirm("Congratulations!Do you want to double up?")) {
+        PlaySoundEffect("crowd");
+        if (m_double)
+            m_double->exec();
+    }
+    Cash = SaturatingAdd(Cash, Win);
+    ShowPlayer();
+}
+
+void TForm1::ImageClick(int position) {
+    if (m_busy || Tag != 1 || position < 0 || position > 4)
+        return;
+    Held[position] ^= 1;
+    QLabel* mark = Label[8 + position];
+    mark->setHidden(!mark->isHidden());
+}
+
+void TForm1::SpeedButton2Click() {
+    if (Loans == 3) {
+        m_services.dialogs->Information("We don't trust you anymore.(Reset your player with the Options button)");
+        return;
+    }
+    if (!m_services.dialogs->Confirm("Do you REALLY want to borrow 1000 $ ? You will pay back 1100 $"))
+        return;
+    Loans += 1;
+    Cash = SaturatingAdd(Cash, 1000);
+    ShowPlayer();
+    // While a hand is open its stake is fixed and the spinner stays locked until the draw.
+    if (!HandOpen()) {
+        Edit1->setText("250");
+        UpDown1->setEnabled(true);
+    }
+}
+
+void TForm1::SettleLoans() {
+    const int owed = Loans;
+    auto repay = [this](int loans) {
+        Cash = SaturatingAdd(Cash, -1100 * loans);
+        Loans -= loans;
+        m_services.dialogs->Information(QString("%1 $ has been returned to the bank.").arg(1100 * loans));
+    };
+    switch (owed) {
+    case 1:
+        if (Cash > 1100)
+            repay(1);
+        break;
+    case 2:
+        if (Cash > 2200 && Loans >= 2)
+            repay(2);
+        if (Cash > 1100 && Cash <= 2200 && Loans >= 1)
+            repay(1);
+        break;
+    case 3:
+        if (Cash > 3300 && Loans >= 3)
+            repay(3);
+        if (Cash > 2200 && Cash <= 3300 && Loans >= 2)
+            repay(2);
+        if (Cash >= 1100 && Cash <= 2200 && Loans >= 1)
+            repay(1);
+        if (Cash < 1100 && Loans == 3) {
+            m_services.dialogs->Information("You're in bankrupt.Reset your player");
+            Cash = 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::ReadPlayer() {
+    PlayerRecord record{PlayerName, Cash, Loans};
+    // The fields read before a failing line keep their new values.
+    struct CopyBack {
+        TForm1* form;
+        PlayerRecord& record;
+        ~CopyBack() {
+            form->PlayerName = record.name;
+            form->Cash = record.cash;
+            form->Loans = record.loans;
+        }
+    } copyBack{this, record};
+    ReadPlayerFile(PlayerFile, record);
+}
+
+void TForm1::WritePlayer(bool fresh, const QString& name) {
+    const PlayerRecord record = fresh ? PlayerRecord{name, kFreshCash, 0} : PlayerRecord{PlayerName, Cash, Loans};
+    WritePlayerFile(PlayerFile, record);
+}
+
+void TForm1::ReadSettings() {
+    SettingsRecord record{MusicOn, SoundOn, SplashOn, AltCards, MidiFile};
+    struct CopyBack {
+        TForm1* form;
+        SettingsRecord& record;
+        ~CopyBack() {
+            form->MusicOn = record.MusicOn;
+            form->SoundOn = record.SoundOn;
+            form->SplashOn = record.SplashOn;
+            form->AltCards = record.AltCards;
+            form->MidiFile = record.MidiFile;
+        }
+    } copyBack{this, record};
+    ReadSettingsFile(ProgramDir + "Quintrel.ini", record);
+}
+
+void TForm1::WriteSettings(bool defaults) {
+    const SettingsRecord record{MusicOn, SoundOn, SplashOn, AltCards, MidiFile};
+    WriteSettingsFile(ProgramDir + "Quintrel.ini", record, defaults, ProgramDir);
+}
+
+void TForm1::ShowIoError(const std::exception& error) {
+    if (const auto* io = dynamic_cast<const IoError*>(&error))
+        m_services.dialogs->Error(io->BoxText());
+    else
+        m_services.dialogs->Error(QString::fromUtf8(error.what()) + ".");
+}
+
+void TForm1::UpDown1Changing() { PlaySoundEffect("money"); }
+
+void TForm1::UpDown1Click() { ShowPayTable(); }
+
+void TForm1::Edit1Change() {
+    // The bet can never show more than the cash.
+    if (BetShown() > Cash)
+        Edit1->setText(QString::number(Cash));
+}
+
+void TForm1::StartMusic() {
+    MusicDevice* music = m_services.music;
+    music->SetFileName(MidiFile);
+    if (music->GetMode() == MusicDevice::Mode::Playing)
+        music->Stop();
+    if (!QFileInfo(MidiFile).isFile()) {
+        m_services.dialogs->Information("MIDI file no found");
+        btMusic->setText("&No Music");
+        return;
+    }
+    if (!music->Open() || !music->Play()) {
+        m_services.dialogs->Information("Couldn't open MIDI device");
+        btMusic->setEnabled(false);
+    }
+    btMusic->setText("&No Music");
+}
+
+void TForm1::StopMusic() {
+    btMusic->setText("&Music");
+    if (m_services.music->GetMode() == MusicDevice::Mode::Playing)
+        m_services.music->Stop();
+}
+
+void TForm1::btMusicClick() {
+    if (m_services.music->GetMode() == MusicDevice::Mode::Playing) {
+        MusicOn = false;
+        StopMusic();
+    } else {
+        MusicOn = true;
+        StartMusic();
+    }
+}
+
+void TForm1::midiNotify() {
+    if (MusicOn && m_services.music->GetMode() == MusicDevice::Mode::Stopped)
+        StartMusic();
+}
+
+void TForm1::btBossClick() {
+    MusicOn = false;
+    showMinimized();
+    StopMusic();
+}
+
+void TForm1::btOptionsClick() {
+    if (m_options)
+        m_options->exec();
+}
+
+void TForm1::btAboutClick() {
+    if (m_about)
+        m_about->exec();
+}
+
+void TForm1::btHelpClick() { m_services.shell->Open(ProgramDir + "quintrel.html"); }
+
+void TForm1::btExitClick() { close(); }
+
+bool TForm1::FormCloseQuery() { return m_services.dialogs->Confirm("Do you want to terminate Quintrel?"); }
+
+bool TForm1::FormClose() {
+    PlaySoundEffect("adios");
+    Pause(1);
+    SettleLoans();
+    ShowPlayer();
+    try {
+        WritePlayer(false, PlayerName);
+    } catch (const IoError& error) {
+        ShowIoError(error);
+        return false;
+    }
+    m_services.cards->Release();
+    return true;
+}
+
+void TForm1::RunClosePending() {
+    if (!m_closePending)
+        return;
+    m_closePending = false;
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    // A close asked while a hand is being turned waits until the turning has ended.
+    if (m_busy || m_closing) {
+        m_closePending = m_closePending || m_busy;
+        event->ignore();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    const bool closed = FormClose();
+    m_closing = false;
+    if (!closed) {
+        event->ignore();
+        return;
+    }
+    m_closed = true;
+    event->accept();
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key >= Qt::Key_1 && key <= Qt::Key_5 && event->modifiers() == Qt::NoModifier) {
+        ImageClick(key - Qt::Key_1);
+        return;
+    }
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && UpDown1->isEnabled()) {
+        UpDown1->Step(key == Qt::Key_Up ? 1 : -1);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,152 @@
+#pragma once
+#include "rules/cards.h"
+#include "ui/services.h"
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class BevelPanel;
+class ClickImage;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class UpDown;
+class TPlayers;
+class TForm2;
+class TForm3;
+class TForm4;
+
+// The table: the main window and the owner of all game state. The other windows read
+// and change that state through their reference to it.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // programDir is the program's folder, ending in a separator.
+    TForm1(const Services& services, const QString& programDir, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The creation steps: screen, settings, music, card library. False when the
+    // program must end (the card library could not be loaded; the message was shown).
+    bool FormCreate();
+    // The windows the table opens; created after the table, as the program starts.
+    void SetWindows(TPlayers* players, TForm2* options, TForm3* doubleUp, TForm4* about);
+    // The showing steps: splash, player chooser, displays, "trumpet". False when the
+    // program must end because no profile was chosen.
+    bool FormShow();
+
+    // --- game state ---
+    QString ProgramDir;
+    QString PlayerFile;
+    QString PlayerName;
+    std::int32_t Cash = 0;
+    std::int32_t Loans = 0;
+    std::int32_t Win = 0;
+    bool MusicOn = true;
+    bool SoundOn = true;
+    bool SplashOn = true;
+    bool AltCards = true;
+    QString MidiFile;
+    // 0 until the first click on Deal of the run, then 1: card clicks toggle holds only at 1.
+    int Tag = 0;
+    // The hand: Deal clicks of the hand in play (0 between hands, 1 after the deal).
+    std::uint8_t DealStep = 0;
+    std::array<std::uint8_t, 5> Held{};
+    Hand hand;
+
+    // --- shared routines ---
+    void ShowPlayer();
+    void ShowPayTable();
+    void HighlightPayRow(int category);
+    void ShowCardBacks();
+    void PlaySoundEffect(const QString& name);
+    void Pause(double seconds);
+    void DealCards();
+    void SettleLoans();
+    // The profile and settings files; these throw IoError.
+    void ReadPlayer();
+    void WritePlayer(bool fresh, const QString& name);
+    void ReadSettings();
+    void WriteSettings(bool defaults);
+    // Shows an input/output error in the error box.
+    void ShowIoError(const std::exception& error);
+    void StartMusic();
+    void StopMusic();
+    // A fresh picture "CARD_<code>" from the card library; null when it holds none.
+    QPixmap CardPicture(int code);
+    // A uniform card code 1..52 from the one generator.
+    int RandomCard();
+    // The bet the bet text shows, 0 when it shows no number.
+    std::int32_t BetShown() const;
+    // True between a deal and its draw.
+    bool HandOpen() const { return DealStep != 0; }
+    const Services& services() const { return m_services; }
+
+    // --- event handlers ---
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void ImageClick(int position); // position 0..4, for Image1Click .. Image5Click
+    void Image1Click() { ImageClick(0); }
+    void Image2Click() { ImageClick(1); }
+    void Image3Click() { ImageClick(2); }
+    void Image4Click() { ImageClick(3); }
+    void Image5Click() { ImageClick(4); }
+    void UpDown1Changing();
+    void UpDown1Click();
+    void Edit1Change();
+    void btBossClick();
+    void btOptionsClick();
+    void btMusicClick();
+    void btAboutClick();
+    void btHelpClick();
+    void btExitClick();
+    void midiNotify();
+    bool FormCloseQuery();
+    // The closing steps; false when the profile could not be written (the table stays).
+    bool FormClose();
+
+    // --- controls ---
+    BevelPanel* Panel1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    std::array<QLabel*, 31> Label{}; // Label[1] .. Label[30]
+    QLineEdit* Edit1 = nullptr;
+    UpDown* UpDown1 = nullptr;
+    QPushButton* SpeedButton1 = nullptr;
+    QPushButton* SpeedButton2 = nullptr;
+    std::array<ClickImage*, 5> Image{}; // Image1 .. Image5
+    QPushButton* btBoss = nullptr;
+    QPushButton* btOptions = nullptr;
+    QPushButton* btMusic = nullptr;
+    QPushButton* btAbout = nullptr;
+    QPushButton* btHelp = nullptr;
+    QPushButton* btExit = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildControls();
+    QLabel* MakeLabel(int number, int left, int top, int pixelSize, QWidget* parent);
+    QPushButton* MakeButton(const char* name, const QString& caption, QRect geometry, int pixelSize);
+    void RunClosePending();
+
+    Services m_services;
+    TPlayers* m_players = nullptr;
+    TForm2* m_options = nullptr;
+    TForm3* m_double = nullptr;
+    TForm4* m_about = nullptr;
+    // The stake taken at the deal; the draw pays on it.
+    std::int32_t m_stake = 0;
+    // True while a Deal click is being handled (cards turning, the double-up): further
+    // Deal and card clicks are ignored and a close request waits until it has ended.
+    bool m_busy = false;
+    bool m_closePending = false;
+    bool m_closing = false;
+    bool m_closed = false;
+};

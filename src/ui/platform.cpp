@@ -1,0 +1,94 @@
+#include "ui/platform.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <random>
+
+namespace {
+
+class QtDialogs : public Dialogs {
+public:
+    void Information(const QString& text) override { Show(QMessageBox::NoIcon, "Quintrel", text, false); }
+    bool Confirm(const QString& text) override { return Show(QMessageBox::Question, "Confirm", text, true); }
+    void Error(const QString& text) override { Show(QMessageBox::Critical, "Quintrel", text, false); }
+
+    std::optional<QString> Input(const QString& caption, const QString& prompt, int maxLength) override {
+        QInputDialog dialog;
+        dialog.setWindowTitle(caption);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(QString());
+        if (auto* edit = dialog.findChild<QLineEdit*>())
+            edit->setMaxLength(maxLength);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.textValue();
+    }
+
+    std::optional<QString> OpenFile(QWidget* parent, const QString& folder, const QString& filter) override {
+        QFileDialog dialog(parent, "Open", folder, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        // A name typed there is taken as typed; whether it exists is checked later.
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return QDir::toNativeSeparators(dialog.selectedFiles().first());
+    }
+
+private:
+    // Parentless boxes are modal for the whole program and centred on the screen.
+    static bool Show(QMessageBox::Icon icon, const QString& title, const QString& text, bool question) {
+        QMessageBox box(icon, title, text, question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+        if (question) {
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::No);
+        }
+        return box.exec() == QMessageBox::Yes;
+    }
+};
+
+// Waits in a nested event loop ended by a timer, so the interface stays live without
+// keeping the processor busy.
+class EventLoopPacer : public Pacer {
+public:
+    void Pause(double seconds) override {
+        if (seconds <= 0)
+            return;
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(seconds * 1000 + 0.5), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+};
+
+class ClockSeededRandom : public RandomSource {
+public:
+    ClockSeededRandom()
+        : m_engine(static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count())) {}
+    int Next() override { return std::uniform_int_distribution<int>(0, 51)(m_engine); }
+
+private:
+    std::mt19937 m_engine;
+};
+
+class DesktopShell : public Shell {
+public:
+    void Open(const QString& target) override {
+        const QUrl url = QDir::isAbsolutePath(target) ? QUrl::fromLocalFile(target) : QUrl(target);
+        QDesktopServices::openUrl(url);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Dialogs> MakeQtDialogs() { return std::make_unique<QtDialogs>(); }
+std::unique_ptr<Pacer> MakeEventLoopPacer() { return std::make_unique<EventLoopPacer>(); }
+std::unique_ptr<RandomSource> MakeClockSeededRandom() { return std::make_unique<ClockSeededRandom>(); }
+std::unique_ptr<Shell> MakeDesktopShell() { return std::make_unique<DesktopShell>(); }

@@ -1,0 +1,83 @@
+#include "ui/widgets.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+
+#include <algorithm>
+
+BevelPanel::BevelPanel(const QColor& colour, Bevel outer, Bevel inner, int width, QWidget* parent)
+    : QFrame(parent), m_colour(colour), m_outer(outer), m_inner(inner), m_width(width) {
+    setAutoFillBackground(false);
+}
+
+void BevelPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), m_colour);
+    const QColor light = m_colour.lighter(170);
+    const QColor dark = m_colour.darker(220);
+    auto bevel = [&](QRect r, Bevel kind) {
+        const QColor topLeft = kind == Bevel::Raised ? light : dark;
+        const QColor bottomRight = kind == Bevel::Raised ? dark : light;
+        for (int i = 0; i < m_width; ++i) {
+            p.setPen(topLeft);
+            p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+            p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
+            p.setPen(bottomRight);
+            p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+            p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+            r.adjust(1, 1, -1, -1);
+        }
+        return r;
+    };
+    QRect r = bevel(rect(), m_outer);
+    bevel(r, m_inner);
+}
+
+void ClickImage::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+    QLabel::mousePressEvent(event);
+}
+
+UpDown::UpDown(QWidget* parent) : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this)) {
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {m_up, m_down}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRepeat(true);
+        b->setIconSize(QSize(7, 7));
+    }
+    m_up->setObjectName("up");
+    m_down->setObjectName("down");
+    connect(m_up, &QToolButton::clicked, this, [this] { Step(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { Step(-1); });
+}
+
+void UpDown::SetRange(int minimum, int maximum, int increment) {
+    m_minimum = minimum;
+    m_maximum = maximum;
+    m_increment = increment;
+    m_position = std::clamp(m_position, minimum, maximum);
+}
+
+void UpDown::Step(int direction) {
+    if (!isEnabled())
+        return;
+    // The step starts from the text as shown, which other code may have changed.
+    bool ok = false;
+    const int shown = m_edit ? m_edit->text().toInt(&ok) : m_position;
+    const int from = ok ? shown : m_position;
+    emit changing();
+    m_position = std::clamp(from + direction * m_increment, m_minimum, m_maximum);
+    if (m_edit)
+        m_edit->setText(QString::number(m_position));
+    emit clicked(direction);
+}
+
+void UpDown::resizeEvent(QResizeEvent*) {
+    const int half = height() / 2;
+    m_up->setGeometry(0, 0, width(), half);
+    m_down->setGeometry(0, half, width(), height() - half);
+}

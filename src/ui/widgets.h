@@ -1,0 +1,67 @@
+#pragma once
+#include <QFrame>
+#include <QLabel>
+#include <QWidget>
+
+class QToolButton;
+
+// A panel edged by an outer and an inner bevel, each raised or lowered, as the
+// table's felt and the double-up window's frame are drawn.
+class BevelPanel : public QFrame {
+    Q_OBJECT
+public:
+    enum class Bevel { Raised, Lowered };
+    BevelPanel(const QColor& colour, Bevel outer, Bevel inner, int width, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_colour;
+    Bevel m_outer;
+    Bevel m_inner;
+    int m_width;
+};
+
+// A picture that can be clicked (the cards, the About picture).
+class ClickImage : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+// An up-down spinner attached to a text: a pair of arrow buttons that step a position
+// between a minimum and a maximum without wrapping. A step starts from the attached
+// text as shown. Each press announces `changing`, then writes the new position into
+// the text, then announces `clicked`.
+class UpDown : public QWidget {
+    Q_OBJECT
+public:
+    UpDown(QWidget* parent = nullptr);
+    void SetRange(int minimum, int maximum, int increment);
+    void SetAssociate(class QLineEdit* edit) { m_edit = edit; }
+    int Position() const { return m_position; }
+    // One step up (direction 1) or down (-1), as a press of an arrow does.
+    void Step(int direction);
+
+signals:
+    void changing();
+    void clicked(int direction);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* m_up;
+    QToolButton* m_down;
+    class QLineEdit* m_edit = nullptr;
+    int m_minimum = 0;
+    int m_maximum = 100;
+    int m_increment = 1;
+    int m_position = 0;
+};

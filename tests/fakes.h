@@ -1,0 +1,221 @@
+#pragma once
+// Test doubles for every platform service the windows use.
+#include "media/cardlibrary.h"
+#include "media/musicdevice.h"
+#include "media/soundcues.h"
+#include "ui/platform.h"
+#include "ui/services.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <random>
+
+// Card code from "AS", "TH", "2C": ranks A 2..9 T J Q K, suits S H D C (runs 0..3).
+inline int CardCode(const QString& card) {
+    return QString("SHDC").indexOf(card[1]) * 13 + QString("A23456789TJQK").indexOf(card[0]) + 1;
+}
+
+struct Box {
+    QString kind; // "info", "confirm", "error", "input", "file"
+    QString text;
+};
+
+class FakeDialogs : public Dialogs {
+public:
+    QList<Box> boxes;
+    std::deque<bool> confirmAnswers;         // empty: answer Yes
+    std::deque<std::optional<QString>> inputs; // empty: Cancel
+    std::deque<std::optional<QString>> files;  // empty: Cancel
+    std::function<void(const Box&)> onBox;     // runs while the box is "open"
+
+    void Information(const QString& text) override { Record("info", text); }
+    bool Confirm(const QString& text) override {
+        Record("confirm", text);
+        if (confirmAnswers.empty())
+            return true;
+        const bool answer = confirmAnswers.front();
+        confirmAnswers.pop_front();
+        return answer;
+    }
+    void Error(const QString& text) override { Record("error", text); }
+    std::optional<QString> Input(const QString& caption, const QString& prompt, int maxLength) override {
+        Record("input", caption + "|" + prompt + "|" + QString::number(maxLength));
+        if (inputs.empty())
+            return std::nullopt;
+        auto answer = inputs.front();
+        inputs.pop_front();
+        return answer;
+    }
+    std::optional<QString> OpenFile(QWidget*, const QString& folder, const QString& filter) override {
+        Record("file", folder + "|" + filter);
+        if (files.empty())
+            return std::nullopt;
+        auto answer = files.front();
+        files.pop_front();
+        return answer;
+    }
+    QStringList Texts(const QString& kind = QString()) const {
+        QStringList out;
+        for (const Box& b : boxes)
+            if (kind.isEmpty() || b.kind == kind)
+                out << b.text;
+        return out;
+    }
+
+private:
+    void Record(const QString& kind, const QString& text) {
+        boxes.append({kind, text});
+        if (onBox)
+            onBox(boxes.last());
+    }
+};
+
+// Records each pause and returns at once; a test may act inside a pause.
+class FakePacer : public Pacer {
+public:
+    QList<double> pauses;
+    std::function<void(int index)> onPause;
+    void Pause(double seconds) override {
+        pauses.append(seconds);
+        if (onPause)
+            onPause(pauses.size() - 1);
+    }
+};
+
+// Scripted values first (0..51), then a seeded generator.
+class ScriptedRandom : public RandomSource {
+public:
+    explicit ScriptedRandom(unsigned seed = 1) : m_engine(seed) {}
+    std::deque<int> script;
+    int Next() override {
+        if (!script.empty()) {
+            const int v = script.front();
+            script.pop_front();
+            return v;
+        }
+        return std::uniform_int_distribution<int>(0, 51)(m_engine);
+    }
+    // Queue the cards of a hand, as "AS KD ...".
+    void Queue(const QString& cards) {
+        for (const QString& c : cards.split(' ', Qt::SkipEmptyParts))
+            script.push_back(CardCode(c) - 1);
+    }
+
+private:
+    std::mt19937 m_engine;
+};
+
+class FakeShell : public Shell {
+public:
+    QStringList opened;
+    void Open(const QString& target) override { opened << target; }
+};
+
+class FakeSound : public SoundCues {
+public:
+    QStringList played;
+    bool fail = false;
+    bool Play(const QString& name) override {
+        played << name;
+        return !fail;
+    }
+};
+
+// Pictures 71 x 96 carrying their own name, so a test can tell which card is shown.
+class FakeCardLibrary : public CardLibrary {
+public:
+    bool loadable = true;
+    bool loaded = false;
+    int releases = 0;
+    QStringList fetched;
+    bool Load(const QString&) override { return loaded = loadable; }
+    QPixmap Fetch(const QString& name) override {
+        fetched << name;
+        static const QRegularExpression pattern("^CARD_([1-9][0-9]?)$");
+        const auto match = pattern.match(name);
+        if (!loaded || !match.hasMatch() || match.captured(1).toInt() > 54)
+            return QPixmap();
+        QPixmap pixmap(71, 96);
+        pixmap.fill(Qt::white);
+        pixmap.setDevicePixelRatio(1);
+        QPainter(&pixmap).drawText(5, 20, name);
+        return Tagged(pixmap, name);
+    }
+    void Release() override {
+        loaded = false;
+        ++releases;
+    }
+    // The name a picture was fetched under.
+    static QString NameOf(const QPixmap& pixmap) { return Names().value(pixmap.cacheKey()); }
+
+private:
+    static QHash<qint64, QString>& Names() {
+        static QHash<qint64, QString> names;
+        return names;
+    }
+    static QPixmap Tagged(const QPixmap& pixmap, const QString& name) {
+        Names().insert(pixmap.cacheKey(), name);
+        return pixmap;
+    }
+};
+
+class FakeMusic : public MusicDevice {
+public:
+    QString fileName;
+    QString openedFile;
+    Mode mode = Mode::NotOpen;
+    bool openFails = false;
+    QStringList calls;
+    void SetFileName(const QString& path) override { fileName = path; }
+    bool Open() override {
+        calls << "open";
+        if (openFails) {
+            mode = Mode::NotOpen;
+            return false;
+        }
+        openedFile = fileName;
+        mode = Mode::Stopped;
+        return true;
+    }
+    bool Play() override {
+        calls << "play";
+        if (mode == Mode::NotOpen)
+            return false;
+        mode = Mode::Playing;
+        return true;
+    }
+    void Stop() override {
+        calls << "stop";
+        if (mode == Mode::Playing)
+            mode = Mode::Stopped;
+    }
+    Mode GetMode() override { return mode; }
+    // The tune reached its end: the device stops and sends its notice.
+    void Finish() {
+        mode = Mode::Stopped;
+        Notify();
+    }
+    // A notice arriving without a change of state (e.g. about a superseded play).
+    void Notify() {
+        if (m_notify)
+            m_notify();
+    }
+};
+
+// All the doubles, bundled as the windows take them.
+struct FakeServices {
+    FakeDialogs dialogs;
+    FakePacer pacer;
+    ScriptedRandom random;
+    FakeShell shell;
+    FakeSound sound;
+    FakeCardLibrary cards;
+    FakeMusic music;
+    Services services() {
+        return Services{&dialogs, &pacer, &random, &shell, &sound, &cards, &music};
+    }
+};
