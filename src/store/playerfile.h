@@ -1,7 +1,10 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+
+class LineReader;
 
 // A player profile: six lines "[Name]", name, "[Money]", cash, "[Loans]", loans.
 struct PlayerRecord {
@@ -13,8 +16,13 @@ struct PlayerRecord {
 constexpr std::int32_t kFreshCash = 5000;
 
 // Reads the profile at path into record, field by field in file order. Throws IoError;
-// the fields read before the failing line keep their new values. A file that ends
-// early is no error: a missing name reads empty and a missing number 0.
+// the fields read before the failing line keep their new values, and the field whose
+// number does not convert keeps its old one. A file that ends early is no error: a
+// missing name reads empty and a missing number 0.
 void ReadPlayerFile(const QString& path, PlayerRecord& record);
+// The same over a reader already open (a file or bytes in memory).
+void ReadPlayerLines(LineReader& reader, PlayerRecord& record);
 // Writes the profile at path (atomically). Throws IoError.
 void WritePlayerFile(const QString& path, const PlayerRecord& record);
+// The six lines WritePlayerFile writes.
+QStringList PlayerLines(const PlayerRecord& record);

@@ -11,7 +11,7 @@
 // failed open, read or write, or "Invalid numeric format" for a number that does
 // not convert.
 class IoError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
     // The text as the error box shows it: the message ended by a full stop.
     QString BoxText() const;
@@ -22,7 +22,7 @@ public:
 // a line. Ctrl+Z (character 26) or the end of the file ends the text: every line
 // asked for after that reads empty, without an error.
 class LineReader {
-public:
+  public:
     // Opens and reads the whole file; throws IoError when it cannot.
     explicit LineReader(const QString& path);
     // Builds a reader over bytes already in memory (for tests and fuzzing).
@@ -34,14 +34,20 @@ public:
     // Skips blanks, tabs and line ends, takes the characters up to the next blank,
     // tab or line end, converts them as a signed decimal 32-bit integer and skips the
     // rest of that line. At the end of the text, 0. Throws IoError("Invalid numeric
-    // format") when the characters do not convert.
+    // format") when the characters do not convert. Accepted: an optional "+" or "-"
+    // followed by the digits 0-9 only, within -2147483648..2147483647.
     std::int32_t ReadNumber();
 
-private:
+  private:
     LineReader() = default;
+    void SkipPastLineEnd();
+
     QByteArray m_text; // cut at the first Ctrl+Z
     qsizetype m_pos = 0;
 };
+
+// The bytes WriteLines puts in a file: the lines as UTF-8, each ended by CR LF.
+QByteArray JoinLines(const QStringList& lines);
 
 // Writes the lines, each ended by CR LF, to path. The old file stays whole until the
 // new one is complete: the text goes to a temporary file in the same folder that then

@@ -1,0 +1,447 @@
+#include "store/playerfile.h"
+#include "store/settingsfile.h"
+#include "store/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <limits>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+void PutBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray GetBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<cannot open " + path.toUtf8() + ">";
+    return file.readAll();
+}
+
+QStringList FolderEntries(const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Where the file under test comes from in a reading case.
+enum Disk { OnDisk, Missing, Folder };
+
+QByteArray Profile(const QByteArray& name, const QByteArray& cash, const QByteArray& loans) {
+    return "[Name]\r\n" + name + "\r\n[Money]\r\n" + cash + "\r\n[Loans]\r\n" + loans + "\r\n";
+}
+
+// Nine settings lines with the given switch texts at lines 2, 5, 7 and 9.
+QByteArray Settings(const QByteArray& music, const QByteArray& path, const QByteArray& sound,
+                    const QByteArray& splash, const QByteArray& alt) {
+    return "[Music]\r\n" + music + "\r\n" + path + "\r\n[Sound]\r\n" + sound + "\r\n[Splash]\r\n" + splash +
+           "\r\n[AltCards]\r\n" + alt + "\r\n";
+}
+
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+  private slots:
+    void profileWrite_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("cash");
+        QTest::addColumn<int>("loans");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("closing with 4750 and one loan")
+            << "Ann" << 4750 << 1 << QByteArray("[Name]\r\nAnn\r\n[Money]\r\n4750\r\n[Loans]\r\n1\r\n");
+        QTest::newRow("fresh player") << "Bo" << kFreshCash << 0 << Profile("Bo", "5000", "0");
+        QTest::newRow("negative cash") << "Cy" << -250 << 3 << Profile("Cy", "-250", "3");
+        QTest::newRow("zero cash") << "Di" << 0 << 0 << Profile("Di", "0", "0");
+        QTest::newRow("lowest cash") << "Ed" << std::numeric_limits<int>::min() << 0
+                                     << Profile("Ed", "-2147483648", "0");
+        QTest::newRow("highest cash")
+            << "Fa" << std::numeric_limits<int>::max() << 2 << Profile("Fa", "2147483647", "2");
+        QTest::newRow("name with spaces and accents")
+            << QString::fromUtf8("Zoë van Dijk") << 10 << 0 << Profile("Zo\xc3\xab van Dijk", "10", "0");
+        QTest::newRow("empty name") << "" << 50 << 0 << Profile("", "50", "0");
+    }
+    void profileWrite() {
+        QFETCH(QString, name);
+        QFETCH(int, cash);
+        QFETCH(int, loans);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name + ".qnt");
+        // A longer old file must not leave its tail behind.
+        PutBytes(path, QByteArray(300, 'x'));
+
+        WritePlayerFile(path, PlayerRecord{name, cash, loans});
+        QCOMPARE(GetBytes(path), bytes);
+        QCOMPARE(FolderEntries(dir.path()), QStringList{name + ".qnt"});
+
+        PlayerRecord back{"before", 111, 222};
+        ReadPlayerFile(path, back);
+        QCOMPARE(back.name, name);
+        QCOMPARE(back.cash, cash);
+        QCOMPARE(back.loans, loans);
+    }
+
+    // Every case starts from the record {"before", 111, 222}, so a field the reading
+    // never reached still shows its old value.
+    void profileRead_data() {
+        QTest::addColumn<int>("disk");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("cash");
+        QTest::addColumn<int>("loans");
+        QTest::addColumn<QString>("error");
+        const QByteArray cr = "[Name]\rAnn\r[Money]\r4750\r[Loans]\r1\r";
+        const QByteArray lf = "[Name]\nAnn\n[Money]\n4750\n[Loans]\n1\n";
+        const QString longName(100000, QLatin1Char('n'));
+
+        QTest::newRow("CR LF") << int(OnDisk) << Profile("Ann", "4750", "1") << "Ann" << 4750 << 1 << "";
+        QTest::newRow("CR only") << int(OnDisk) << cr << "Ann" << 4750 << 1 << "";
+        // Without a carriage return the whole file is line 1, which is skipped.
+        QTest::newRow("LF only: one line") << int(OnDisk) << lf << "" << 0 << 0 << "";
+        QTest::newRow("LF only after the first line: name holds the rest")
+            << int(OnDisk) << QByteArray("[Name]\r\nAnn\n[Money]\n4750\n[Loans]\n1\n")
+            << "Ann\n[Money]\n4750\n[Loans]\n1\n"
+            << 0 << 0 << "";
+        QTest::newRow("LF inside the cash line ends the number, not the line")
+            << int(OnDisk) << Profile("Ann", "4750\n99", "1") << "Ann" << 4750 << 1 << "";
+        QTest::newRow("Ctrl+Z inside the name")
+            << int(OnDisk) << Profile("An\x1an", "4750", "1") << "An" << 0 << 0 << "";
+        QTest::newRow("Ctrl+Z after the cash")
+            << int(OnDisk) << QByteArray("[Name]\r\nAnn\r\n[Money]\r\n4750\r\n\x1a[Loans]\r\n1\r\n") << "Ann"
+            << 4750 << 0 << "";
+        QTest::newRow("empty file") << int(OnDisk) << QByteArray("") << "" << 0 << 0 << "";
+        QTest::newRow("ends inside the name")
+            << int(OnDisk) << QByteArray("[Name]\r\nAnn") << "Ann" << 0 << 0 << "";
+        QTest::newRow("ends after the cash without line end")
+            << int(OnDisk) << QByteArray("[Name]\r\nAnn\r\n[Money]\r\n-70") << "Ann" << -70 << 0 << "";
+        QTest::newRow("blanks and tabs before the numbers")
+            << int(OnDisk) << Profile("Ann", "  \t 4750", "\t1") << "Ann" << 4750 << 1 << "";
+        QTest::newRow("words after the numbers")
+            << int(OnDisk) << Profile("Ann", "4750 dollars", "1\tloan") << "Ann" << 4750 << 1 << "";
+        QTest::newRow("marker lines with other texts")
+            << int(OnDisk) << QByteArray("Player\r\nAnn\r\nCash\r\n4750\r\n\r\n1\r\n") << "Ann" << 4750 << 1
+            << "";
+        QTest::newRow("name kept whole with blanks")
+            << int(OnDisk) << Profile("  Ann  Lee\t", "1", "0") << "  Ann  Lee\t" << 1 << 0 << "";
+        QTest::newRow("name of 100000 characters")
+            << int(OnDisk) << Profile(longName.toUtf8(), "1", "0") << longName << 1 << 0 << "";
+        QTest::newRow("name that is not valid UTF-8")
+            << int(OnDisk) << Profile("Ann\xff", "1", "0") << QString("Ann") + QChar(0xfffd) << 1 << 0 << "";
+        // The empty line 4 is skipped as a line end before the number, so "[Loans]" is
+        // taken as the cash.
+        QTest::newRow("empty line 4 reads [Loans] as the cash")
+            << int(OnDisk) << Profile("Ann", "", "1") << "Ann" << 111 << 222 << "Invalid numeric format";
+        QTest::newRow("loans in words") << int(OnDisk) << Profile("Ann", "4750", "one") << "Ann" << 4750
+                                        << 222 << "Invalid numeric format";
+        QTest::newRow("cash beyond 32 bits") << int(OnDisk) << Profile("Ann", "2147483648", "1") << "Ann"
+                                             << 111 << 222 << "Invalid numeric format";
+        QTest::newRow("missing file")
+            << int(Missing) << QByteArray() << "before" << 111 << 222 << "No such file or directory";
+        QTest::newRow("a folder in place of the file")
+            << int(Folder) << QByteArray() << "before" << 111 << 222 << "Is a directory";
+    }
+    void profileRead() {
+        QFETCH(int, disk);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(int, cash);
+        QFETCH(int, loans);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Ann.qnt");
+        if (disk == OnDisk)
+            PutBytes(path, bytes);
+        else if (disk == Folder)
+            QVERIFY(QDir(dir.path()).mkdir("Ann.qnt"));
+
+        PlayerRecord record{"before", 111, 222};
+        QString raised;
+        try {
+            ReadPlayerFile(path, record);
+        } catch (const IoError& e) {
+            raised = QString::fromUtf8(e.what());
+            QCOMPARE(e.BoxText(), raised + '.');
+        }
+        QCOMPARE(raised, error);
+        QCOMPARE(record.name, name);
+        QCOMPARE(record.cash, cash);
+        QCOMPARE(record.loans, loans);
+    }
+
+    // The number token alone on a line, followed by a second line that must be the
+    // next one read.
+    void numberConversion_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("converts");
+        QTest::newRow("zero") << QByteArray("0") << 0 << true;
+        QTest::newRow("minus zero") << QByteArray("-0") << 0 << true;
+        QTest::newRow("leading zeros") << QByteArray("007") << 7 << true;
+        QTest::newRow("plus sign") << QByteArray("+12") << 12 << true;
+        QTest::newRow("highest") << QByteArray("2147483647") << std::numeric_limits<int>::max() << true;
+        QTest::newRow("lowest") << QByteArray("-2147483648") << std::numeric_limits<int>::min() << true;
+        QTest::newRow("words after a tab") << QByteArray("12\tdollars and more") << 12 << true;
+        QTest::newRow("one above highest") << QByteArray("2147483648") << 0 << false;
+        QTest::newRow("one below lowest") << QByteArray("-2147483649") << 0 << false;
+        QTest::newRow("twenty digits") << QByteArray("99999999999999999999") << 0 << false;
+        QTest::newRow("letters after digits") << QByteArray("12abc") << 0 << false;
+        QTest::newRow("hexadecimal") << QByteArray("0x10") << 0 << false;
+        QTest::newRow("dollar hexadecimal") << QByteArray("$10") << 0 << false;
+        QTest::newRow("thousands comma") << QByteArray("1,000") << 0 << false;
+        QTest::newRow("exponent") << QByteArray("1e3") << 0 << false;
+        QTest::newRow("sign alone") << QByteArray("-") << 0 << false;
+        QTest::newRow("two signs") << QByteArray("+-5") << 0 << false;
+        QTest::newRow("marker line") << QByteArray("[Loans]") << 0 << false;
+        QTest::newRow("Arabic-Indic digit") << QByteArray("\xd9\xa3") << 0 << false;
+    }
+    void numberConversion() {
+        QFETCH(QByteArray, line);
+        QFETCH(int, value);
+        QFETCH(bool, converts);
+        LineReader reader = LineReader::FromBytes(line + "\r\nnext\r\n");
+        if (!converts) {
+            QVERIFY_THROWS_EXCEPTION(IoError, reader.ReadNumber());
+            return;
+        }
+        QCOMPARE(reader.ReadNumber(), value);
+        QCOMPARE(reader.ReadLine(), QString("next"));
+        QCOMPARE(reader.ReadLine(), QString());
+        QCOMPARE(reader.ReadNumber(), 0);
+    }
+
+    // Each text is put at one switch line at a time, the other three saying "TRUE", so
+    // a switch read from the wrong line shows.
+    void settingsSwitchText_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("false") << QByteArray("false") << false;
+        QTest::newRow("False") << QByteArray("False") << false;
+        QTest::newRow("FALSE") << QByteArray("FALSE") << false;
+        QTest::newRow("fAlSe") << QByteArray("fAlSe") << false;
+        QTest::newRow("0") << QByteArray("0") << true;
+        QTest::newRow("no") << QByteArray("no") << true;
+        QTest::newRow("empty") << QByteArray("") << true;
+        QTest::newRow("blank before") << QByteArray(" FALSE") << true;
+        QTest::newRow("blank after") << QByteArray("FALSE ") << true;
+        QTest::newRow("tab after") << QByteArray("FALSE\t") << true;
+        QTest::newRow("LF after") << QByteArray("FALSE\n") << true;
+        QTest::newRow("TRUE") << QByteArray("TRUE") << true;
+        QTest::newRow("FALSEHOOD") << QByteArray("FALSEHOOD") << true;
+        // Upper-cased the Unicode way, the long s would turn into S.
+        QTest::newRow("long s is no s") << QByteArray("fal\xc5\xbf"
+                                                      "e")
+                                        << true;
+        QTest::newRow("full-width letters") << QByteArray("\xef\xbc\xa6\xef\xbc\xa1\xef\xbc\xac\xef\xbc\xb3"
+                                                          "\xef\xbc\xa5")
+                                            << true;
+    }
+    void settingsSwitchText() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, on);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Quintrel.ini");
+        for (int at = 0; at < 4; ++at) {
+            QByteArray sw[4] = {"TRUE", "TRUE", "TRUE", "TRUE"};
+            sw[at] = text;
+            PutBytes(path, Settings(sw[0], "/m.mid", sw[1], sw[2], sw[3]));
+            SettingsRecord record{false, false, false, false, "old"};
+            ReadSettingsFile(path, record);
+            const bool got[4] = {record.MusicOn, record.SoundOn, record.SplashOn, record.AltCards};
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(got[i], i == at ? on : true);
+            QCOMPARE(record.MidiFile, QString("/m.mid"));
+        }
+    }
+
+    // Every case starts from all switches off and the path "old", so every field the
+    // reading sets shows.
+    void settingsRead_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("flags"); // music, sound, splash, alt: 1 on, 0 off
+        QTest::addColumn<QString>("midi");
+        QTest::newRow("empty file") << QByteArray("") << "1111"
+                                    << "";
+        QTest::newRow("two lines: the path reads empty") << QByteArray("[Music]\r\nfalse\r\n") << "0111"
+                                                         << "";
+        QTest::newRow("three lines") << QByteArray("[Music]\r\nFALSE\r\n/x/y.mid\r\n") << "0111"
+                                     << "/x/y.mid";
+        QTest::newRow("eight lines: the last switch reads on")
+            << QByteArray("[Music]\r\nTRUE\r\n/a.mid\r\n[Sound]\r\nFALSE\r\n[Splash]\r\nFALSE\r\n[AltCards]")
+            << "1001"
+            << "/a.mid";
+        QTest::newRow("each switch from its own line")
+            << Settings("FALSE", "/a.mid", "TRUE", "false", "x") << "0101"
+            << "/a.mid";
+        QTest::newRow("the other switches from their own lines")
+            << Settings("1", "/a.mid", "False", "yes", "FALSE") << "1010"
+            << "/a.mid";
+        QTest::newRow("lines after the ninth ignored")
+            << Settings("TRUE", "/a.mid", "TRUE", "TRUE", "TRUE") + "FALSE\r\nFALSE\r\n"
+            << "1111"
+            << "/a.mid";
+        QTest::newRow("CR only") << QByteArray("[Music]\rFALSE\r/a b.mid\r[Sound]\rFALSE\r") << "0011"
+                                 << "/a b.mid";
+        QTest::newRow("Ctrl+Z after the sound switch")
+            << QByteArray("[Music]\r\nFALSE\r\n/a.mid\r\n[Sound]\r\nFALSE\r\n\x1a[Splash]\r\nFALSE\r\n")
+            << "0011"
+            << "/a.mid";
+        QTest::newRow("path kept untrimmed")
+            << Settings("TRUE", "  /My Music/a b.mid\t", "TRUE", "TRUE", "TRUE") << "1111"
+            << "  /My Music/a b.mid\t";
+        QTest::newRow("marker lines with other texts")
+            << QByteArray("x\r\nFALSE\r\n/a.mid\r\n\r\nFALSE\r\ny\r\nFALSE\r\nz\r\nFALSE\r\n") << "0000"
+            << "/a.mid";
+    }
+    void settingsRead() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, flags);
+        QFETCH(QString, midi);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Quintrel.ini");
+        PutBytes(path, bytes);
+        SettingsRecord record{false, false, false, false, "old"};
+        ReadSettingsFile(path, record);
+        const QString got = QString("%1%2%3%4")
+                                .arg(int(record.MusicOn))
+                                .arg(int(record.SoundOn))
+                                .arg(int(record.SplashOn))
+                                .arg(int(record.AltCards));
+        QCOMPARE(got, flags);
+        QCOMPARE(record.MidiFile, midi);
+    }
+
+    void settingsDefaultsOnFirstStart() {
+        QTemporaryDir dir;
+        const QString programDir = dir.path() + "/Game Folder/";
+        QVERIFY(QDir().mkpath(programDir));
+        const QString path = programDir + "Quintrel.ini";
+        // The record's own values play no part in the defaults.
+        const SettingsRecord current{false, false, false, false, "/elsewhere/tune.mid"};
+
+        WriteSettingsFile(path, current, true, programDir);
+        QCOMPARE(GetBytes(path),
+                 "[Music]\r\nTrue\r\n" + programDir.toUtf8() +
+                     "mivel.mid\r\n[Sound]\r\nTrue\r\n[Splash]\r\nTrue\r\n[AltCards]\r\nTrue\r\n");
+
+        SettingsRecord record{false, false, false, false, "old"};
+        ReadSettingsFile(path, record);
+        QVERIFY(record.MusicOn && record.SoundOn && record.SplashOn && record.AltCards);
+        QCOMPARE(record.MidiFile, programDir + "mivel.mid");
+    }
+
+    void settingsWrite_data() {
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<QString>("midi");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("sound off, path with spaces")
+            << "1011"
+            << "/home/ann/My Music/slow tune.mid"
+            << QByteArray(
+                   "[Music]\r\nTRUE\r\n/home/ann/My Music/slow tune.mid\r\n[Sound]\r\nFALSE\r\n[Splash]\r\n"
+                   "TRUE\r\n[AltCards]\r\nTRUE\r\n");
+        QTest::newRow("all off, no path") << "0000"
+                                          << "" << Settings("FALSE", "", "FALSE", "FALSE", "FALSE");
+        QTest::newRow("all on") << "1111"
+                                << "/a.mid" << Settings("TRUE", "/a.mid", "TRUE", "TRUE", "TRUE");
+        QTest::newRow("music and cards off, non-ASCII path")
+            << "0110" << QString::fromUtf8("/música/ß.mid")
+            << Settings("FALSE", "/m\xc3\xbasica/\xc3\x9f.mid", "TRUE", "TRUE", "FALSE");
+    }
+    void settingsWrite() {
+        QFETCH(QString, flags);
+        QFETCH(QString, midi);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Quintrel.ini");
+        const SettingsRecord written{flags[0] == '1', flags[1] == '1', flags[2] == '1', flags[3] == '1',
+                                     midi};
+
+        WriteSettingsFile(path, written, false, "/unused/");
+        QCOMPARE(GetBytes(path), bytes);
+
+        SettingsRecord back{!written.MusicOn, !written.SoundOn, !written.SplashOn, !written.AltCards, "old"};
+        ReadSettingsFile(path, back);
+        QCOMPARE(back.MusicOn, written.MusicOn);
+        QCOMPARE(back.SoundOn, written.SoundOn);
+        QCOMPARE(back.SplashOn, written.SplashOn);
+        QCOMPARE(back.AltCards, written.AltCards);
+        QCOMPARE(back.MidiFile, written.MidiFile);
+    }
+
+    // A write that runs out of room half-way. A read-only folder stops nobody when we
+    // run as root, so the disk filling up is played by a file size limit in a child
+    // process: the kernel takes the first bytes, then refuses with EFBIG (SIGXFSZ
+    // ignored), the way a full disk cuts a file short.
+    void failedSaveKeepsOldFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Ann.qnt");
+        WritePlayerFile(path, PlayerRecord{"Ann", 4750, 1});
+        const QByteArray before = GetBytes(path);
+        const PlayerRecord bigger{QString(4096, QLatin1Char('A')), 123, 2};
+
+        int fds[2];
+        QCOMPARE(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 64;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            QByteArray report = "no error";
+            try {
+                WritePlayerFile(path, bigger);
+            } catch (const IoError& e) {
+                report = e.what();
+            }
+            const ssize_t sent = ::write(fds[1], report.constData(), size_t(report.size()));
+            ::_exit(sent == report.size() ? 0 : 1);
+        }
+        ::close(fds[1]);
+        QByteArray report;
+        char chunk[256];
+        for (ssize_t got; (got = ::read(fds[0], chunk, sizeof chunk)) > 0;)
+            report.append(chunk, got);
+        ::close(fds[0]);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+
+        QCOMPARE(report, QByteArray("File too large"));
+        QCOMPARE(GetBytes(path), before);
+        QCOMPARE(FolderEntries(dir.path()), QStringList{"Ann.qnt"});
+
+        // Without the limit the same save goes through, so the limit was the cause.
+        WritePlayerFile(path, bigger);
+        QCOMPARE(GetBytes(path), JoinLines(PlayerLines(bigger)));
+    }
+
+    void writeIntoMissingFolder() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("gone/Ann.qnt");
+        QString raised;
+        try {
+            WritePlayerFile(path, PlayerRecord{"Ann", 1, 0});
+        } catch (const IoError& e) {
+            raised = e.BoxText();
+        }
+        QCOMPARE(raised, QString("No such file or directory."));
+        QVERIFY(FolderEntries(dir.path()).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "test_store.moc"
