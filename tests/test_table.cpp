@@ -1,0 +1,576 @@
+// The table window driven for real on the offscreen platform, with scripted boxes,
+// a scripted generator and pauses that return at once.
+#include "fakes.h"
+
+#include "store/playerfile.h"
+#include "ui/main/tform1.h"
+#include "ui/widgets.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Table {
+    QTemporaryDir dir;
+    FakeServices fakes;
+    std::unique_ptr<TForm1> form;
+
+    explicit Table(std::int32_t cash = 5000, std::int32_t loans = 0) {
+        form = std::make_unique<TForm1>(fakes.services(), dir.path() + "/");
+        if (!form->FormCreate())
+            qFatal("the table did not start");
+        form->PlayerName = "Ann";
+        form->PlayerFile = dir.path() + "/Ann.qnt";
+        form->Cash = cash;
+        form->Loans = loans;
+        form->FormShow();
+        fakes.dialogs.boxes.clear();
+        fakes.sound.played.clear();
+        fakes.pacer.pauses.clear();
+    }
+    QString Bet() const { return form->Edit1->text(); }
+    QString Shown(int label) const { return form->Label[label]->text(); }
+    bool Red(int label) const { return form->Label[label]->palette().color(QPalette::WindowText) == Qt::red; }
+    QStringList ShownCards() const {
+        QStringList names;
+        for (auto* image : form->Image)
+            names << FakeCardLibrary::NameOf(image->pixmap());
+        return names;
+    }
+    // Deal the first hand, then draw the second, holding the given positions (0..4).
+    void Play(const QString& dealt, const QString& drawn, QList<int> holds) {
+        fakes.random.Queue(dealt);
+        form->SpeedButton1Click();
+        for (int p : holds)
+            form->ImageClick(p);
+        fakes.random.Queue(drawn);
+        form->SpeedButton1Click();
+    }
+};
+
+} // namespace
+
+class TestTable : public QObject {
+    Q_OBJECT
+private slots:
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("GroupBox2") << "GroupBox2" << QRect(32, 16, 425, 257);
+        QTest::newRow("GroupBox1") << "GroupBox1" << QRect(472, 16, 145, 169);
+        QTest::newRow("Edit1") << "Edit1" << QRect(480, 224, 105, 24);
+        QTest::newRow("UpDown1") << "UpDown1" << QRect(585, 224, 15, 24);
+        QTest::newRow("SpeedButton2") << "SpeedButton2" << QRect(480, 256, 121, 49);
+        QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(480, 312, 121, 97);
+        QTest::newRow("Image1") << "Image1" << QRect(40, 312, 71, 96);
+        QTest::newRow("Image5") << "Image5" << QRect(392, 312, 71, 96);
+        QTest::newRow("btBoss") << "btBoss" << QRect(40, 440, 81, 22);
+        QTest::newRow("btOptions") << "btOptions" << QRect(136, 440, 81, 22);
+        QTest::newRow("btMusic") << "btMusic" << QRect(232, 440, 81, 22);
+        QTest::newRow("btAbout") << "btAbout" << QRect(328, 440, 81, 22);
+        QTest::newRow("btHelp") << "btHelp" << QRect(424, 440, 81, 22);
+        QTest::newRow("btExit") << "btExit" << QRect(520, 440, 81, 22);
+    }
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        Table t;
+        auto* widget = t.form->findChild<QWidget*>(name);
+        QVERIFY2(widget, qPrintable(name));
+        QCOMPARE(widget->geometry(), geometry);
+        QCOMPARE(widget->parentWidget(), t.form->Panel1);
+    }
+
+    void windowAndTexts() {
+        Table t;
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(t.form->geometry(), QRect(0, 0, screen.width(), screen.height()));
+        QCOMPARE(t.form->Panel1->geometry(),
+                 QRect(screen.width() / 2 - 320, screen.height() / 2 - 240, 640, 480));
+        QCOMPARE(t.form->windowTitle(), QString("Quintrel"));
+        QVERIFY(t.form->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(t.form->GroupBox2->title(), QString("No Pay, No Game..."));
+        QCOMPARE(t.form->GroupBox1->title(), QString("Player:"));
+        QCOMPARE(t.form->SpeedButton1->text(), QString("&Deal"));
+        QCOMPARE(t.form->SpeedButton2->text(), QString("&Loan"));
+        const QStringList captions{"&Boss", "&Options", "&Music", "&About", "&Help", "&Exit"};
+        const QList<QPushButton*> buttons{t.form->btBoss, t.form->btOptions, t.form->btMusic,
+                                          t.form->btAbout, t.form->btHelp,   t.form->btExit};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(buttons[i]->text(), i == 2 ? QString("&No music") : captions[i]);
+        // Row names bottom to top, amounts for the bet 250, and the fonts asked for.
+        QCOMPARE(t.Shown(13), QString("Jacks or Better"));
+        QCOMPARE(t.Shown(21), QString("Royal Flush"));
+        QCOMPARE(t.form->Label[13]->pos(), QPoint(10, 224));
+        QCOMPARE(t.form->Label[30]->pos(), QPoint(218, 32));
+        const QStringList amounts{"250", "500", "750", "1000", "1250", "2000", "6250", "12500", "1 000 000"};
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(t.Shown(22 + i), amounts[i]);
+        QCOMPARE(t.form->Label[13]->font().family(), QString("Times New Roman"));
+        QCOMPARE(t.form->Label[13]->font().pixelSize(), 17);
+        QVERIFY(t.form->Label[13]->font().bold());
+        QCOMPARE(t.form->Edit1->font().family(), QString("MS Sans Serif"));
+        QCOMPARE(t.form->Edit1->font().pixelSize(), 13);
+        QCOMPARE(t.form->GroupBox2->font().family(), QString("Arial"));
+        QCOMPARE(t.Shown(2), QString("Ann"));
+        QCOMPARE(t.Shown(4), QString("5000 $"));
+        QCOMPARE(t.Shown(6), QString("0 = 0 $"));
+        QVERIFY(!t.Red(6));
+        // The backs follow AltCards (on by default).
+        QCOMPARE(t.ShownCards(), QStringList(5, "CARD_54"));
+    }
+
+    void loansShownInRed() {
+        Table t(5000, 3);
+        QCOMPARE(t.Shown(6), QString("3 = 3300 $"));
+        QVERIFY(t.Red(6));
+    }
+
+    void openingBet_data() {
+        QTest::addColumn<int>("cash");
+        QTest::addColumn<QString>("bet");
+        QTest::newRow("rich") << 5000 << "250";
+        QTest::newRow("250") << 250 << "250";
+        QTest::newRow("249") << 249 << "249";
+        QTest::newRow("120") << 120 << "120";
+        QTest::newRow("broke") << 0 << "0";
+    }
+    void openingBet() {
+        QFETCH(int, cash);
+        QFETCH(QString, bet);
+        Table t(cash);
+        QCOMPARE(t.Bet(), bet);
+    }
+
+    void spinnerStepsPlaysMoneyAndRedrawsPayTable() {
+        Table t(600);
+        t.form->UpDown1->Step(1);
+        QCOMPARE(t.Bet(), QString("300"));
+        QCOMPARE(t.fakes.sound.played, QStringList{"money"});
+        QCOMPARE(t.Shown(29), QString("15000"));
+        for (int i = 0; i < 6; ++i)
+            t.form->UpDown1->Step(1);
+        // Capped at the cash; the next step starts from the bet as shown.
+        QCOMPARE(t.Bet(), QString("600"));
+        t.form->UpDown1->Step(1);
+        QCOMPARE(t.Bet(), QString("600"));
+        t.form->UpDown1->Step(-1);
+        QCOMPARE(t.Bet(), QString("550"));
+        for (int i = 0; i < 20; ++i)
+            t.form->UpDown1->Step(-1);
+        QCOMPARE(t.Bet(), QString("50"));
+        // The arrow keys step the spinner as its buttons do.
+        QTest::keyClick(t.form.get(), Qt::Key_Up);
+        QCOMPARE(t.Bet(), QString("100"));
+    }
+
+    void refusals() {
+        Table t(300);
+        // No bet.
+        t.form->Edit1->setText("0");
+        t.form->SpeedButton1Click();
+        QCOMPARE(t.fakes.dialogs.Texts("info"), QStringList{"You cannot play without bet"});
+        QCOMPARE(t.form->DealStep, std::uint8_t{0});
+        QVERIFY(t.form->UpDown1->isEnabled());
+        QCOMPARE(t.form->Cash, 300);
+        // Holds may be toggled after a refused deal, since Tag is 1 from then on.
+        t.form->ImageClick(0);
+        QCOMPARE(t.form->Held[0], std::uint8_t{1});
+
+        // Bet above the cash, as after a losing hand.
+        t.form->Edit1->setText("250");
+        t.Play("2S 4H 7D 9C KS", "", {0, 1, 2, 3, 4});
+        QCOMPARE(t.form->Cash, 50);
+        QCOMPARE(t.Bet(), QString("250"));
+        t.fakes.dialogs.boxes.clear();
+        t.form->SpeedButton1Click();
+        QCOMPARE(t.fakes.dialogs.Texts("info"), QStringList{"You don't have 250 $."});
+        QCOMPARE(t.Bet(), QString("50"));
+        QCOMPARE(t.form->DealStep, std::uint8_t{0});
+        QVERIFY(t.form->UpDown1->isEnabled());
+        QCOMPARE(t.form->Cash, 50);
+        QVERIFY(t.form->Label[8]->isHidden());
+    }
+
+    void payoutForEachCategory_data() {
+        QTest::addColumn<QString>("cards");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("cue");
+        QTest::addColumn<int>("cash");
+        QTest::newRow("nothing") << "2S 4H 7D 9C KS" << 0 << "money" << 4750;
+        QTest::newRow("pair of kings") << "KS KH 7D 9C 2S" << 1 << "wooho" << 5000;
+        QTest::newRow("two pair") << "5S 5H 9D 9C AS" << 2 << "wooho" << 5250;
+        QTest::newRow("trips") << "4S 4H 4D 9C KS" << 3 << "wooho" << 5500;
+        QTest::newRow("straight") << "TS JH QD KC AS" << 4 << "histeric" << 5750;
+        QTest::newRow("flush") << "2H 7H 9H JH KH" << 5 << "histeric" << 6000;
+        QTest::newRow("full house") << "3S 3H 3D 9C 9S" << 6 << "histeric" << 6750;
+        QTest::newRow("quads") << "KS KH KD KC 2S" << 7 << "histeric" << 11000;
+        QTest::newRow("straight flush") << "9C TC JC QC KC" << 8 << "histeric" << 17250;
+        QTest::newRow("royal") << "TS JS QS KS AS" << 9 << "glass" << 1004750;
+    }
+    void payoutForEachCategory() {
+        QFETCH(QString, cards);
+        QFETCH(int, category);
+        QFETCH(QString, cue);
+        QFETCH(int, cash);
+        Table t;
+        t.fakes.dialogs.confirmAnswers = {false}; // no double-up
+        t.Play(cards, "", {0, 1, 2, 3, 4});
+        QCOMPARE(t.form->Cash, cash);
+        QCOMPARE(t.Shown(4), QString("%1 $").arg(cash));
+        QCOMPARE(t.fakes.sound.played.last(), cue);
+        for (int row = 1; row <= 9; ++row) {
+            QCOMPARE(t.Red(12 + row), row == category);
+            QCOMPARE(t.Red(21 + row), row == category);
+        }
+        const QStringList asked = t.fakes.dialogs.Texts("confirm");
+        QCOMPARE(asked.size(), category == 0 ? 0 : 1);
+        if (category)
+            QCOMPARE(asked.first(), QString("Congratulations!Do you want to double up?"));
+        QVERIFY(t.form->UpDown1->isEnabled());
+        QCOMPARE(t.form->DealStep, std::uint8_t{0});
+    }
+
+    void royalPaysFlatAtLowestBet() {
+        Table t;
+        t.form->Edit1->setText("50");
+        t.fakes.dialogs.confirmAnswers = {false};
+        t.Play("TS JS QS KS AS", "", {0, 1, 2, 3, 4});
+        QCOMPARE(t.form->Cash, 5000 - 50 + 1000000);
+        QVERIFY(t.Red(21));
+    }
+
+    void cuesAndPausesOfDealAndDraw() {
+        Table t;
+        t.fakes.random.Queue("2S 4H 7D 9C KS");
+        t.form->SpeedButton1Click();
+        QCOMPARE(t.fakes.sound.played, QStringList(5, "card"));
+        QCOMPARE(t.fakes.pacer.pauses, QList<double>(5, 0.1));
+        QCOMPARE(t.form->Cash, 4750);
+        QCOMPARE(t.ShownCards(), (QStringList{"CARD_2", "CARD_17", "CARD_33", "CARD_48", "CARD_13"}));
+        QVERIFY(!t.form->UpDown1->isEnabled());
+
+        // Hold cards 1, 3 and 5 (by mouse and by key), draw two.
+        t.form->ImageClick(0);
+        QTest::keyClick(t.form.get(), Qt::Key_3);
+        QTest::keyClick(t.form.get(), Qt::Key_5);
+        QVERIFY(!t.form->Label[8]->isHidden());
+        QVERIFY(t.form->Label[9]->isHidden());
+        QVERIFY(!t.form->Label[10]->isHidden());
+        t.fakes.sound.played.clear();
+        t.fakes.pacer.pauses.clear();
+        t.fakes.random.Queue("AH 3D");
+        t.form->SpeedButton1Click();
+        QCOMPARE(t.fakes.sound.played, (QStringList{"card", "card", "money"}));
+        // A pause after each turned card, and the one after the fifth position always.
+        QCOMPARE(t.fakes.pacer.pauses, (QList<double>{0.1, 0.1, 0.1}));
+        QCOMPARE(t.ShownCards(), (QStringList{"CARD_2", "CARD_14", "CARD_33", "CARD_29", "CARD_13"}));
+        QCOMPARE(t.form->Cash, 4750);
+        // The marks of a finished hand stay until the next deal.
+        QVERIFY(!t.form->Label[8]->isHidden());
+    }
+
+    void holdingAllFiveStillPausesOnce() {
+        Table t;
+        t.fakes.dialogs.confirmAnswers = {false};
+        t.fakes.random.Queue("KS KH 7D 9C 2S");
+        t.form->SpeedButton1Click();
+        for (int p = 0; p < 5; ++p)
+            t.form->ImageClick(p);
+        t.fakes.sound.played.clear();
+        t.fakes.pacer.pauses.clear();
+        t.form->SpeedButton1Click();
+        QCOMPARE(t.fakes.pacer.pauses, QList<double>{0.1});
+        QCOMPARE(t.fakes.sound.played, QStringList{"wooho"});
+        QCOMPARE(t.form->Cash, 5000);
+    }
+
+    void holdsAndTag() {
+        Table t;
+        // Before the first Deal click of the run, card clicks and keys do nothing.
+        t.form->ImageClick(2);
+        QTest::keyClick(t.form.get(), Qt::Key_2);
+        QCOMPARE(t.form->Held, (std::array<std::uint8_t, 5>{}));
+        QVERIFY(t.form->Label[10]->isHidden());
+        t.form->SpeedButton1Click();
+        t.form->ImageClick(2);
+        QVERIFY(!t.form->Label[10]->isHidden());
+        t.form->ImageClick(2);
+        QVERIFY(t.form->Label[10]->isHidden());
+        QCOMPARE(t.form->Held[2], std::uint8_t{0});
+    }
+
+    void drawsNeverRepeatAStandingCard() {
+        Table t;
+        t.form->Cash = 100000000;
+        t.fakes.dialogs.confirmAnswers.assign(4000, false);
+        for (int round = 0; round < 1000; ++round) {
+            const auto before = t.form->hand.Cards;
+            t.form->SpeedButton1Click();
+            const auto dealt = t.form->hand.Cards;
+            // Each new card differs from the cards standing at its moment: position
+            // i never takes a card that a later position held just before.
+            for (int i = 0; i < 5; ++i)
+                for (int j = i + 1; j < 5; ++j)
+                    QVERIFY(dealt[i] != before[j] || before[j] == 0);
+            if (round % 3 == 0)
+                t.form->ImageClick(round % 5);
+            t.form->SpeedButton1Click();
+            const auto drawn = t.form->hand.Cards;
+            for (int i = 0; i < 5; ++i) {
+                QVERIFY(drawn[i] >= 1 && drawn[i] <= 52);
+                for (int j = i + 1; j < 5; ++j)
+                    QVERIFY2(drawn[i] != drawn[j], qPrintable(QString("round %1").arg(round)));
+            }
+        }
+    }
+
+    void payoutUsesTheStakeTakenAtTheDeal() {
+        Table t;
+        t.fakes.dialogs.confirmAnswers = {true, false}; // take the loan, refuse the double-up
+        t.fakes.random.Queue("KS KH 7D 9C 2S");
+        t.form->SpeedButton1Click();
+        QCOMPARE(t.form->Cash, 4750);
+        // A loan in the middle of the hand leaves the bet text and the spinner alone.
+        t.form->Edit1->setText("500");
+        t.form->SpeedButton2Click();
+        QCOMPARE(t.Bet(), QString("500"));
+        QVERIFY(!t.form->UpDown1->isEnabled());
+        for (int p = 0; p < 5; ++p)
+            t.form->ImageClick(p);
+        t.form->SpeedButton1Click();
+        QCOMPARE(t.form->Cash, 4750 + 1000 + 250);
+    }
+
+    void clicksDuringTurningAreIgnored() {
+        Table t;
+        t.fakes.dialogs.confirmAnswers = {false};
+        // A storm of Deal clicks, card clicks and a close request while the deal turns.
+        t.fakes.pacer.onPause = [&](int) {
+            t.form->SpeedButton1Click();
+            t.form->ImageClick(4);
+            t.form->close();
+        };
+        t.fakes.random.Queue("KS KH 7D 9C 2S");
+        t.form->SpeedButton1Click();
+        t.fakes.pacer.onPause = nullptr;
+        QCOMPARE(t.form->DealStep, std::uint8_t{1});
+        QCOMPARE(t.form->Cash, 4750);
+        QCOMPARE(t.form->Held, (std::array<std::uint8_t, 5>{}));
+        QCOMPARE(t.fakes.sound.played.count("card"), 5);
+        // The close was held back until the deal had ended, then asked as usual.
+        QVERIFY(t.fakes.dialogs.Texts("confirm").isEmpty());
+        t.fakes.dialogs.confirmAnswers = {false};
+        QTRY_COMPARE(t.fakes.dialogs.Texts("confirm"), QStringList{"Do you want to terminate Quintrel?"});
+        QVERIFY(!QFile::exists(t.form->PlayerFile));
+        // The hand goes on and pays once.
+        for (int p = 0; p < 5; ++p)
+            t.form->ImageClick(p);
+        t.fakes.dialogs.confirmAnswers = {false};
+        t.form->SpeedButton1Click();
+        QCOMPARE(t.form->Cash, 5000);
+        QCOMPARE(t.form->DealStep, std::uint8_t{0});
+        QVERIFY(t.form->UpDown1->isEnabled());
+    }
+
+    void settleLoans_data() {
+        QTest::addColumn<int>("loans");
+        QTest::addColumn<int>("cash");
+        QTest::addColumn<int>("loansAfter");
+        QTest::addColumn<int>("cashAfter");
+        QTest::addColumn<QStringList>("messages");
+        const QString r1 = "1100 $ has been returned to the bank.";
+        const QString r2 = "2200 $ has been returned to the bank.";
+        const QString r3 = "3300 $ has been returned to the bank.";
+        QTest::newRow("three at 1100") << 3 << 1100 << 2 << 0 << QStringList{r1};
+        QTest::newRow("three at 3300") << 3 << 3300 << 0 << 0 << QStringList{r2, r1};
+        QTest::newRow("three at 4500") << 3 << 4500 << 0 << 1200 << QStringList{r3};
+        QTest::newRow("three at 3000") << 3 << 3000 << 1 << 800 << QStringList{r2};
+        QTest::newRow("three at 500") << 3 << 500 << 3 << 0
+                                      << QStringList{"You're in bankrupt.Reset your player"};
+        QTest::newRow("two at 3500") << 2 << 3500 << 0 << 1300 << QStringList{r2};
+        QTest::newRow("two at 2200") << 2 << 2200 << 1 << 1100 << QStringList{r1};
+        QTest::newRow("two at 1100") << 2 << 1100 << 2 << 1100 << QStringList{};
+        QTest::newRow("one at 1100") << 1 << 1100 << 1 << 1100 << QStringList{};
+        QTest::newRow("one at 1101") << 1 << 1101 << 0 << 1 << QStringList{r1};
+        QTest::newRow("none") << 0 << 50 << 0 << 50 << QStringList{};
+    }
+    void settleLoans() {
+        QFETCH(int, loans);
+        QFETCH(int, cash);
+        QFETCH(int, loansAfter);
+        QFETCH(int, cashAfter);
+        QFETCH(QStringList, messages);
+        Table t(cash, loans);
+        t.form->SettleLoans();
+        QCOMPARE(t.form->Loans, loansAfter);
+        QCOMPARE(t.form->Cash, cashAfter);
+        QCOMPARE(t.fakes.dialogs.Texts("info"), messages);
+    }
+
+    void loanButton() {
+        Table t(100, 2);
+        t.fakes.dialogs.confirmAnswers = {false};
+        t.form->SpeedButton2Click();
+        QCOMPARE(t.fakes.dialogs.Texts("confirm"),
+                 QStringList{"Do you REALLY want to borrow 1000 $ ? You will pay back 1100 $"});
+        QCOMPARE(t.form->Loans, 2);
+        QCOMPARE(t.Bet(), QString("100"));
+
+        // A loan while the pay table shows the amounts for 100 sets the bet to 250
+        // and leaves those amounts until the next spinner click.
+        t.form->SpeedButton2Click();
+        QCOMPARE(t.form->Loans, 3);
+        QCOMPARE(t.form->Cash, 1100);
+        QCOMPARE(t.Bet(), QString("250"));
+        QCOMPARE(t.Shown(22), QString("100"));
+        QCOMPARE(t.Shown(6), QString("3 = 3300 $"));
+
+        t.fakes.dialogs.boxes.clear();
+        t.form->SpeedButton2Click();
+        QCOMPARE(t.fakes.dialogs.Texts(),
+                 QStringList{"We don't trust you anymore.(Reset your player with the Options button)"});
+        QCOMPARE(t.form->Loans, 3);
+        QCOMPARE(t.form->Cash, 1100);
+    }
+
+    void closing() {
+        Table t(500, 3);
+        // No keeps everything as it was.
+        t.fakes.dialogs.confirmAnswers = {false};
+        QVERIFY(!t.form->close());
+        QCOMPARE(t.fakes.dialogs.Texts(), QStringList{"Do you want to terminate Quintrel?"});
+        QVERIFY(t.fakes.sound.played.isEmpty());
+        QVERIFY(!QFile::exists(t.form->PlayerFile));
+        QCOMPARE(t.fakes.cards.releases, 0);
+
+        // Yes: "adios", one second, settle (bankrupt), save, release the pictures.
+        t.fakes.dialogs.boxes.clear();
+        QVERIFY(t.form->close());
+        QCOMPARE(t.fakes.sound.played, QStringList{"adios"});
+        QCOMPARE(t.fakes.pacer.pauses, QList<double>{1.0});
+        QCOMPARE(t.fakes.dialogs.Texts("info"), QStringList{"You're in bankrupt.Reset your player"});
+        QFile file(t.form->PlayerFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[Name]\r\nAnn\r\n[Money]\r\n0\r\n[Loans]\r\n3\r\n"));
+        QCOMPARE(t.fakes.cards.releases, 1);
+        QCOMPARE(t.Shown(4), QString("0 $"));
+    }
+
+    void closingWhenTheProfileCannotBeWritten() {
+        Table t(4000, 1);
+        // A folder in the profile's place makes the write fail.
+        t.form->PlayerFile = t.dir.path() + "/blocked.qnt";
+        QVERIFY(QDir().mkpath(t.form->PlayerFile));
+        QVERIFY(!t.form->close());
+        QCOMPARE(t.fakes.dialogs.Texts("error").size(), 1);
+        QVERIFY(t.fakes.dialogs.Texts("error").first().endsWith('.'));
+        QCOMPARE(t.form->Loans, 0);
+        QCOMPARE(t.form->Cash, 2900);
+        QCOMPARE(t.fakes.cards.releases, 0);
+        // The next request runs the closing again from the start.
+        t.form->PlayerFile = t.dir.path() + "/Ann.qnt";
+        t.fakes.sound.played.clear();
+        QVERIFY(t.form->close());
+        QCOMPARE(t.fakes.sound.played, QStringList{"adios"});
+        QCOMPARE(t.fakes.cards.releases, 1);
+    }
+
+    void missingCardLibraryEndsTheProgram() {
+        QTemporaryDir dir;
+        FakeServices fakes;
+        fakes.cards.loadable = false;
+        TForm1 form(fakes.services(), dir.path() + "/");
+        QVERIFY(!form.FormCreate());
+        QCOMPARE(fakes.dialogs.Texts("info").last(), QString("Error loading Quintimg.dll."));
+        // The settings file created on the way stays; nothing else is written.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Quintrel.ini"});
+    }
+
+    void soundSwitchAndFailure() {
+        Table t;
+        t.form->SoundOn = false;
+        t.form->PlaySoundEffect("card");
+        QVERIFY(t.fakes.sound.played.isEmpty());
+        t.form->SoundOn = true;
+        t.fakes.sound.fail = true;
+        t.form->PlaySoundEffect("card");
+        t.form->PlaySoundEffect("card");
+        QCOMPARE(t.fakes.dialogs.Texts(), QStringList{"Couldn't play sound"});
+        QVERIFY(!t.form->SoundOn);
+    }
+
+    void bossAndHelp() {
+        Table t;
+        t.form->btHelpClick();
+        QCOMPARE(t.fakes.shell.opened, QStringList{t.dir.path() + "/quintrel.html"});
+        t.form->MusicOn = true;
+        t.fakes.music.mode = MusicDevice::Mode::Playing;
+        t.form->btBossClick();
+        QVERIFY(!t.form->MusicOn);
+        QCOMPARE(t.fakes.music.mode, MusicDevice::Mode::Stopped);
+        QCOMPARE(t.form->btMusic->text(), QString("&Music"));
+        // A notice arriving now starts nothing: the music is off.
+        t.fakes.music.calls.clear();
+        t.fakes.music.Notify();
+        QVERIFY(t.fakes.music.calls.isEmpty());
+    }
+
+    void music() {
+        Table t;
+        QFile tune(t.dir.path() + "/mivel.mid");
+        QVERIFY(tune.open(QIODevice::WriteOnly));
+        tune.close();
+        t.form->MidiFile = tune.fileName();
+        t.form->MusicOn = false;
+
+        // Music clicked while stopped: on, start.
+        t.form->btMusicClick();
+        QVERIFY(t.form->MusicOn);
+        QCOMPARE(t.fakes.music.mode, MusicDevice::Mode::Playing);
+        QCOMPARE(t.fakes.music.openedFile, tune.fileName());
+        QCOMPARE(t.form->btMusic->text(), QString("&No Music"));
+        // Each end of the tune starts it again; a notice while playing starts nothing.
+        t.fakes.music.calls.clear();
+        t.fakes.music.Finish();
+        QCOMPARE(t.fakes.music.calls, (QStringList{"open", "play"}));
+        t.fakes.music.Notify();
+        QCOMPARE(t.fakes.music.calls, (QStringList{"open", "play"}));
+        // Clicked while playing: off, stop.
+        t.form->btMusicClick();
+        QVERIFY(!t.form->MusicOn);
+        QCOMPARE(t.fakes.music.mode, MusicDevice::Mode::Stopped);
+        QCOMPARE(t.form->btMusic->text(), QString("&Music"));
+
+        // A missing file: the message, the caption, and the switch stays on.
+        t.form->MidiFile = t.dir.path() + "/gone.mid";
+        t.fakes.dialogs.boxes.clear();
+        t.form->btMusicClick();
+        QCOMPARE(t.fakes.dialogs.Texts(), QStringList{"MIDI file no found"});
+        QCOMPARE(t.form->btMusic->text(), QString("&No Music"));
+        QVERIFY(t.form->MusicOn);
+
+        // A device that fails disables the button for the run.
+        t.form->MidiFile = tune.fileName();
+        t.fakes.music.openFails = true;
+        t.fakes.dialogs.boxes.clear();
+        t.form->StartMusic();
+        QCOMPARE(t.fakes.dialogs.Texts(), QStringList{"Couldn't open MIDI device"});
+        QVERIFY(!t.form->btMusic->isEnabled());
+        QVERIFY(t.form->MusicOn);
+    }
+};
+
+QTEST_MAIN(TestTable)
+#include "test_table.moc"
