@@ -1,0 +1,1 @@
+[Name]Zoë van Dijk[Money]-250[Loans]3

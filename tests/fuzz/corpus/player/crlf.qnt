@@ -1,0 +1,6 @@
+[Name]
+Ann
+[Money]
+4750
+[Loans]
+1

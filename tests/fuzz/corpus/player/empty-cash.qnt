@@ -1,0 +1,6 @@
+[Name]
+Ann
+[Money]
+
+[Loans]
+1

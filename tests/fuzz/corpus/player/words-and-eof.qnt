@@ -1,0 +1,6 @@
+[Name]
+Ann
+[Money]
+  4750 dollars
+[Loans]
+1
