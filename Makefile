@@ -33,6 +33,7 @@ test-asan: deps
 
 bench: build
 	$(BUILD)/bench/bench_evaluate
+	QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy $(BUILD)/bench/bench_table $(BUILD)/game
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
