@@ -1,5 +1,138 @@
 #include "ui/aboutpas/tform4.h"
 
 #include "ui/main/tform1.h"
+#include "ui/platform.h"
+#include "ui/widgets.h"
 
-TForm4::TForm4(TForm1& table, QWidget* parent) : QDialog(parent), m_table(table) {}
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegion>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace {
+
+const QString kCredit = QStringLiteral("Made by the Quintrel team");
+const QString kEmail = QStringLiteral("quintrel@example.org");
+const QString kWeb = QStringLiteral("www.example.org/quintrel");
+
+// The label texts are white on their own black background, in the window's serif.
+void StyleLabel(QLabel* label, bool bold, bool underline) {
+    QFont font("Times New Roman");
+    font.setPixelSize(13);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    label->setFont(font);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+}
+
+template <typename Label>
+Label* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint at) {
+    auto* label = new Label(text, parent);
+    label->setObjectName(name);
+    label->move(at);
+    return label;
+}
+
+} // namespace
+
+TForm4::TForm4(TForm1& table, QWidget* parent) : QDialog(parent), m_table(table) {
+    setObjectName("Form4");
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowTitle("About Quintrel");
+    setFixedSize(450, 270);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+
+    Image1 = new ClickImage(this);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(64, 40, 180, 194);
+    Image1->setPixmap(QPixmap(":/images/about.png"));
+    Image1->setCursor(Qt::PointingHandCursor);
+    connect(Image1, &ClickImage::clicked, this, &TForm4::Image1Click);
+
+    Label1 = MakeLabel<QLabel>(this, "Label1", kCredit, {232, 96});
+    StyleLabel(Label1, true, false);
+    Label2 = MakeLabel<ClickImage>(this, "Label2", kEmail, {240, 120});
+    StyleLabel(Label2, false, true);
+    Label2->setCursor(Qt::PointingHandCursor);
+    connect(Label2, &ClickImage::clicked, this, &TForm4::Label2Click);
+    Label3 = MakeLabel<ClickImage>(this, "Label3", kWeb, {224, 144});
+    StyleLabel(Label3, false, true);
+    Label3->setCursor(Qt::PointingHandCursor);
+    connect(Label3, &ClickImage::clicked, this, &TForm4::Label3Click);
+    Label4 = MakeLabel<QLabel>(this, "Label4", QStringLiteral("Ver 1.0"), {280, 168});
+    StyleLabel(Label4, true, false);
+    // The labels reach over the picture's right edge and are drawn above it.
+    for (QLabel* label : {Label1, static_cast<QLabel*>(Label2), static_cast<QLabel*>(Label3), Label4}) {
+        label->adjustSize();
+        label->raise();
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(2000);
+    connect(Timer1, &QTimer::timeout, this, &TForm4::Timer1Timer);
+
+    FormCreate();
+}
+
+void TForm4::FormCreate() {
+    // The oval reaches one pixel past each edge, so the ellipse touches the sides.
+    setMask(QRegion(-1, -1, width() + 2, height() + 2, QRegion::Ellipse));
+    update();
+    Tag = 1;
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen()->geometry().center());
+    move(frame.topLeft());
+    FormShow();
+}
+
+void TForm4::FormShow() {
+    // Only showings before the timer has fired once can be the self-closing splash.
+    if (Tag == 1 && m_table.SplashOn && !Timer1->isActive())
+        Timer1->start();
+}
+
+void TForm4::Timer1Timer() {
+    // Fires once even when the picture was clicked first, unseen then.
+    close();
+    Tag = 0;
+    Timer1->stop();
+}
+
+void TForm4::Image1Click() {
+    close();
+}
+
+void TForm4::Label2Click() {
+    m_table.services().shell->Open("mailto:" + kEmail);
+}
+
+void TForm4::Label3Click() {
+    // The address is shown without a scheme; the shell needs one to treat it as a web link.
+    const QString target = kWeb.contains("://") ? kWeb : "http://" + kWeb;
+    m_table.services().shell->Open(target);
+}
+
+void TForm4::keyPressEvent(QKeyEvent* event) {
+    // The picture is the window's only way out: Escape does not close it.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
