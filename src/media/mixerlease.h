@@ -1,0 +1,19 @@
+#pragma once
+
+// A share of the one SDL audio device that the sound cues and the music play through.
+// The first lease opens the device (44.1 kHz stereo) and the last one to go closes it, so
+// the device is only held while something may play. Leases are taken and dropped on the
+// user-interface thread.
+class MixerLease {
+  public:
+    MixerLease();
+    ~MixerLease();
+    MixerLease(const MixerLease&) = delete;
+    MixerLease& operator=(const MixerLease&) = delete;
+
+    // False when there is no sound device; such a lease holds nothing.
+    bool IsOpen() const { return m_open; }
+
+  private:
+    bool m_open = false;
+};

@@ -1,0 +1,235 @@
+#include "media/soundcues.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <cstdlib>
+
+namespace {
+
+struct WaveInfo {
+    bool valid = false;
+    int format = 0;
+    int channels = 0;
+    int bits = 0;
+    int rate = 0;
+    QByteArray data;
+};
+
+// Reads the "fmt " and "data" chunks of a RIFF WAVE file.
+WaveInfo ReadWave(const QByteArray& bytes) {
+    WaveInfo info;
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE") {
+        return info;
+    }
+    bool haveFormat = false;
+    qsizetype pos = 12;
+    while (pos + 8 <= bytes.size()) {
+        const QByteArray id = bytes.mid(pos, 4);
+        const qsizetype length = qFromLittleEndian<quint32>(bytes.constData() + pos + 4);
+        const char* body = bytes.constData() + pos + 8;
+        if (pos + 8 + length > bytes.size()) {
+            return info;
+        }
+        if (id == "fmt " && length >= 16) {
+            info.format = qFromLittleEndian<quint16>(body);
+            info.channels = qFromLittleEndian<quint16>(body + 2);
+            info.rate = static_cast<int>(qFromLittleEndian<quint32>(body + 4));
+            info.bits = qFromLittleEndian<quint16>(body + 14);
+            haveFormat = true;
+        } else if (id == "data") {
+            info.data = QByteArray(body, length);
+        }
+        pos += 8 + length + (length % 2);
+    }
+    info.valid = haveFormat && !info.data.isEmpty();
+    return info;
+}
+
+// The loudest sample as a fraction of full scale; 1.0 means the sound clips.
+double PeakOf(const WaveInfo& w) {
+    int most = 0;
+    if (w.bits == 8) {
+        for (char c : w.data) {
+            most = std::max(most, std::abs(static_cast<unsigned char>(c) - 128));
+        }
+        return most / 128.0;
+    }
+    for (qsizetype i = 0; i + 1 < w.data.size(); i += 2) {
+        most = std::max(most, std::abs(int{qFromLittleEndian<qint16>(w.data.constData() + i)}));
+    }
+    return most / 32768.0;
+}
+
+// The loudest of the s16 samples from `from` seconds on in a raw recording of SDL's disk
+// driver (stereo, 44.1 kHz).
+int RecordedPeak(const QByteArray& raw, double from = 0.0) {
+    int most = 0;
+    for (qsizetype i = static_cast<qsizetype>(from * 44100) * 4; i + 1 < raw.size(); i += 2) {
+        most = std::max(most, std::abs(int{qFromLittleEndian<qint16>(raw.constData() + i)}));
+    }
+    return most;
+}
+
+// Sets an environment variable for one test and puts the old value back afterwards.
+class EnvGuard {
+  public:
+    EnvGuard(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~EnvGuard() {
+        if (m_had) {
+            qputenv(m_name, m_old);
+        } else {
+            qunsetenv(m_name);
+        }
+    }
+
+  private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+} // namespace
+
+class TestSound : public QObject {
+    Q_OBJECT
+
+  private:
+    // Plays the cues on SDL's disk driver, `secondCue` after `delayMs`, and keeps what
+    // reached the device. The cues close the device when they go, which flushes the file.
+    void Record(QByteArray& raw, const QString& cue, int lengthMs, const QString& secondCue = {},
+                int delayMs = 0) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("out.raw"));
+        EnvGuard driver("SDL_AUDIODRIVER", "disk");
+        EnvGuard output("SDL_DISKAUDIOFILE", QFile::encodeName(file));
+        {
+            auto cues = MakeSdlSoundCues();
+            QVERIFY(cues->Play(cue));
+            if (!secondCue.isEmpty()) {
+                QTest::qWait(delayMs);
+                QVERIFY(cues->Play(secondCue));
+            }
+            QTest::qWait(lengthMs - delayMs);
+        }
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) {
+            raw = f.readAll();
+        }
+    }
+
+  private slots:
+    void cueIsBuiltIn_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("bits");
+        QTest::newRow("trumpet") << "trumpet" << 11025 << 8;
+        QTest::newRow("adios") << "adios" << 22050 << 8;
+        QTest::newRow("card") << "card" << 6000 << 16;
+        QTest::newRow("money") << "money" << 22050 << 8;
+        QTest::newRow("wooho") << "wooho" << 11025 << 8;
+        QTest::newRow("histeric") << "histeric" << 11025 << 8;
+        QTest::newRow("glass") << "glass" << 11025 << 8;
+        QTest::newRow("crowd") << "crowd" << 11025 << 8;
+        QTest::newRow("data") << "data" << 11025 << 8;
+        QTest::newRow("ouch") << "ouch" << 11025 << 8;
+    }
+    void cueIsBuiltIn() {
+        QFETCH(QString, name);
+        QFETCH(int, rate);
+        QFETCH(int, bits);
+        QFile file(QStringLiteral(":/sounds/%1.wav").arg(name));
+        QVERIFY2(file.open(QIODevice::ReadOnly), "the cue is missing from the program's resources");
+        const WaveInfo wave = ReadWave(file.readAll());
+        QVERIFY(wave.valid);
+        QCOMPARE(wave.format, 1); // PCM
+        QCOMPARE(wave.channels, 1);
+        QCOMPARE(wave.bits, bits);
+        QCOMPARE(wave.rate, rate);
+        const double seconds = static_cast<double>(wave.data.size()) / (bits / 8) / rate;
+        QVERIFY2(seconds >= 0.04 - 0.5 / rate && seconds <= 3.3 + 0.5 / rate,
+                 qPrintable(QString::number(seconds)));
+        const double peak = PeakOf(wave);
+        QVERIFY2(peak > 0.2, qPrintable(QStringLiteral("too quiet: peak %1").arg(peak)));
+        QVERIFY2(peak < 0.9, qPrintable(QStringLiteral("too loud: peak %1").arg(peak)));
+    }
+
+    // Every sound in the program is one of the cues the table plays: none missing, none spare.
+    void resourcesHoldExactlyTheCues() {
+        QStringList names = QDir(QStringLiteral(":/sounds")).entryList(QDir::Files);
+        names.sort();
+        const QStringList expected = {"adios.wav",    "card.wav",  "crowd.wav", "data.wav",    "glass.wav",
+                                      "histeric.wav", "money.wav", "ouch.wav",  "trumpet.wav", "wooho.wav"};
+        QCOMPARE(names, expected);
+    }
+
+    // The harness runs this program on SDL's silent dummy driver.
+    void playSucceedsOnSilentDevice_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("known cue") << "money";
+        QTest::newRow("upper case") << "GLASS";
+        QTest::newRow("unknown cue") << "jackpot";
+        QTest::newRow("empty name") << "";
+        QTest::newRow("path outside the cues") << "../sounds/card";
+    }
+    void playSucceedsOnSilentDevice() {
+        QFETCH(QString, name);
+        auto cues = MakeSdlSoundCues();
+        QVERIFY(cues->Play(name));
+        QVERIFY(cues->Play(name)); // the second time from the cache
+    }
+
+    void missingDeviceIsSilence() {
+        EnvGuard driver("SDL_AUDIODRIVER", "no-such-driver");
+        auto cues = MakeSdlSoundCues();
+        QVERIFY(cues->Play(QStringLiteral("card")));
+        QVERIFY(cues->Play(QStringLiteral("crowd")));
+    }
+
+    void cueReachesTheDevice_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("audible");
+        QTest::newRow("card") << "card" << true;
+        QTest::newRow("upper case") << "CARD" << true;
+        QTest::newRow("mixed case") << "Trumpet" << true;
+        QTest::newRow("unknown") << "cards" << false;
+    }
+    void cueReachesTheDevice() {
+        QFETCH(QString, name);
+        QFETCH(bool, audible);
+        QByteArray raw;
+        Record(raw, name, 400);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const int peak = RecordedPeak(raw);
+        if (audible) {
+            QVERIFY2(peak > 3000,
+                     qPrintable(QStringLiteral("peak %1 in %2 bytes").arg(peak).arg(raw.size())));
+            QVERIFY2(peak < 32767, "the cue clips");
+        } else {
+            QCOMPARE(peak, 0);
+        }
+    }
+
+    // "crowd" lasts 3.3 s; a "card" played 0.2 s in cuts it off, so the rest is silence.
+    void newCueCutsOffThePlayingOne() {
+        QByteArray raw;
+        Record(raw, QStringLiteral("crowd"), 1300, QStringLiteral("card"), 200);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY2(raw.size() > 44100 * 4, "the recording is shorter than a second");
+        QVERIFY(RecordedPeak(raw) > 3000);
+        QCOMPARE(RecordedPeak(raw, 0.7), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSound)
+#include "test_sound.moc"
