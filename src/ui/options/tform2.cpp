@@ -1,5 +1,164 @@
 #include "ui/options/tform2.h"
 
+#include "store/textfile.h"
 #include "ui/main/tform1.h"
+#include "ui/platform.h"
+#include "ui/widgets.h"
 
-TForm2::TForm2(TForm1& table, QWidget* parent) : QDialog(parent), m_table(table) {}
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+TForm2::TForm2(TForm1& table, QWidget* parent) : QDialog(parent), m_table(table) {
+    setObjectName("Form2");
+    // A dialog frame: a title and a close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle("Options");
+    // Laid out in pixels, whatever the screen's font size.
+    setFixedSize(349, 135);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    QFont font("Times New Roman");
+    font.setPixelSize(17);
+    setFont(font);
+
+    const auto makeCheckBox = [this](const char* name, const char* caption, int left, int top) {
+        auto* box = new QCheckBox(caption, this);
+        box->setObjectName(name);
+        box->setGeometry(left, top, 97, 17);
+        QPalette text = box->palette();
+        text.setColor(QPalette::WindowText, Qt::white);
+        box->setPalette(text);
+        return box;
+    };
+    const auto makeButton = [this](const char* name, const char* caption, QRect geometry,
+                                   void (TForm2::*handler)()) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(name);
+        button->setGeometry(geometry);
+        // No button is the dialog's default: Enter presses only the button that has the focus.
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, handler);
+        return button;
+    };
+
+    CheckBox1 = makeCheckBox("CheckBox1", "Music", 8, 16);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName("Edit1");
+    Edit1->setGeometry(104, 8, 193, 27);
+    Edit1->setReadOnly(true);
+    Button2 = makeButton("Button2", "...", QRect(296, 8, 33, 33), &TForm2::Button2Click);
+    CheckBox2 = makeCheckBox("CheckBox2", "Sound", 8, 64);
+    CheckBox3 = makeCheckBox("CheckBox3", "Splash", 120, 64);
+    CheckBox4 = makeCheckBox("CheckBox4", "Alt.Cards", 232, 64);
+    Button3 = makeButton("Button3", "&OK", QRect(16, 96, 89, 25), &TForm2::Button3Click);
+    Button1 = makeButton("Button1", "Reset &Player", QRect(112, 96, 129, 25), &TForm2::Button1Click);
+    Button4 = makeButton("Button4", "&Cancel", QRect(248, 96, 89, 25), &TForm2::Button4Click);
+
+    QWidget* const order[] = {CheckBox1, CheckBox2, CheckBox3, Edit1,  Button2,
+                              CheckBox4, Button3,   Button4,   Button1};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen()->geometry().center());
+    move(frame.topLeft());
+    FormShow();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // Not a shortcut to Cancel.
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Not a shortcut to OK: only a focused button is pressed by it.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
+            button->click();
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TForm2::FormShow() {
+    CheckBox1->setChecked(m_table.MusicOn);
+    CheckBox2->setChecked(m_table.SoundOn);
+    CheckBox3->setChecked(m_table.SplashOn);
+    CheckBox4->setChecked(m_table.AltCards);
+    Edit1->setText(m_table.MidiFile);
+    CheckBox1->setFocus();
+}
+
+void TForm2::Button2Click() {
+    // The file may lie in any folder and need not exist yet; OK checks it.
+    const std::optional<QString> chosen =
+        m_table.services().dialogs->OpenFile(this, m_table.ProgramDir, "MIDI files (*.mid)");
+    if (chosen)
+        Edit1->setText(*chosen);
+}
+
+void TForm2::Button3Click() {
+    // An empty path or a folder is no music file either.
+    if (CheckBox1->isChecked() && !QFileInfo(Edit1->text()).isFile()) {
+        m_table.services().dialogs->Information("Bad MIDI file");
+        return;
+    }
+    m_table.MusicOn = CheckBox1->isChecked();
+    m_table.SoundOn = CheckBox2->isChecked();
+    m_table.SplashOn = CheckBox3->isChecked();
+    m_table.AltCards = CheckBox4->isChecked();
+    m_table.MidiFile = Edit1->text();
+    try {
+        m_table.WriteSettings(false);
+    } catch (const IoError& error) {
+        // The new values stay in force for this run; the music is left as it is.
+        m_table.ShowIoError(error);
+        return;
+    }
+    // Confirming with Music ticked always restarts the tune from its beginning. The
+    // switch is off meanwhile, so that a notice about the stopped tune starts nothing.
+    if (m_table.MusicOn) {
+        m_table.MusicOn = false;
+        m_table.StopMusic();
+        m_table.StartMusic();
+        m_table.MusicOn = true;
+    } else {
+        m_table.StopMusic();
+    }
+    accept();
+}
+
+void TForm2::Button4Click() {
+    reject();
+}
+
+void TForm2::Button1Click() {
+    if (!m_table.services().dialogs->Confirm("Do you want to clear " + m_table.PlayerName + " ?"))
+        return;
+    try {
+        m_table.WritePlayer(true, m_table.PlayerName);
+        m_table.ReadPlayer();
+    } catch (const IoError& error) {
+        m_table.ShowIoError(error);
+        return;
+    }
+    m_table.ShowPlayer();
+    // While a hand is open its stake is fixed and the bet stays locked until the draw.
+    if (!m_table.HandOpen())
+        m_table.UpDown1->setEnabled(true);
+}

@@ -1,5 +1,226 @@
 #include "ui/player/tplayers.h"
 
+#include "store/textfile.h"
 #include "ui/main/tform1.h"
+#include "ui/platform.h"
 
-TPlayers::TPlayers(TForm1& table, QWidget* parent) : QDialog(parent), m_table(table) {}
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+
+#include <cerrno>
+#include <system_error>
+
+namespace {
+
+const QString kExtension = QStringLiteral(".qnt");
+// The input box takes at most this many characters.
+constexpr int kNameLength = 255;
+// The longest file name the system takes, in bytes.
+constexpr int kFileNameBytes = 255;
+
+// Why a typed name cannot become a profile's file name in the program's folder, as
+// the system would word it; empty when it can. A name that could reach another folder
+// ("a/b", "..") is refused like one the system cannot store.
+QString NameProblem(const QString& name) {
+    const auto message = [](int error) {
+        return QString::fromStdString(std::generic_category().message(error));
+    };
+    if (name == "." || name == ".." || name.contains('/') || name.contains('\\'))
+        return message(EINVAL);
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            return message(EINVAL);
+    // Text that does not survive the trip to UTF-8 (a lone surrogate) has no file name.
+    const QByteArray bytes = (name + kExtension).toUtf8();
+    if (QString::fromUtf8(bytes) != name + kExtension)
+        return message(EINVAL);
+    if (bytes.size() > kFileNameBytes)
+        return message(ENAMETOOLONG);
+    return QString();
+}
+
+// Plain text rows, 16 pixels high.
+class RowDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 16};
+    }
+};
+
+} // namespace
+
+TPlayers::TPlayers(TForm1& table, QWidget* parent) : QDialog(parent), m_table(table) {
+    setObjectName("Players");
+    // A tool window whose title bar carries no buttons: no close box, no way out but OK.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle("Players");
+    setFixedSize(249, 282);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+
+    FileListBox1 = new QListWidget(this);
+    FileListBox1->setObjectName("FileListBox1");
+    FileListBox1->setGeometry(8, 8, 233, 233);
+    FileListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    FileListBox1->setUniformItemSizes(true);
+    FileListBox1->setItemDelegate(new RowDelegate(FileListBox1));
+    FileListBox1->viewport()->installEventFilter(this);
+    connect(FileListBox1, &QListWidget::itemSelectionChanged, this, &TPlayers::FileListBox1Click);
+
+    const struct {
+        QPushButton** button;
+        const char* name;
+        const char* caption;
+        int left;
+        void (TPlayers::*handler)();
+    } buttons[] = {{&Button1, "Button1", "&OK", 8, &TPlayers::Button1Click},
+                   {&Button2, "Button2", "&New", 88, &TPlayers::Button2Click},
+                   {&Button3, "Button3", "&Delete", 168, &TPlayers::Button3Click}};
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(b.caption, this);
+        button->setObjectName(b.name);
+        button->setGeometry(b.left, 248, 75, 25);
+        // Enter is no shortcut to any button; it presses only the button that has the focus.
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, b.handler);
+        *b.button = button;
+    }
+    SetChoiceEnabled(false);
+}
+
+void TPlayers::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen()->geometry().center());
+    move(frame.topLeft());
+    FormShow();
+}
+
+void TPlayers::FormShow() {
+    ReadList();
+    SetChoiceEnabled(false);
+    FileListBox1->setFocus();
+}
+
+void TPlayers::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // There is no Cancel in this window.
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
+            button->click();
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+bool TPlayers::eventFilter(QObject* watched, QEvent* event) {
+    // A double-click anywhere on the list confirms the selected entry, if there is one.
+    if (watched == FileListBox1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Button1Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TPlayers::ReadList() {
+    FileListBox1->clear();
+    // Regular files only, hidden ones left out, in alphabetical order regardless of case.
+    const QStringList names = QDir(m_table.ProgramDir)
+                                  .entryList(QStringList{"*" + kExtension}, QDir::Files | QDir::CaseSensitive,
+                                             QDir::Name | QDir::IgnoreCase);
+    FileListBox1->addItems(names);
+}
+
+void TPlayers::SetChoiceEnabled(bool enabled) {
+    Button1->setEnabled(enabled);
+    Button3->setEnabled(enabled);
+}
+
+QString TPlayers::SelectedEntry() const {
+    const QList<QListWidgetItem*> selected = FileListBox1->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void TPlayers::FileListBox1Click() {
+    if (!SelectedEntry().isEmpty())
+        SetChoiceEnabled(true);
+}
+
+void TPlayers::Button1Click() {
+    const QString entry = SelectedEntry();
+    if (entry.isEmpty())
+        return;
+    m_table.PlayerFile = m_table.ProgramDir + entry;
+    try {
+        m_table.ReadPlayer();
+    } catch (const IoError& error) {
+        // The chooser stays open so that another profile can be chosen or created.
+        m_table.ShowIoError(error);
+        return;
+    }
+    accept();
+}
+
+void TPlayers::Button2Click() {
+    Dialogs& dialogs = *m_table.services().dialogs;
+    const std::optional<QString> typed = dialogs.Input("Your name is...", "Your names is:", kNameLength);
+    if (!typed)
+        return;
+    // The name is taken exactly as typed, blanks at either end included.
+    const QString name = *typed;
+    if (name.isEmpty()) {
+        dialogs.Information("Baaaaddd name . :-(");
+        return;
+    }
+    if (const QString problem = NameProblem(name); !problem.isEmpty()) {
+        m_table.ShowIoError(IoError(problem.toStdString()));
+        return;
+    }
+    m_table.PlayerFile = m_table.ProgramDir + name + kExtension;
+    if (QFileInfo(m_table.PlayerFile).isFile()) {
+        dialogs.Information("Sorry,that player already exists");
+        return;
+    }
+    try {
+        m_table.WritePlayer(true, name);
+    } catch (const IoError& error) {
+        m_table.ShowIoError(error);
+        return;
+    }
+    // The new player is not chosen yet: it is selected and confirmed like any other.
+    ReadList();
+    SetChoiceEnabled(false);
+}
+
+void TPlayers::Button3Click() {
+    const QString entry = SelectedEntry();
+    if (entry.isEmpty())
+        return;
+    const QString path = m_table.ProgramDir + entry;
+    if (!m_table.services().dialogs->Confirm("Do you want to delete player " + path + " ?"))
+        return;
+    // A file that cannot be deleted is not reported: its entry simply stays.
+    QFile::remove(path);
+    ReadList();
+    SetChoiceEnabled(false);
+}

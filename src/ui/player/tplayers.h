@@ -1,13 +1,44 @@
 #pragma once
 #include <QDialog>
 
+class QListWidget;
+class QPushButton;
+
 class TForm1;
 
+// The player chooser, shown once as the program starts: lists the profiles ("*.qnt")
+// in the program's folder and lets the player choose, create or delete one. Only a
+// profile read successfully ends it with Accepted; there is no Cancel, and Escape does
+// nothing. A close request from the system ends it with Rejected.
 class TPlayers : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TPlayers(TForm1& table, QWidget* parent = nullptr);
 
-private:
+    void FormShow();
+    void FileListBox1Click();
+    // OK, also run by a double-click on the list: reads the selected profile.
+    void Button1Click();
+    // New: asks for a name and creates a fresh profile of that name.
+    void Button2Click();
+    // Delete: removes the selected profile after a confirmation.
+    void Button3Click();
+
+    QListWidget* FileListBox1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // Lists the profiles afresh; nothing is selected afterwards.
+    void ReadList();
+    void SetChoiceEnabled(bool enabled);
+    QString SelectedEntry() const;
+
     TForm1& m_table;
 };

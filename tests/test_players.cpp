@@ -1,0 +1,360 @@
+// The player chooser over a real table on the offscreen platform, with scripted boxes.
+#include "fakes.h"
+
+#include "ui/main/tform1.h"
+#include "ui/player/tplayers.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QByteArray kFreshAnn = "[Name]\r\nAnn\r\n[Money]\r\n5000\r\n[Loans]\r\n0\r\n";
+
+// The program's folder is "game" inside a scratch folder, so that a file put beside
+// it by mistake shows up too.
+struct Chooser {
+    QTemporaryDir root;
+    QString dir = root.path() + "/game/";
+    FakeServices fakes;
+    std::unique_ptr<TForm1> table;
+    std::unique_ptr<TPlayers> players;
+
+    Chooser() {
+        QDir(root.path()).mkdir("game");
+        table = std::make_unique<TForm1>(fakes.services(), dir);
+        players = std::make_unique<TPlayers>(*table);
+    }
+    void Put(const QString& name, const QByteArray& bytes) const {
+        QFile file(dir + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(name));
+    }
+    QByteArray Bytes(const QString& name) const {
+        QFile file(dir + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    // Every entry under the scratch folder, hidden ones included, relative to it.
+    QStringList Everything() const {
+        QStringList found;
+        QDirIterator it(root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QDir(root.path()).relativeFilePath(it.next());
+        found.sort();
+        return found;
+    }
+    QStringList Listed() const {
+        QStringList names;
+        for (int row = 0; row < players->FileListBox1->count(); ++row)
+            names << players->FileListBox1->item(row)->text();
+        return names;
+    }
+    QListWidgetItem* Entry(const QString& name) const {
+        const auto items = players->FileListBox1->findItems(name, Qt::MatchExactly);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+    // Clicks the entry as the player would.
+    void Click(const QString& name) const {
+        QListWidgetItem* item = Entry(name);
+        if (!item)
+            qFatal("no entry %s", qPrintable(name));
+        QTest::mouseClick(players->FileListBox1->viewport(), Qt::LeftButton, {},
+                          players->FileListBox1->visualItemRect(item).center());
+    }
+    // A double-click as the window system delivers it: press, release, press, double-click.
+    void DoubleClick(QPoint onList) const {
+        const QPoint at = players->FileListBox1->viewport()->mapTo(players.get(), onList);
+        QTest::mouseDClick(players->windowHandle(), Qt::LeftButton, {}, at);
+    }
+    bool OkEnabled() const { return players->Button1->isEnabled(); }
+    bool DeleteEnabled() const { return players->Button3->isEnabled(); }
+    // Shows the chooser modally; `act` runs inside, and the chooser is closed afterwards
+    // should it still be open, so a failing step cannot hang the test.
+    int Exec(const std::function<void()>& act) {
+        QTimer::singleShot(0, players.get(), [this, act] {
+            act();
+            if (players->isVisible())
+                players->done(-1);
+        });
+        return players->exec();
+    }
+};
+
+QByteArray Profile(const QString& name, const QByteArray& cash, const QByteArray& loans) {
+    return "[Name]\r\n" + name.toUtf8() + "\r\n[Money]\r\n" + cash + "\r\n[Loans]\r\n" + loans + "\r\n";
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+class TestPlayers : public QObject {
+    Q_OBJECT
+  private slots:
+    void window() {
+        Chooser c;
+        c.players->show();
+        QCOMPARE(c.players->windowTitle(), QString("Players"));
+        QCOMPARE(c.players->size(), QSize(249, 282));
+        const Qt::WindowFlags flags = c.players->windowFlags();
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(c.players->palette().color(QPalette::Window), QColor(Qt::black));
+        QCOMPARE(c.players->FileListBox1->geometry(), QRect(8, 8, 233, 233));
+        QCOMPARE(c.players->Button1->geometry(), QRect(8, 248, 75, 25));
+        QCOMPARE(c.players->Button2->geometry(), QRect(88, 248, 75, 25));
+        QCOMPARE(c.players->Button3->geometry(), QRect(168, 248, 75, 25));
+        QCOMPARE(c.players->Button1->text(), QString("&OK"));
+        QCOMPARE(c.players->Button2->text(), QString("&New"));
+        QCOMPARE(c.players->Button3->text(), QString("&Delete"));
+        const QRect frame = c.players->frameGeometry();
+        QCOMPARE(frame.center(), c.players->screen()->geometry().center());
+    }
+
+    void emptyFolderOffersOnlyNew() {
+        Chooser c;
+        c.players->show();
+        QCOMPARE(c.Listed(), QStringList());
+        QVERIFY(!c.OkEnabled());
+        QVERIFY(!c.DeleteEnabled());
+        QVERIFY(c.players->Button2->isEnabled());
+        // A double-click with nothing selected does nothing.
+        c.DoubleClick(QPoint(50, 50));
+        QVERIFY(c.players->isVisible());
+        QCOMPARE(c.table->PlayerFile, QString());
+        QCOMPARE(c.fakes.dialogs.boxes.size(), 0);
+    }
+
+    void listing() {
+        Chooser c;
+        for (const char* name :
+             {"b.qnt", "a2.qnt", "B1.qnt", "c.txt", "d.qnt.bak", "qnt", ".hidden.qnt", "e.QNT"})
+            c.Put(name, kFreshAnn);
+        QDir(c.dir).mkdir("x.qnt");
+        c.players->show();
+        // Alphabetical whatever the case; files of this extension only, hidden ones left out.
+        QCOMPARE(c.Listed(), (QStringList{"a2.qnt", "b.qnt", "B1.qnt"}));
+        QListWidgetItem* item = c.Entry("b.qnt");
+        QVERIFY(item->icon().isNull());
+        QCOMPARE(c.players->FileListBox1->visualItemRect(item).height(), 16);
+    }
+
+    // New, then select and confirm: the new profile is read into the table.
+    void newThenChoose_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "Ann";
+        QTest::newRow("blanks kept at both ends") << "  Ann Lee ";
+        QTest::newRow("accented") << QString::fromUtf8("Zo\u00eb");
+        QTest::newRow("longest file name") << QString(251, 'x');
+    }
+    void newThenChoose() {
+        QFETCH(QString, name);
+        Chooser c;
+        c.Put("Bob.qnt", Profile("Bob", "7", "1"));
+        c.fakes.dialogs.inputs = {name};
+        const int result = c.Exec([&] {
+            c.Click("Bob.qnt");
+            QVERIFY(c.OkEnabled());
+            c.players->Button2->click();
+            QCOMPARE(c.Bytes(name + ".qnt"), Profile(name, "5000", "0"));
+            // The new player is not chosen yet.
+            QVERIFY(!c.OkEnabled());
+            QVERIFY(!c.DeleteEnabled());
+            QVERIFY(c.players->isVisible());
+            c.Click(name + ".qnt");
+            c.players->Button1->click();
+        });
+        QCOMPARE(c.fakes.dialogs.Texts(), QStringList{"Your name is...|Your names is:|255"});
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(c.table->PlayerFile, c.dir + name + ".qnt");
+        QCOMPARE(c.table->PlayerName, name);
+        QCOMPARE(c.table->Cash, 5000);
+        QCOMPARE(c.table->Loans, 0);
+    }
+
+    void doubleClickChooses() {
+        Chooser c;
+        c.Put("Ann.qnt", Profile("Ann", "4750", "2"));
+        const int result = c.Exec(
+            [&] { c.DoubleClick(c.players->FileListBox1->visualItemRect(c.Entry("Ann.qnt")).center()); });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(c.table->PlayerName, QString("Ann"));
+        QCOMPARE(c.table->Cash, 4750);
+        QCOMPARE(c.table->Loans, 2);
+    }
+
+    void duplicateNameLeavesFirstFile() {
+        Chooser c;
+        const QByteArray first = "[x]\r\nAnn\r\n[y]\r\n  4750 dollars\r\n[z]\r\n1";
+        c.Put("Ann.qnt", first);
+        c.players->show();
+        c.Click("Ann.qnt");
+        c.fakes.dialogs.inputs = {QString("Ann")};
+        c.players->Button2->click();
+        QCOMPARE(c.fakes.dialogs.Texts("info"), QStringList{"Sorry,that player already exists"});
+        QCOMPARE(c.Bytes("Ann.qnt"), first);
+        QCOMPARE(c.Listed(), QStringList{"Ann.qnt"});
+        // The choice stands as it was.
+        QVERIFY(c.OkEnabled());
+        QVERIFY(c.DeleteEnabled());
+    }
+
+    // Names that would leave the program's folder, or that no file can carry, are
+    // refused with the error box; nothing is created anywhere.
+    void unsafeNamesRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error");
+        const QString invalid = "Invalid argument.";
+        QTest::newRow("slash") << "a/b" << invalid;
+        QTest::newRow("into the parent") << "../escaped" << invalid;
+        QTest::newRow("dot dot") << ".." << invalid;
+        QTest::newRow("dot") << "." << invalid;
+        QTest::newRow("backslash") << "x\\y" << invalid;
+        QTest::newRow("tab") << "Ann\tLee" << invalid;
+        QTest::newRow("line feed") << "Ann\n" << invalid;
+        QTest::newRow("nul") << QString("Ann") + QChar(0) << invalid;
+        QTest::newRow("lone surrogate") << QString("Ann") + QChar(0xD800) << invalid;
+        QTest::newRow("300 characters") << QString(300, 'x') << "File name too long.";
+        QTest::newRow("256 bytes with the extension") << QString(252, 'x') << "File name too long.";
+        QTest::newRow("126 two-byte letters") << QString(126, QChar(0xE9)) << "File name too long.";
+    }
+    void unsafeNamesRefused() {
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        Chooser c;
+        c.Put("Bob.qnt", kFreshAnn);
+        const QStringList before = c.Everything();
+        c.players->show();
+        c.fakes.dialogs.inputs = {name};
+        c.players->Button2->click();
+        QCOMPARE(c.fakes.dialogs.Texts("error"), QStringList{error});
+        QCOMPARE(c.fakes.dialogs.Texts("info"), QStringList());
+        QCOMPARE(c.Everything(), before);
+        QCOMPARE(c.table->PlayerFile, QString());
+        QCOMPARE(c.Listed(), QStringList{"Bob.qnt"});
+        QVERIFY(c.players->isVisible());
+    }
+
+    void newWithoutName_data() {
+        QTest::addColumn<std::optional<QString>>("typed");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("empty") << std::optional<QString>(QString()) << QStringList{"Baaaaddd name . :-("};
+        QTest::newRow("cancelled") << std::optional<QString>() << QStringList();
+    }
+    void newWithoutName() {
+        QFETCH(std::optional<QString>, typed);
+        QFETCH(QStringList, messages);
+        Chooser c;
+        c.Put("Bob.qnt", kFreshAnn);
+        c.players->show();
+        c.Click("Bob.qnt");
+        c.fakes.dialogs.inputs = {typed};
+        c.players->Button2->click();
+        QCOMPARE(c.fakes.dialogs.Texts("info"), messages);
+        QCOMPARE(c.Everything(), (QStringList{"game", "game/Bob.qnt"}));
+        QVERIFY(c.OkEnabled());
+        QVERIFY(c.DeleteEnabled());
+    }
+
+    void deleteProfile_data() {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<bool>("stillChosen");
+        QTest::newRow("confirmed") << true << QStringList{"Bob.qnt"} << false;
+        QTest::newRow("declined") << false << QStringList{"Ann.qnt", "Bob.qnt"} << true;
+    }
+    void deleteProfile() {
+        QFETCH(bool, answer);
+        QFETCH(QStringList, left);
+        QFETCH(bool, stillChosen);
+        Chooser c;
+        c.Put("Ann.qnt", kFreshAnn);
+        c.Put("Bob.qnt", kFreshAnn);
+        c.players->show();
+        c.Click("Ann.qnt");
+        c.fakes.dialogs.confirmAnswers = {answer};
+        c.players->Button3->click();
+        QCOMPARE(c.fakes.dialogs.Texts("confirm"),
+                 QStringList{"Do you want to delete player " + c.dir + "Ann.qnt ?"});
+        QCOMPARE(c.Listed(), left);
+        QCOMPARE(QDir(c.dir).entryList(QDir::Files), left);
+        QCOMPARE(c.OkEnabled(), stillChosen);
+        QCOMPARE(c.DeleteEnabled(), stillChosen);
+        QVERIFY(c.players->isVisible());
+    }
+
+    // A profile that cannot be read shows the error and the chooser stays open for another choice.
+    void unreadableProfile_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("removeFirst");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("nameRead");
+        QTest::newRow("bad number") << Profile("Cy", "lots", "0") << false << "Invalid numeric format."
+                                    << "Cy";
+        QTest::newRow("file gone") << Profile("Cy", "1", "0") << true << "No such file or directory."
+                                   << "Old";
+    }
+    void unreadableProfile() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, removeFirst);
+        QFETCH(QString, error);
+        QFETCH(QString, nameRead);
+        Chooser c;
+        c.table->PlayerName = "Old";
+        c.table->Cash = 123;
+        c.Put("Cy.qnt", bytes);
+        c.Put("Dee.qnt", Profile("Dee", "900", "1"));
+        QStringList errors;
+        QString nameAfterError;
+        bool openAfterError = false;
+        const int result = c.Exec([&] {
+            c.Click("Cy.qnt");
+            if (removeFirst)
+                QFile::remove(c.dir + "Cy.qnt");
+            c.players->Button1->click();
+            errors = c.fakes.dialogs.Texts("error");
+            openAfterError = c.players->isVisible();
+            nameAfterError = c.table->PlayerName;
+            c.Click("Dee.qnt");
+            c.players->Button1->click();
+        });
+        QCOMPARE(errors, QStringList{error});
+        QVERIFY(openAfterError);
+        // The reading stops at the failing line; what was read before it stays.
+        QCOMPARE(nameAfterError, nameRead);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(c.table->PlayerName, QString("Dee"));
+        QCOMPARE(c.table->Cash, 900);
+    }
+
+    // Escape does not close the chooser; the system's close ends it without a profile.
+    void onlyTheSystemClosesWithoutChoice() {
+        Chooser c;
+        c.Put("Ann.qnt", kFreshAnn);
+        bool openAfterEscape = false;
+        const int result = c.Exec([&] {
+            c.Click("Ann.qnt");
+            QTest::keyClick(c.players->FileListBox1, Qt::Key_Escape);
+            QTest::keyClick(c.players->FileListBox1, Qt::Key_Return);
+            openAfterEscape = c.players->isVisible();
+            c.players->close();
+        });
+        QVERIFY(openAfterEscape);
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(c.table->PlayerFile, QString());
+    }
+};
+
+QTEST_MAIN(TestPlayers)
+#include "test_players.moc"
