@@ -15,8 +15,10 @@ BevelPanel::BevelPanel(const QColor& colour, Bevel outer, Bevel inner, int width
 void BevelPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), m_colour);
-    const QColor light = m_colour.lighter(170);
-    const QColor dark = m_colour.darker(220);
+    // Bevels are drawn in the desktop's fixed highlight and shadow colours, whatever
+    // the panel's own colour, so they show on a black panel too.
+    const QColor light(255, 255, 255);
+    const QColor dark(128, 128, 128);
     auto bevel = [&](QRect r, Bevel kind) {
         const QColor topLeft = kind == Bevel::Raised ? light : dark;
         const QColor bottomRight = kind == Bevel::Raised ? dark : light;
