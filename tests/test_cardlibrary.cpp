@@ -178,6 +178,32 @@ class TestCardLibrary : public QObject {
         }
         QCOMPARE(redRuns, 2);
     }
+
+    // The About picture and the icons are compiled into the UI library beside the
+    // card library code; the windows find them under these paths.
+    void builtInPictures_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("alpha");
+        QTest::newRow("about") << ":/images/about.png" << QSize(180, 194) << false;
+        for (int size : {16, 32, 48, 64, 128, 256})
+            QTest::addRow("icon %d", size)
+                << QStringLiteral(":/images/icon-%1.png").arg(size) << QSize(size, size) << true;
+    }
+    void builtInPictures() {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        QFETCH(bool, alpha);
+        const QImage image(path);
+        QVERIFY2(!image.isNull(), qPrintable(path));
+        QCOMPARE(image.size(), size);
+        QCOMPARE(image.hasAlphaChannel(), alpha);
+        if (alpha) {
+            // An icon leaves its corners clear and paints its middle.
+            QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+            QCOMPARE(qAlpha(image.pixel(size.width() / 2, size.height() / 2)), 255);
+        }
+    }
 };
 
 QTEST_MAIN(TestCardLibrary)

@@ -19,7 +19,10 @@ class FileCardLibrary : public CardLibrary {
     bool Load(const QString& programDir) override {
         Release();
         const QString file = programDir + QStringLiteral("Quintimg.dll");
-        if (!QFileInfo(file).isFile())
+        // A bundle starts with a 20-byte header. Shorter files are turned away here,
+        // also because Qt 6.4 leaks a buffer when it refuses an empty file.
+        const QFileInfo info(file);
+        if (!info.isFile() || info.size() < 20)
             return false;
         // Every load maps the bundle under a root of its own, so that a reload never
         // meets pictures of an earlier bundle still registered elsewhere.
