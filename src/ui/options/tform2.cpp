@@ -95,12 +95,18 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+void TForm2::ShowPath(const QString& path) {
+    Edit1->setText(path);
+    // A long path shows from its beginning.
+    Edit1->setCursorPosition(0);
+}
+
 void TForm2::FormShow() {
     CheckBox1->setChecked(m_table.MusicOn);
     CheckBox2->setChecked(m_table.SoundOn);
     CheckBox3->setChecked(m_table.SplashOn);
     CheckBox4->setChecked(m_table.AltCards);
-    Edit1->setText(m_table.MidiFile);
+    ShowPath(m_table.MidiFile);
     CheckBox1->setFocus();
 }
 
@@ -109,7 +115,7 @@ void TForm2::Button2Click() {
     const std::optional<QString> chosen =
         m_table.services().dialogs->OpenFile(this, m_table.ProgramDir, "MIDI files (*.mid)");
     if (chosen)
-        Edit1->setText(*chosen);
+        ShowPath(*chosen);
 }
 
 void TForm2::Button3Click() {

@@ -42,5 +42,7 @@ class TForm2 : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void ShowPath(const QString& path);
+
     TForm1& m_table;
 };
