@@ -44,19 +44,11 @@ public:
     void Error(const QString& text) override { Record("error", text); }
     std::optional<QString> Input(const QString& caption, const QString& prompt, int maxLength) override {
         Record("input", caption + "|" + prompt + "|" + QString::number(maxLength));
-        if (inputs.empty())
-            return std::nullopt;
-        auto answer = inputs.front();
-        inputs.pop_front();
-        return answer;
+        return Take(inputs);
     }
     std::optional<QString> OpenFile(QWidget*, const QString& folder, const QString& filter) override {
         Record("file", folder + "|" + filter);
-        if (files.empty())
-            return std::nullopt;
-        auto answer = files.front();
-        files.pop_front();
-        return answer;
+        return Take(files);
     }
     QStringList Texts(const QString& kind = QString()) const {
         QStringList out;
@@ -67,6 +59,18 @@ public:
     }
 
 private:
+    // Takes the next scripted answer; spelled out so that the optimiser sees no
+    // uninitialised string on the empty path.
+    static std::optional<QString> Take(std::deque<std::optional<QString>>& answers) {
+        if (answers.empty() || !answers.front().has_value()) {
+            if (!answers.empty())
+                answers.pop_front();
+            return std::nullopt;
+        }
+        const QString value = *answers.front();
+        answers.pop_front();
+        return value;
+    }
     void Record(const QString& kind, const QString& text) {
         boxes.append({kind, text});
         if (onBox)
