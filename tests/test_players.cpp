@@ -219,6 +219,7 @@ class TestPlayers : public QObject {
         QTest::newRow("slash") << "a/b" << invalid;
         QTest::newRow("into the parent") << "../escaped" << invalid;
         QTest::newRow("dot dot") << ".." << invalid;
+        QTest::newRow("leading dot, a hidden file") << ".ann" << invalid;
         QTest::newRow("dot") << "." << invalid;
         QTest::newRow("backslash") << "x\\y" << invalid;
         QTest::newRow("tab") << "Ann\tLee" << invalid;

@@ -106,7 +106,8 @@ void TForm1::BuildControls() {
         "QGroupBox { border: 2px groove #66b366; border-radius: 2px; margin-top: 8px; }"
         "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px;"
         "  padding: 0 2px; }"
-        "QPushButton { color: black; background: transparent; border: 1px solid transparent; }"
+        "QPushButton { color: black; background: transparent; border: 1px solid;"
+        "  border-color: #3aa83a #005a00 #005a00 #3aa83a; }"
         "QPushButton:hover { border-color: #9fdf9f #004d00 #004d00 #9fdf9f; background: #0a8f0a; }"
         "QPushButton:pressed { border-color: #004d00 #9fdf9f #9fdf9f #004d00; background: #007000; }"
         "QPushButton:disabled { color: #2f5f2f; }");

@@ -28,12 +28,13 @@ constexpr int kFileNameBytes = 255;
 
 // Why a typed name cannot become a profile's file name in the program's folder, as
 // the system would word it; empty when it can. A name that could reach another folder
-// ("a/b", "..") is refused like one the system cannot store.
+// ("a/b", "..") is refused like one the system cannot store, and so is a name with a
+// leading dot, whose file would be hidden and never listed.
 QString NameProblem(const QString& name) {
     const auto message = [](int error) {
         return QString::fromStdString(std::generic_category().message(error));
     };
-    if (name == "." || name == ".." || name.contains('/') || name.contains('\\'))
+    if (name.startsWith('.') || name.contains('/') || name.contains('\\'))
         return message(EINVAL);
     for (const QChar c : name)
         if (c.category() == QChar::Other_Control)
