@@ -205,8 +205,8 @@ class TestMusic : public QObject {
             QVERIFY(music->Play());
             QTest::qWait(1300);
             music->Stop();
-            restart = RecordedSeconds();
             QVERIFY(music->Open());
+            restart = RecordedSeconds();
             QVERIFY(music->Play());
             QTest::qWait(1000);
         }
