@@ -9,19 +9,19 @@ start_display
 load_card_signatures
 fresh_folder
 rm -f "$PLAY_DIR/Quintrel.ini" "$PLAY_DIR"/*.qnt
-start_game
 
 # --- the splash, over the table, for about two seconds ---------------------------------
+start_map_log
+start_game
 splash=$(wait_window '^About Quintrel$' 20)
-splash_seen=$(now)
 note "splash after $(elapsed "$GAME_STARTED") s"
 expect_file_bytes "$PLAY_DIR/Quintrel.ini" "$DEFAULT_SETTINGS_FORMAT" "$PLAY_DIR"
 geometry "$splash"
 [[ "$WW x $WH at $WX,$WY" == "450 x 270 at 287,249" ]] || fail "splash is $WW x $WH at $WX,$WY"
-shot "$WORK/splash.ppm"
 has_window '^Players$' && fail "the chooser is up while the splash shows"
 wait_no_window '^About Quintrel$' 6
-splash_time=$(elapsed "$splash_seen")
+wait_until 2 bash -c "grep -q UnmapNotify '$WORK/xev.log'" || fail "the splash's unmapping was not logged"
+splash_time=$(time_on_screen "$splash")
 note "splash shown for $splash_time s"
 awk -v t="$splash_time" 'BEGIN { exit !(t >= 1.5 && t <= 3.5) }' || fail "splash shown for $splash_time s"
 
@@ -77,7 +77,10 @@ done
 for inside in "$((ax + 225)) $((ay + 3))" "$((ax + 3)) $((ay + 135))" "$((ax + 446)) $((ay + 135))"; do
     [[ $(pixel "$WORK/about.ppm" $inside) == "#000000" ]] || fail "the About window is not black at $inside"
 done
-convert "$WORK/about.ppm" -crop "450x270+$ax+$ay" +repage "$OUT_DIR/about.png"
+# Saved with the outside of the oval transparent, as the window is shaped.
+convert "$WORK/about.ppm" -crop "450x270+$ax+$ay" +repage \
+    \( -size 450x270 xc:black -fill white -draw "ellipse 224.5,134.5 225.5,135.5 0,360" \) \
+    -alpha off -compose CopyOpacity -composite "$OUT_DIR/about.png"
 click_in "$about" $((64 + 90)) $((40 + 97)) # the picture closes it
 wait_no_window '^About Quintrel$'
 

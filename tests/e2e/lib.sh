@@ -31,7 +31,9 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/quintrel-e2e.XXXXXX")
 PLAY_DIR=$WORK/game
 XVFB_PID=""
 GAME_PID=""
+XEV_PID=""
 mkdir -p "$OUT_DIR"
+rm -f "$OUT_DIR/$SCENARIO-failure.png"
 
 SCRIPT_STARTED=$EPOCHREALTIME
 # Progress lines carry the seconds since the script started.
@@ -54,6 +56,10 @@ teardown() {
         kill "$GAME_PID" 2>/dev/null
         wait "$GAME_PID" 2>/dev/null
     fi
+    if [[ -n $XEV_PID ]]; then
+        kill "$XEV_PID" 2>/dev/null
+        wait "$XEV_PID" 2>/dev/null
+    fi
     if [[ -n $XVFB_PID ]]; then
         kill "$XVFB_PID" 2>/dev/null
         wait "$XVFB_PID" 2>/dev/null
@@ -66,7 +72,7 @@ trap 'exit 1' INT TERM
 
 require_tools() {
     local tool missing=""
-    for tool in Xvfb xdotool xwininfo import convert compare; do
+    for tool in Xvfb xdotool xwininfo xev import convert; do
         command -v "$tool" >/dev/null || missing+=" $tool"
     done
     if [[ -n $missing ]]; then
@@ -133,6 +139,27 @@ wait_game_exit() {
     GAME_STATUS=0
     wait "$GAME_PID" || GAME_STATUS=$?
     GAME_PID=""
+}
+
+# Logs when top-level windows are mapped and unmapped, each line with the time it came,
+# so a window's time on screen is measured from the X server's events rather than from
+# polls, which lag when the machine is busy.
+start_map_log() {
+    xev -root -event substructure > >(while IFS= read -r line; do echo "$EPOCHREALTIME $line"; done >"$WORK/xev.log") \
+        2>/dev/null &
+    XEV_PID=$!
+}
+# time_on_screen <window id>: seconds from its first mapping to its unmapping.
+time_on_screen() {
+    awk -v id="$(printf '0x%x' "$1")" '
+        / MapNotify event/ { type = "map"; at = $1; next }
+        / UnmapNotify event/ { type = "unmap"; at = $1; next }
+        type != "" && index($0, "window " id ",") {
+            if (type == "map" && !mapped) mapped = at
+            if (type == "unmap" && mapped && !unmapped) unmapped = at
+            type = ""
+        }
+        END { if (mapped && unmapped) printf "%.2f", unmapped - mapped; else print "none" }' "$WORK/xev.log"
 }
 
 # Visible top-level windows whose name matches the pattern (one id a line).
