@@ -2,7 +2,6 @@
 #include "rules/money.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace {
 
@@ -29,17 +28,6 @@ inline void SortFive(std::array<std::int8_t, 5>& r) {
     SortPair(r[1], r[2]);
 }
 
-// The tallies are kept as one 4-bit counter per rank in a 64-bit word; these helpers
-// find the ranks whose counter holds exactly k, as a mask of each counter's low bit.
-constexpr std::uint64_t kNibbleLows = 0x1111111111111111ull;
-constexpr std::uint64_t kRankLows = 0x0111111111111100ull; // ranks 2..14
-
-inline std::uint64_t RanksCounted(std::uint64_t tally, std::uint64_t k) {
-    const std::uint64_t v = tally ^ (k * kNibbleLows);
-    const std::uint64_t nonzero = (v | v >> 1 | v >> 2 | v >> 3) & kNibbleLows;
-    return ~nonzero & kRankLows;
-}
-
 struct CardTable {
     std::array<std::int8_t, 53> rank{};
     std::array<std::int32_t, 53> suit{};
@@ -62,25 +50,45 @@ void Hand::Derive() {
     }
 }
 
-RankCounts CountRanks(const std::array<std::int8_t, 5>& ranks) {
-    std::uint64_t tally = 0;
-    for (std::int8_t r : ranks)
-        tally += std::uint64_t{1} << (4 * (static_cast<unsigned>(r) & 15));
-    const std::uint64_t twos = RanksCounted(tally, 2);
-    RankCounts c;
-    c.pairs = std::popcount(twos);
-    c.pairRank = twos ? (63 - std::countl_zero(twos)) / 4 : 0;
-    c.triples = std::popcount(RanksCounted(tally, 3));
-    c.quads = std::popcount(RanksCounted(tally, 4));
-    return c;
+RankCounts CountRanks(const std::array<std::int8_t, 5>& r) {
+    // Once sorted, equal ranks stand side by side, so which neighbours are equal tells
+    // every tally. For each of the 16 patterns: pairs, triples, quads, and the
+    // position holding the highest pair's rank (-1 for none).
+    struct Tallies {
+        std::int8_t pairs, triples, quads, pairAt;
+    };
+    static constexpr Tallies kPatterns[16] = {
+        {0, 0, 0, -1}, // all different
+        {1, 0, 0, 0},  // pair at 0-1
+        {1, 0, 0, 1},  // pair at 1-2
+        {0, 1, 0, -1}, // triple at 0-2
+        {1, 0, 0, 2},  // pair at 2-3
+        {2, 0, 0, 2},  // pairs at 0-1 and 2-3
+        {0, 1, 0, -1}, // triple at 1-3
+        {0, 0, 1, -1}, // quad at 0-3
+        {1, 0, 0, 3},  // pair at 3-4
+        {2, 0, 0, 3},  // pairs at 0-1 and 3-4
+        {2, 0, 0, 3},  // pairs at 1-2 and 3-4
+        {1, 1, 0, 3},  // triple at 0-2, pair at 3-4
+        {0, 1, 0, -1}, // triple at 2-4
+        {1, 1, 0, 0},  // pair at 0-1, triple at 2-4
+        {0, 0, 1, -1}, // quad at 1-4
+        {0, 0, 0, -1}, // five alike: no hand holds it
+    };
+    const unsigned pattern = unsigned{r[0] == r[1]} | unsigned{r[1] == r[2]} << 1 |
+                             unsigned{r[2] == r[3]} << 2 | unsigned{r[3] == r[4]} << 3;
+    const Tallies& t = kPatterns[pattern];
+    return RankCounts{t.pairs, t.pairAt >= 0 ? r[t.pairAt] : 0, t.triples, t.quads};
 }
 
-bool IsFlush(const std::array<std::int32_t, 5>& suits) {
-    return suits[1] == suits[0] && suits[2] == suits[0] && suits[3] == suits[0] && suits[4] == suits[0];
+// The comparisons are combined without short cuts: for dealt hands their outcomes are
+// too irregular for branches to pay.
+bool IsFlush(const std::array<std::int32_t, 5>& s) {
+    return ((s[1] ^ s[0]) | (s[2] ^ s[0]) | (s[3] ^ s[0]) | (s[4] ^ s[0])) == 0;
 }
 
 bool IsStraight(const std::array<std::int8_t, 5>& r) {
-    return r[1] == r[0] + 1 && r[2] == r[1] + 1 && r[3] == r[2] + 1 && r[4] == r[3] + 1;
+    return (r[1] == r[0] + 1) & (r[2] == r[1] + 1) & (r[3] == r[2] + 1) & (r[4] == r[3] + 1);
 }
 
 bool IsSuitedRun(const Hand& hand, int start) {
@@ -136,8 +144,8 @@ std::int32_t Payout(HandCategory category, std::int32_t bet) {
 }
 
 const char* PayRowName(HandCategory category) {
-    static constexpr const char* kNames[10] = {"",         "Jacks or Better", "Two Pair",       "Three of a Kind",
-                                               "Straight", "Flush",           "Full House",     "Four of a Kind",
-                                               "Straight Flush", "Royal Flush"};
+    static constexpr const char* kNames[10] = {
+        "",      "Jacks or Better", "Two Pair",       "Three of a Kind", "Straight",
+        "Flush", "Full House",      "Four of a Kind", "Straight Flush",  "Royal Flush"};
     return category >= 0 && category <= 9 ? kNames[category] : "";
 }

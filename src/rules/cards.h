@@ -10,11 +10,17 @@ constexpr int kBackCard = 53;
 constexpr int kAltBackCard = 54;
 
 // Face value 1..13 (1 = ace, 11 = jack, 12 = queen, 13 = king); code in 1..52.
-constexpr int CardValue(int code) { return (code - 1) % 13 + 1; }
+constexpr int CardValue(int code) {
+    return (code - 1) % 13 + 1;
+}
 // Suit 0..3; code in 1..52. Suits are only compared for equality.
-constexpr int CardSuit(int code) { return (code - 1) / 13; }
+constexpr int CardSuit(int code) {
+    return (code - 1) / 13;
+}
 // Rank 2..14: the face value with the ace always high.
-constexpr int CardRank(int code) { return CardValue(code) == 1 ? 14 : CardValue(code); }
+constexpr int CardRank(int code) {
+    return CardValue(code) == 1 ? 14 : CardValue(code);
+}
 
 // Hand categories, 0 (nothing) to 9 (royal flush).
 using HandCategory = int;
@@ -31,9 +37,9 @@ constexpr HandCategory kRoyalFlush = 9;
 
 // The five cards of the hand in play, positions 0..4 left to right.
 struct Hand {
-    std::array<std::uint8_t, 5> Cards{};  // codes 1..52; 0 before the first deal
-    std::array<std::int32_t, 5> Suits{};  // CardSuit of each position
-    std::array<std::int8_t, 5> Ranks{};   // rank of each position, ace = 14
+    std::array<std::uint8_t, 5> Cards{}; // codes 1..52; 0 before the first deal
+    std::array<std::int32_t, 5> Suits{}; // CardSuit of each position
+    std::array<std::int8_t, 5> Ranks{};  // rank of each position, ace = 14
 
     // Fills Suits and Ranks from Cards, position by position. Cards must all be 1..52.
     void Derive();
@@ -50,18 +56,29 @@ struct RankCounts {
     int triples = 0;  // ranks occurring exactly three times
     int quads = 0;    // ranks occurring exactly four times
 };
-RankCounts CountRanks(const std::array<std::int8_t, 5>& ranks);
+// Takes the ranks sorted ascending.
+RankCounts CountRanks(const std::array<std::int8_t, 5>& sortedRanks);
 
 // The individual tests, in the order the evaluator applies them. Those that look at
 // runs expect the ranks sorted ascending.
 bool IsFlush(const std::array<std::int32_t, 5>& suits);
 bool IsSuitedRun(const Hand& hand, int start);
 bool IsStraight(const std::array<std::int8_t, 5>& sortedRanks);
-inline bool IsFourOfAKind(const RankCounts& c) { return c.quads == 1; }
-inline bool IsFullHouse(const RankCounts& c) { return c.pairs == 1 && c.triples == 1; }
-inline bool IsThreeOfAKind(const RankCounts& c) { return c.pairs == 0 && c.triples == 1; }
-inline bool IsTwoPair(const RankCounts& c) { return c.pairs == 2; }
-inline bool IsJacksOrBetter(const RankCounts& c) { return c.pairs == 1 && c.triples == 0 && c.pairRank >= 11; }
+inline bool IsFourOfAKind(const RankCounts& c) {
+    return c.quads == 1;
+}
+inline bool IsFullHouse(const RankCounts& c) {
+    return c.pairs == 1 && c.triples == 1;
+}
+inline bool IsThreeOfAKind(const RankCounts& c) {
+    return c.pairs == 0 && c.triples == 1;
+}
+inline bool IsTwoPair(const RankCounts& c) {
+    return c.pairs == 2;
+}
+inline bool IsJacksOrBetter(const RankCounts& c) {
+    return c.pairs == 1 && c.triples == 0 && c.pairRank >= 11;
+}
 
 // What a category pays for a bet (the bet itself was taken at the deal): the royal
 // pays 1,000,000 flat, the others a multiple of the bet. Saturates at the 32-bit limit.
