@@ -9,14 +9,14 @@ class QToolButton;
 // table's felt and the double-up window's frame are drawn.
 class BevelPanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     enum class Bevel { Raised, Lowered };
     BevelPanel(const QColor& colour, Bevel outer, Bevel inner, int width, QWidget* parent = nullptr);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QColor m_colour;
     Bevel m_outer;
     Bevel m_inner;
@@ -26,12 +26,12 @@ private:
 // A picture that can be clicked (the cards, the About picture).
 class ClickImage : public QLabel {
     Q_OBJECT
-public:
+  public:
     using QLabel::QLabel;
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
@@ -41,7 +41,7 @@ protected:
 // the text, then announces `clicked`.
 class UpDown : public QWidget {
     Q_OBJECT
-public:
+  public:
     UpDown(QWidget* parent = nullptr);
     void SetRange(int minimum, int maximum, int increment);
     void SetAssociate(class QLineEdit* edit) { m_edit = edit; }
@@ -49,14 +49,14 @@ public:
     // One step up (direction 1) or down (-1), as a press of an arrow does.
     void Step(int direction);
 
-signals:
+  signals:
     void changing();
     void clicked(int direction);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QToolButton* m_up;
     QToolButton* m_down;
     class QLineEdit* m_edit = nullptr;
@@ -65,3 +65,11 @@ private:
     int m_increment = 1;
     int m_position = 0;
 };
+
+// Centres a window on its screen, frame included.
+void CentreOnScreen(QWidget* window);
+// Fills the widget's background with the colour.
+void PaintBackground(QWidget* widget, const QColor& colour);
+// For dialogs without a Cancel or default button: swallows Escape, and lets Enter
+// press only a focused, enabled button. True when the key was one of those two.
+bool PressFocusedButtonOnly(QWidget* dialog, QKeyEvent* event);

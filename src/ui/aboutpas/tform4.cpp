@@ -46,10 +46,7 @@ TForm4::TForm4(TForm1& table, QWidget* parent) : QDialog(parent), m_table(table)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowTitle("About Quintrel");
     setFixedSize(450, 270);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
+    PaintBackground(this, Qt::black);
 
     Image1 = new ClickImage(this);
     Image1->setObjectName("Image1");
@@ -95,9 +92,7 @@ void TForm4::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen()->geometry().center());
-    move(frame.topLeft());
+    CentreOnScreen(this);
     FormShow();
 }
 

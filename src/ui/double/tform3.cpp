@@ -73,9 +73,7 @@ void TForm3::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen()->geometry().center());
-    move(frame.topLeft());
+    CentreOnScreen(this);
     FormShow();
 }
 

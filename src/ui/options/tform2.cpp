@@ -20,10 +20,7 @@ TForm2::TForm2(TForm1& table, QWidget* parent) : QDialog(parent), m_table(table)
     setWindowTitle("Options");
     // Laid out in pixels, whatever the screen's font size.
     setFixedSize(349, 135);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
+    PaintBackground(this, Qt::black);
     QFont font("Times New Roman");
     font.setPixelSize(17);
     setFont(font);
@@ -71,28 +68,14 @@ void TForm2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen()->geometry().center());
-    move(frame.topLeft());
+    CentreOnScreen(this);
     FormShow();
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        // Not a shortcut to Cancel.
-        event->accept();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Not a shortcut to OK: only a focused button is pressed by it.
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
-            button->click();
-        event->accept();
-        return;
-    default:
+    // Escape is no shortcut to any button, and Enter presses only a focused button.
+    if (!PressFocusedButtonOnly(this, event))
         QDialog::keyPressEvent(event);
-    }
 }
 
 void TForm2::ShowPath(const QString& path) {

@@ -2,6 +2,7 @@
 
 #include "store/textfile.h"
 #include "ui/main/tform1.h"
+#include "ui/widgets.h"
 #include "ui/platform.h"
 
 #include <QDir>
@@ -65,10 +66,7 @@ TPlayers::TPlayers(TForm1& table, QWidget* parent) : QDialog(parent), m_table(ta
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle("Players");
     setFixedSize(249, 282);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
+    PaintBackground(this, Qt::black);
 
     FileListBox1 = new QListWidget(this);
     FileListBox1->setObjectName("FileListBox1");
@@ -104,9 +102,7 @@ void TPlayers::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen()->geometry().center());
-    move(frame.topLeft());
+    CentreOnScreen(this);
     FormShow();
 }
 
@@ -117,20 +113,9 @@ void TPlayers::FormShow() {
 }
 
 void TPlayers::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        // There is no Cancel in this window.
-        event->accept();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
-            button->click();
-        event->accept();
-        return;
-    default:
+    // Escape is no shortcut to any button, and Enter presses only a focused button.
+    if (!PressFocusedButtonOnly(this, event))
         QDialog::keyPressEvent(event);
-    }
 }
 
 bool TPlayers::eventFilter(QObject* watched, QEvent* event) {
