@@ -8,7 +8,6 @@ require_tools
 start_display
 load_card_signatures
 fresh_folder
-rm -f "$PLAY_DIR/Quintrel.ini" "$PLAY_DIR"/*.qnt
 
 # --- the splash, over the table, for about two seconds ---------------------------------
 start_map_log

@@ -106,11 +106,13 @@ start_display() {
     note "display $DISPLAY"
 }
 
-# A fresh program folder: a copy of the built one.
+# A fresh program folder: a copy of the built one without the settings and profiles
+# that playing it in place (make run) leaves there.
 fresh_folder() {
     rm -rf "$PLAY_DIR"
     mkdir -p "$PLAY_DIR"
     cp -r "$GAME_DIR"/. "$PLAY_DIR"/
+    rm -f "$PLAY_DIR/Quintrel.ini" "$PLAY_DIR"/*.qnt
     # The game names its folder by the real path.
     PLAY_DIR=$(realpath "$PLAY_DIR")
 }
@@ -176,6 +178,9 @@ no_window() { [[ -z $(windows_named "$1") ]]; }
 wait_no_window() {
     wait_until "${2:-10}" no_window "$1" || fail "window \"$1\" still shown after ${2:-10} s"
 }
+
+# window_gone <id>: the window is no longer on screen.
+window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 
 # geometry <id>: sets WX WY WW WH (no window manager, so positions are the screen's).
 geometry() {
@@ -337,17 +342,19 @@ is_terminate_box() {
 # After a Deal click, Exit is clicked until a confirmation box shows. A close asked
 # while cards are turning is held back until the turning has ended, so the terminate
 # question marks the end of the Deal click; a win asks the double-up question first.
-# Prints the id of the first box.
+# The click is repeated only after a long wait (a game that dropped the close instead of
+# holding it back), so that a slow deal never gets a second close request that would
+# ask again after the first box was answered. Prints the id of the first box.
 exit_until_confirm() {
     local tries
-    for tries in 1 2 3 4 5 6 7 8 9 10; do
+    for tries in 1 2 3; do
         click_panel "$EXIT_X" "$EXIT_Y"
-        if wait_until 1 has_window '^Confirm$'; then
+        if wait_until 5 has_window '^Confirm$'; then
             windows_named '^Confirm$' | tail -n1
             return
         fi
     done
-    fail "no confirmation box after clicking Exit ten times"
+    fail "no confirmation box after clicking Exit three times"
 }
 
 # settle_hand <answer to a double-up question: No|Yes-callback>: handles the boxes that
@@ -362,8 +369,7 @@ settle_hand() {
     while true; do
         if is_terminate_box "$id"; then
             key Escape
-            wait_until 5 bash -c "! xwininfo -id $id 2>/dev/null | grep -q IsViewable" ||
-                fail "the terminate question did not close"
+            wait_until 5 window_gone "$id" || fail "the terminate question did not close"
             # A box opened beneath it (a second close request) is answered the same way.
             id=$(windows_named '^Confirm$' | tail -n1)
             [[ -z $id ]] && return 0
@@ -374,6 +380,7 @@ settle_hand() {
         shot "$png"
         LIT_WHEN_ASKED=$(lit_rows "$png" names-only)
         "$on_double" "$id"
+        wait_until 5 window_gone "$id" || fail "the double-up question did not close"
         # The held-back close asks next, once the hand has been paid.
         id=$(wait_window '^Confirm$')
     done

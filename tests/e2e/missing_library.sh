@@ -6,7 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 require_tools
 start_display
 fresh_folder
-rm -f "$PLAY_DIR/Quintimg.dll" "$PLAY_DIR/Quintrel.ini"
+rm -f "$PLAY_DIR/Quintimg.dll"
 start_game
 
 # The box and the table share the title; the box is the small one.
