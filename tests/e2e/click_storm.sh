@@ -10,7 +10,7 @@ load_card_signatures
 fresh_folder
 # Music off, sound on, no splash, the ordinary card back.
 write_settings FALSE TRUE FALSE FALSE
-printf "$PROFILE_FORMAT" Storm 5000 0 >"$PLAY_DIR/Storm.qnt"
+write_profile Storm 5000 0
 start_game
 
 players=$(wait_window '^Players$' 20)
@@ -43,9 +43,7 @@ storm() {
     xdotool "${args[@]}"
 }
 
-# The bet box, and whether a click on the spinner's up arrow changes it.
-readonly BET_BOX="105 24"
-bet_box() { signature "$1" $((PANEL_X + 480)) $((PANEL_Y + 224)) $BET_BOX; }
+# Whether a click on the spinner's up arrow changes the bet box.
 spinner_moves() {
     local before
     shot "$WORK/bet.ppm"

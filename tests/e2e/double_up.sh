@@ -10,7 +10,7 @@ load_card_signatures
 fresh_folder
 # Music off, sound on, no splash, the alternative card back.
 write_settings FALSE TRUE FALSE TRUE
-printf "$PROFILE_FORMAT" Dee 5000 0 >"$PLAY_DIR/Dee.qnt"
+write_profile Dee 5000 0
 start_game
 
 players=$(wait_window '^Players$' 20)
@@ -22,7 +22,6 @@ calibrate_terminate_box
 
 # The bet down from 250 to 50: four clicks on the spinner's down arrow, each of which
 # must change the bet box.
-bet_box() { signature "$1" $((PANEL_X + 480)) $((PANEL_Y + 224)) 105 24; }
 for step in 1 2 3 4; do
     shot "$WORK/bet.ppm"
     before=$(bet_box "$WORK/bet.ppm")
@@ -76,6 +75,7 @@ take_double() {
         fail "no white stake text"
     label2=$(signature "$png" $((dx + 32)) $((dy + 160)) 200 22)
     key Return # Start, the default button
+    # shellcheck disable=SC2317 # called through wait_until
     outcome_shown() {
         shot "$png"
         [[ $(signature "$png" $((dx + 32)) $((dy + 160)) 200 22) != "$label2" ]]
@@ -83,7 +83,7 @@ take_double() {
     wait_until 5 outcome_shown || fail "the double-up shows no outcome"
     DOUBLE_CARD=$(card_at "$png" $((dx + 104)) $((dy + 56)))
     ((DOUBLE_CARD >= 1 && DOUBLE_CARD <= 52)) || fail "the double-up ends on no face ($DOUBLE_CARD)"
-    convert "$png" -crop "283x258+$dx+$dy" +repage "$OUT_DIR/double.png"
+    keep double "$png" -crop "283x258+$dx+$dy" +repage
     click_in "$id" $((144 + 37)) $((192 + 20)) # Close
     wait_no_window '^Get 9 or bigger!!!!!$'
 }

@@ -45,7 +45,7 @@ listed() {
 wait_until 5 listed || fail "the chooser does not list the new player"
 [[ $(pixel "$WORK/chooser.ppm" $((px + 3)) $((py + 120))) == "#000000" ]] || fail "the chooser is not black"
 [[ $(pixel "$WORK/chooser.ppm" $((px + 120)) $((py + 150))) == "#ffffff" ]] || fail "the list is not white"
-convert "$WORK/chooser.ppm" -crop "249x282+$px+$py" +repage "$OUT_DIR/chooser.png"
+keep chooser "$WORK/chooser.ppm" -crop "249x282+$px+$py" +repage
 click_in "$players" 60 16    # the entry "Ann.qnt"
 click_in "$players" 45 260   # OK
 wait_no_window '^Players$'
@@ -56,12 +56,13 @@ table=$WORK/table.ppm
 shot "$table"
 [[ $(table_cards "$table") == "54 54 54 54 54" ]] || fail "the backs are not the alternative back: $(table_cards "$table")"
 for at in "5 5" "1018 762" "$((PANEL_X - 1)) $((PANEL_Y - 1))" "$((PANEL_X + 640)) $((PANEL_Y + 480))" "100 400"; do
-    [[ $(pixel "$table" $at) == "#000000" ]] || fail "not black around the table at $at"
+    read -r x y <<<"$at"
+    [[ $(pixel "$table" "$x" "$y") == "#000000" ]] || fail "not black around the table at $at"
 done
 [[ $(pixel "$table" "$PANEL_X" "$PANEL_Y") != "#000000" ]] || fail "no panel bevel at $PANEL_X,$PANEL_Y"
 [[ $(pixel "$table" $((PANEL_X + 12)) $((PANEL_Y + 12))) == "#008000" ]] || fail "the panel is not green"
 [[ -z $(lit_rows "$table") ]] || fail "a pay-table row is lit before any hand"
-convert "$table" "$OUT_DIR/table.png"
+keep table "$table"
 
 # --- About: the oval window over the table; outside the ellipse the table shows -------
 click_panel "$ABOUT_X" "$ABOUT_Y"
@@ -70,16 +71,18 @@ geometry "$about"
 ax=$WX ay=$WY
 shot "$WORK/about.ppm"
 for corner in "$((ax + 1)) $((ay + 1))" "$((ax + 448)) $((ay + 1))" "$((ax + 1)) $((ay + 268))" "$((ax + 448)) $((ay + 268))"; do
-    [[ $(pixel "$WORK/about.ppm" $corner) == "$(pixel "$table" $corner)" ]] ||
+    read -r x y <<<"$corner"
+    [[ $(pixel "$WORK/about.ppm" "$x" "$y") == "$(pixel "$table" "$x" "$y")" ]] ||
         fail "the About window covers its corner at $corner"
 done
 for inside in "$((ax + 225)) $((ay + 3))" "$((ax + 3)) $((ay + 135))" "$((ax + 446)) $((ay + 135))"; do
-    [[ $(pixel "$WORK/about.ppm" $inside) == "#000000" ]] || fail "the About window is not black at $inside"
+    read -r x y <<<"$inside"
+    [[ $(pixel "$WORK/about.ppm" "$x" "$y") == "#000000" ]] || fail "the About window is not black at $inside"
 done
 # Saved with the outside of the oval transparent, as the window is shaped.
-convert "$WORK/about.ppm" -crop "450x270+$ax+$ay" +repage \
+keep about "$WORK/about.ppm" -crop "450x270+$ax+$ay" +repage \
     \( -size 450x270 xc:black -fill white -draw "ellipse 224.5,134.5 225.5,135.5 0,360" \) \
-    -alpha off -compose CopyOpacity -composite "$OUT_DIR/about.png"
+    -alpha off -compose CopyOpacity -composite
 click_in "$about" $((64 + 90)) $((40 + 97)) # the picture closes it
 wait_no_window '^About Quintrel$'
 
@@ -97,7 +100,7 @@ for box in "8 16" "8 64" "120 64" "232 64"; do
         -fx 'r > 0.9 && g > 0.9 && b > 0.9' -format '%[fx:round(mean*w*h)]' info:) > 15)) ||
         fail "no white check box text at $box"
 done
-convert "$WORK/options.ppm" -crop "349x135+$ox+$oy" +repage "$OUT_DIR/options.png"
+keep options "$WORK/options.ppm" -crop "349x135+$ox+$oy" +repage
 click_in "$options" $((248 + 44)) $((96 + 12)) # Cancel
 wait_no_window '^Options$'
 expect_file_bytes "$PLAY_DIR/Quintrel.ini" "$DEFAULT_SETTINGS_FORMAT" "$PLAY_DIR"
@@ -129,7 +132,8 @@ note "drawn ${drawn[*]}"
 ((drawn[0] == dealt[0])) || fail "the held card was replaced: ${dealt[0]} became ${drawn[0]}"
 category=$(category_of "${drawn[@]}")
 lit=$(lit_rows "$WORK/drawn.ppm")
-expected_lit=$( ((category > 0)) && echo "$category" || true)
+expected_lit=""
+((category > 0)) && expected_lit=$category
 [[ $lit == "$expected_lit" ]] || fail "the cards ${drawn[*]} make category $category, the lit row is '$lit'"
 if ((category > 0)); then
     ((ASKED_DOUBLE == 1)) || fail "a win without the double-up question"

@@ -5,6 +5,8 @@
 # Every wait polls for a window, a file or a pixel state with a short sleep and an
 # overall deadline; nothing sleeps for a fixed long time.
 
+# The constants and results set here are read by the scenario scripts.
+# shellcheck disable=SC2034
 set -euo pipefail
 
 GAME_DIR=${1:?game folder}
@@ -101,7 +103,8 @@ start_display() {
     Xvfb -displayfd 3 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     wait_until 10 test -s "$fdfile" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-    export DISPLAY=:$(head -n1 "$fdfile")
+    DISPLAY=:$(head -n1 "$fdfile")
+    export DISPLAY
     wait_until 10 xwininfo -root >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
     note "display $DISPLAY"
 }
@@ -185,7 +188,7 @@ window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 # geometry <id>: sets WX WY WW WH (no window manager, so positions are the screen's).
 geometry() {
     local key value
-    while IFS== read -r key value; do
+    while IFS='=' read -r key value; do
         case $key in
         X) WX=$value ;;
         Y) WY=$value ;;
@@ -209,6 +212,13 @@ click_card() { click_panel $((CARD_LEFTS[$1] + 35)) $((CARD_TOP + 48)); }
 # Keys go to the window that has the keyboard focus: the active modal box.
 key() { xdotool key "$@"; }
 
+# keep <name> <convert arguments...>: a picture for the output folder, <name>.png, with
+# no dates inside, so that a picture that did not change stays the same byte for byte.
+keep() {
+    local name=$1
+    shift
+    convert "$@" -strip -define png:exclude-chunks=date,time "$OUT_DIR/$name.png"
+}
 # Screenshots of the whole screen; working ones as .ppm, which is quick to write and read.
 shot() { import -window root -depth 8 "$1"; }
 
@@ -220,6 +230,9 @@ red_pixels() {
 }
 # signature <png> <x> <y> <w> <h>: a hash of the pixels of an area.
 signature() { convert "$1" -crop "$4x$5+$2+$3" +repage -format '%#' info:; }
+
+# bet_box <png>: a hash of the bet box (Edit1, 105 x 24 at 480,224 on the panel).
+bet_box() { signature "$1" $((PANEL_X + 480)) $((PANEL_Y + 224)) 105 24; }
 
 # Card pictures are recognised by the inside of the picture (the corners of a card
 # are transparent and show the table), matched against the deck's own pictures.
@@ -346,8 +359,8 @@ is_terminate_box() {
 # holding it back), so that a slow deal never gets a second close request that would
 # ask again after the first box was answered. Prints the id of the first box.
 exit_until_confirm() {
-    local tries
-    for tries in 1 2 3; do
+    local try
+    for try in 1 2 3; do
         click_panel "$EXIT_X" "$EXIT_Y"
         if wait_until 5 has_window '^Confirm$'; then
             windows_named '^Confirm$' | tail -n1
@@ -396,6 +409,12 @@ confirm_exit() {
     key Return
     wait_game_exit 15
     ((GAME_STATUS == 0)) || fail "the game ended with status $GAME_STATUS"
+}
+
+# write_profile <name> <cash> <loans>: a profile file in the program folder.
+write_profile() {
+    # shellcheck disable=SC2059 # the format is the file's layout
+    printf "$PROFILE_FORMAT" "$@" >"$PLAY_DIR/$1.qnt"
 }
 
 # expect_file_bytes <path> <printf format> [arguments...]: the file holds exactly those bytes.

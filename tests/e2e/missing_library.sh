@@ -26,7 +26,7 @@ box=$(message_box)
 geometry "$box"
 note "box of $WW x $WH at $WX,$WY"
 shot "$WORK/box.png"
-convert "$WORK/box.png" -crop "${WW}x$WH+$WX+$WY" +repage "$OUT_DIR/missing-library-box.png"
+keep missing-library-box "$WORK/box.png" -crop "${WW}x$WH+$WX+$WY" +repage
 for other in '^About Quintrel$' '^Players$'; do
     has_window "$other" && fail "\"$other\" is shown with the error"
 done
