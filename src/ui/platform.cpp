@@ -1,5 +1,7 @@
 #include "ui/platform.h"
 
+#include "ui/widgets.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
@@ -15,6 +17,15 @@
 
 namespace {
 
+// Runs a box modally in the middle of the screen. Boxes settle their size only as they
+// are shown, so the centring is done again once they are up.
+int ExecCentred(QDialog& box) {
+    box.adjustSize();
+    CentreOnScreen(&box);
+    QTimer::singleShot(0, &box, [&box] { CentreOnScreen(&box); });
+    return box.exec();
+}
+
 class QtDialogs : public Dialogs {
 public:
     void Information(const QString& text) override { Show(QMessageBox::NoIcon, "Quintrel", text, false); }
@@ -28,7 +39,7 @@ public:
         dialog.setTextValue(QString());
         if (auto* edit = dialog.findChild<QLineEdit*>())
             edit->setMaxLength(maxLength);
-        if (dialog.exec() != QDialog::Accepted)
+        if (ExecCentred(dialog) != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();
     }
@@ -51,7 +62,7 @@ private:
             box.setDefaultButton(QMessageBox::Yes);
             box.setEscapeButton(QMessageBox::No);
         }
-        return box.exec() == QMessageBox::Yes;
+        return ExecCentred(box) == QMessageBox::Yes;
     }
 };
 
