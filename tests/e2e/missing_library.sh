@@ -23,7 +23,13 @@ message_box() {
 }
 wait_until 20 message_box >/dev/null || fail "no box titled Quintrel"
 box=$(message_box)
-geometry "$box"
+# Boxes stand in the middle of the screen (within a pixel of rounding).
+centred() {
+    geometry "$box"
+    local dx=$((WX + WW / 2 - SCREEN_W / 2)) dy=$((WY + WH / 2 - SCREEN_H / 2))
+    ((dx * dx <= 1 && dy * dy <= 1))
+}
+wait_until 5 centred || fail "the box is not centred: $WW x $WH at $WX,$WY"
 note "box of $WW x $WH at $WX,$WY"
 shot "$WORK/box.png"
 keep missing-library-box "$WORK/box.png" -crop "${WW}x$WH+$WX+$WY" +repage
