@@ -80,8 +80,9 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 
 void TForm2::ShowPath(const QString& path) {
     Edit1->setText(path);
-    // A long path shows from its beginning.
+    // A long path shows from its beginning, and whole when the pointer rests on it.
     Edit1->setCursorPosition(0);
+    Edit1->setToolTip(path);
 }
 
 void TForm2::FormShow() {
