@@ -245,7 +245,7 @@ class TestAbout : public QObject {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("opened");
         QTest::newRow("e-mail") << "Label2" << QStringList{"mailto:quintrel@example.org"};
-        QTest::newRow("web") << "Label3" << QStringList{"http://www.example.org/quintrel"};
+        QTest::newRow("web") << "Label3" << QStringList{"https://www.example.org/quintrel"};
         QTest::newRow("credit") << "Label1" << QStringList{};
         QTest::newRow("version") << "Label4" << QStringList{};
     }

@@ -119,7 +119,7 @@ void TForm4::Label2Click() {
 
 void TForm4::Label3Click() {
     // The address is shown without a scheme; the shell needs one to treat it as a web link.
-    const QString target = kWeb.contains("://") ? kWeb : "http://" + kWeb;
+    const QString target = kWeb.contains("://") ? kWeb : "https://" + kWeb;
     m_table.services().shell->Open(target);
 }
 
