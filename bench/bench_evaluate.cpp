@@ -29,6 +29,7 @@ int main() {
         const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
         best = std::min(best, took.count() / hands.size());
     }
-    std::printf("%zu hands, best of 5 rounds: %.2f ns per hand (checksum %ld)\n", hands.size(), best, checksum);
+    std::printf("%zu hands, best of 5 rounds: %.2f ns per hand (checksum %ld)\n", hands.size(), best,
+                checksum);
     return 0;
 }

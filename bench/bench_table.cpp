@@ -19,12 +19,14 @@ namespace {
 
 // Boxes answered at once: No to every question.
 class SilentDialogs : public Dialogs {
-public:
+  public:
     void Information(const QString&) override {}
     bool Confirm(const QString&) override { return false; }
     void Error(const QString&) override {}
     std::optional<QString> Input(const QString&, const QString&, int) override { return std::nullopt; }
-    std::optional<QString> OpenFile(QWidget*, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> OpenFile(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
 double CpuSeconds() {
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
     const auto sound = MakeSdlSoundCues();
     const auto cards = MakeFileCardLibrary();
     const auto music = MakeSdlMusicDevice();
-    const Services services{&dialogs, pacer.get(), random.get(), shell.get(), sound.get(), cards.get(), music.get()};
+    const Services services{&dialogs,    pacer.get(), random.get(), shell.get(),
+                            sound.get(), cards.get(), music.get()};
     TForm1 table(services, programDir);
     if (!table.FormCreate()) {
         std::fprintf(stderr, "the card library did not load\n");
@@ -95,8 +98,8 @@ int main(int argc, char** argv) {
     const double wallMs = wall.nsecsElapsed() / 1e6 / hands;
 
     std::printf("start to table shown: %.0f ms\n", shownMs);
-    std::printf("deal + draw (ten card turns): %.1f ms of CPU, %.0f ms of wall time (mean of %d hands)\n", cpuMs,
-                wallMs, hands);
+    std::printf("deal + draw (ten card turns): %.1f ms of CPU, %.0f ms of wall time (mean of %d hands)\n",
+                cpuMs, wallMs, hands);
     std::printf("resident memory: %.1f MiB\n", ResidentKiB() / 1024.0);
     return 0;
 }

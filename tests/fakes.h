@@ -25,9 +25,9 @@ struct Box {
 };
 
 class FakeDialogs : public Dialogs {
-public:
+  public:
     QList<Box> boxes;
-    std::deque<bool> confirmAnswers;         // empty: answer Yes
+    std::deque<bool> confirmAnswers;           // empty: answer Yes
     std::deque<std::optional<QString>> inputs; // empty: Cancel
     std::deque<std::optional<QString>> files;  // empty: Cancel
     std::function<void(const Box&)> onBox;     // runs while the box is "open"
@@ -58,7 +58,7 @@ public:
         return out;
     }
 
-private:
+  private:
     // Takes the next scripted answer; spelled out so that the optimiser sees no
     // uninitialised string on the empty path.
     static std::optional<QString> Take(std::deque<std::optional<QString>>& answers) {
@@ -80,7 +80,7 @@ private:
 
 // Records each pause and returns at once; a test may act inside a pause.
 class FakePacer : public Pacer {
-public:
+  public:
     QList<double> pauses;
     std::function<void(int index)> onPause;
     void Pause(double seconds) override {
@@ -92,7 +92,7 @@ public:
 
 // Scripted values first (0..51), then a seeded generator.
 class ScriptedRandom : public RandomSource {
-public:
+  public:
     explicit ScriptedRandom(unsigned seed = 1) : m_engine(seed) {}
     std::deque<int> script;
     int Next() override {
@@ -109,18 +109,18 @@ public:
             script.push_back(CardCode(c) - 1);
     }
 
-private:
+  private:
     std::mt19937 m_engine;
 };
 
 class FakeShell : public Shell {
-public:
+  public:
     QStringList opened;
     void Open(const QString& target) override { opened << target; }
 };
 
 class FakeSound : public SoundCues {
-public:
+  public:
     QStringList played;
     bool fail = false;
     bool Play(const QString& name) override {
@@ -131,7 +131,7 @@ public:
 
 // Pictures 71 x 96 carrying their own name, so a test can tell which card is shown.
 class FakeCardLibrary : public CardLibrary {
-public:
+  public:
     bool loadable = true;
     bool loaded = false;
     int releases = 0;
@@ -156,7 +156,7 @@ public:
     // The name a picture was fetched under.
     static QString NameOf(const QPixmap& pixmap) { return Names().value(pixmap.cacheKey()); }
 
-private:
+  private:
     static QHash<qint64, QString>& Names() {
         static QHash<qint64, QString> names;
         return names;
@@ -168,7 +168,7 @@ private:
 };
 
 class FakeMusic : public MusicDevice {
-public:
+  public:
     QString fileName;
     QString openedFile;
     Mode mode = Mode::NotOpen;
@@ -219,7 +219,5 @@ struct FakeServices {
     FakeSound sound;
     FakeCardLibrary cards;
     FakeMusic music;
-    Services services() {
-        return Services{&dialogs, &pacer, &random, &shell, &sound, &cards, &music};
-    }
+    Services services() { return Services{&dialogs, &pacer, &random, &shell, &sound, &cards, &music}; }
 };

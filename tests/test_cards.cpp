@@ -36,7 +36,7 @@ QString Describe(const Hand& hand) {
 
 class TestCards : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void faceValueSuitAndRank() {
         QCOMPARE(CardValue(1), 1);
         QCOMPARE(CardValue(11), 11);
@@ -99,8 +99,9 @@ private slots:
     }
 
     void payTableNames() {
-        const char* expected[] = {"Jacks or Better", "Two Pair",   "Three of a Kind", "Straight",   "Flush",
-                                  "Full House",      "Four of a Kind", "Straight Flush", "Royal Flush"};
+        const char* expected[] = {"Jacks or Better", "Two Pair",       "Three of a Kind",
+                                  "Straight",        "Flush",          "Full House",
+                                  "Four of a Kind",  "Straight Flush", "Royal Flush"};
         for (int category = 1; category <= 9; ++category)
             QCOMPARE(PayRowName(category), expected[category - 1]);
         QCOMPARE(Payout(0, 1000), 0);

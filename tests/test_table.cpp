@@ -63,7 +63,7 @@ struct Table {
 
 class TestTable : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void layout_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
@@ -105,8 +105,8 @@ private slots:
         QCOMPARE(t.form->SpeedButton1->text(), QString("&Deal"));
         QCOMPARE(t.form->SpeedButton2->text(), QString("&Loan"));
         const QStringList captions{"&Boss", "&Options", "&Music", "&About", "&Help", "&Exit"};
-        const QList<QPushButton*> buttons{t.form->btBoss, t.form->btOptions, t.form->btMusic,
-                                          t.form->btAbout, t.form->btHelp,   t.form->btExit};
+        const QList<QPushButton*> buttons{t.form->btBoss,  t.form->btOptions, t.form->btMusic,
+                                          t.form->btAbout, t.form->btHelp,    t.form->btExit};
         for (int i = 0; i < 6; ++i)
             QCOMPARE(buttons[i]->text(), i == 2 ? QString("&No music") : captions[i]);
         // Row names bottom to top, amounts for the bet 250, and the fonts asked for.
@@ -397,8 +397,8 @@ private slots:
         QTest::newRow("three at 3300") << 3 << 3300 << 0 << 0 << QStringList{r2, r1};
         QTest::newRow("three at 4500") << 3 << 4500 << 0 << 1200 << QStringList{r3};
         QTest::newRow("three at 3000") << 3 << 3000 << 1 << 800 << QStringList{r2};
-        QTest::newRow("three at 500") << 3 << 500 << 3 << 0
-                                      << QStringList{"You're in bankrupt.Reset your player"};
+        QTest::newRow("three at 500")
+            << 3 << 500 << 3 << 0 << QStringList{"You're in bankrupt.Reset your player"};
         QTest::newRow("two at 3500") << 2 << 3500 << 0 << 1300 << QStringList{r2};
         QTest::newRow("two at 2200") << 2 << 2200 << 1 << 1100 << QStringList{r1};
         QTest::newRow("two at 1100") << 2 << 1100 << 2 << 1100 << QStringList{};

@@ -8,7 +8,7 @@
 // pictures "CARD_1" .. "CARD_52" (faces in card-code order) and "CARD_53", "CARD_54"
 // (the ordinary and the alternative back), each 71 x 96.
 class CardLibrary {
-public:
+  public:
     virtual ~CardLibrary() = default;
     // Opens "Quintimg.dll" in programDir (a folder path ending in a separator).
     // False when the file is missing or is not a card library.

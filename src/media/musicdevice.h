@@ -6,7 +6,7 @@
 
 // The background music player: one file at a time, opened, played, stopped.
 class MusicDevice {
-public:
+  public:
     enum class Mode { NotOpen, Stopped, Playing };
     virtual ~MusicDevice() = default;
     // The file to open; takes effect at the next Open.
@@ -25,7 +25,7 @@ public:
     // The end-of-play notice, always delivered on the user-interface thread.
     void SetNotify(std::function<void()> notify) { m_notify = std::move(notify); }
 
-protected:
+  protected:
     std::function<void()> m_notify;
 };
 

@@ -5,7 +5,7 @@
 
 // The built-in sound cues ("card", "money", "trumpet", ...), played asynchronously.
 class SoundCues {
-public:
+  public:
     virtual ~SoundCues() = default;
     // Starts the cue of that name (any letter case), cutting off one still playing.
     // An unknown name or a missing sound device plays nothing and still returns true;

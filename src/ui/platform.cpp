@@ -27,7 +27,7 @@ int ExecCentred(QDialog& box) {
 }
 
 class QtDialogs : public Dialogs {
-public:
+  public:
     void Information(const QString& text) override { Show(QMessageBox::NoIcon, "Quintrel", text, false); }
     bool Confirm(const QString& text) override { return Show(QMessageBox::Question, "Confirm", text, true); }
     void Error(const QString& text) override { Show(QMessageBox::Critical, "Quintrel", text, false); }
@@ -54,7 +54,7 @@ public:
         return QDir::toNativeSeparators(dialog.selectedFiles().first());
     }
 
-private:
+  private:
     // Parentless boxes are modal for the whole program and centred on the screen.
     static bool Show(QMessageBox::Icon icon, const QString& title, const QString& text, bool question) {
         QMessageBox box(icon, title, text, question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
@@ -69,28 +69,29 @@ private:
 // Waits in a nested event loop ended by a timer, so the interface stays live without
 // keeping the processor busy.
 class EventLoopPacer : public Pacer {
-public:
+  public:
     void Pause(double seconds) override {
         if (seconds <= 0)
             return;
         QEventLoop loop;
-        QTimer::singleShot(static_cast<int>(seconds * 1000 + 0.5), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        QTimer::singleShot(static_cast<int>(seconds * 1000 + 0.5), Qt::PreciseTimer, &loop,
+                           &QEventLoop::quit);
         loop.exec();
     }
 };
 
 class ClockSeededRandom : public RandomSource {
-public:
+  public:
     ClockSeededRandom()
         : m_engine(static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count())) {}
     int Next() override { return std::uniform_int_distribution<int>(0, 51)(m_engine); }
 
-private:
+  private:
     std::mt19937 m_engine;
 };
 
 class DesktopShell : public Shell {
-public:
+  public:
     void Open(const QString& target) override {
         const QUrl url = QDir::isAbsolutePath(target) ? QUrl::fromLocalFile(target) : QUrl(target);
         QDesktopServices::openUrl(url);
@@ -99,7 +100,15 @@ public:
 
 } // namespace
 
-std::unique_ptr<Dialogs> MakeQtDialogs() { return std::make_unique<QtDialogs>(); }
-std::unique_ptr<Pacer> MakeEventLoopPacer() { return std::make_unique<EventLoopPacer>(); }
-std::unique_ptr<RandomSource> MakeClockSeededRandom() { return std::make_unique<ClockSeededRandom>(); }
-std::unique_ptr<Shell> MakeDesktopShell() { return std::make_unique<DesktopShell>(); }
+std::unique_ptr<Dialogs> MakeQtDialogs() {
+    return std::make_unique<QtDialogs>();
+}
+std::unique_ptr<Pacer> MakeEventLoopPacer() {
+    return std::make_unique<EventLoopPacer>();
+}
+std::unique_ptr<RandomSource> MakeClockSeededRandom() {
+    return std::make_unique<ClockSeededRandom>();
+}
+std::unique_ptr<Shell> MakeDesktopShell() {
+    return std::make_unique<DesktopShell>();
+}

@@ -8,7 +8,7 @@ class QWidget;
 
 // The standard modal dialogs, each centred on the screen.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // Information box: the text and OK, no icon, titled "Quintrel".
     virtual void Information(const QString& text) = 0;
@@ -21,12 +21,13 @@ public:
     virtual std::optional<QString> Input(const QString& caption, const QString& prompt, int maxLength) = 0;
     // File-open dialog starting in folder with the filter (e.g. "MIDI files (*.mid)");
     // the path as chosen or typed, not checked for existence. No value on Cancel.
-    virtual std::optional<QString> OpenFile(QWidget* parent, const QString& folder, const QString& filter) = 0;
+    virtual std::optional<QString> OpenFile(QWidget* parent, const QString& folder,
+                                            const QString& filter) = 0;
 };
 
 // The paced pause: waits while the user interface keeps handling events.
 class Pacer {
-public:
+  public:
     virtual ~Pacer() = default;
     // Handles pending events until `seconds` have passed; a length of 0 or less
     // handles none.
@@ -35,7 +36,7 @@ public:
 
 // The one pseudo-random generator, seeded once at start-up.
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     // A uniform integer 0..51.
     virtual int Next() = 0;
@@ -43,7 +44,7 @@ public:
 
 // The desktop's default handler for documents and links.
 class Shell {
-public:
+  public:
     virtual ~Shell() = default;
     // Opens a local file path or a URL ("mailto:..." or a web address). Failures
     // are not reported.

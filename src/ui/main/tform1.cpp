@@ -171,9 +171,10 @@ void TForm1::BuildControls() {
         const char* name;
         const char* caption;
         void (TForm1::*handler)();
-    } kButtons[] = {{"btBoss", "&Boss", &TForm1::btBossClick},     {"btOptions", "&Options", &TForm1::btOptionsClick},
-                    {"btMusic", "&Music", &TForm1::btMusicClick},  {"btAbout", "&About", &TForm1::btAboutClick},
-                    {"btHelp", "&Help", &TForm1::btHelpClick},     {"btExit", "&Exit", &TForm1::btExitClick}};
+    } kButtons[] = {
+        {"btBoss", "&Boss", &TForm1::btBossClick},    {"btOptions", "&Options", &TForm1::btOptionsClick},
+        {"btMusic", "&Music", &TForm1::btMusicClick}, {"btAbout", "&About", &TForm1::btAboutClick},
+        {"btHelp", "&Help", &TForm1::btHelpClick},    {"btExit", "&Exit", &TForm1::btExitClick}};
     QPushButton** targets[] = {&btBoss, &btOptions, &btMusic, &btAbout, &btHelp, &btExit};
     for (int i = 0; i < 6; ++i) {
         *targets[i] = MakeButton(kButtons[i].name, kButtons[i].caption, QRect(40 + 96 * i, 440, 81, 22), 15);
@@ -246,8 +247,8 @@ void TForm1::ShowPayTable() {
         SetText(Label[kFirstNameLabel + category - 1], PayRowName(category));
     const std::int32_t bet = BetShown();
     for (int category = 1; category <= 8; ++category) {
-        const QString amount = category == 1 ? Edit1->text()
-                                             : QString::number(SaturatingMul(bet, PayMultiplier(category)));
+        const QString amount =
+            category == 1 ? Edit1->text() : QString::number(SaturatingMul(bet, PayMultiplier(category)));
         SetText(Label[kFirstAmountLabel + category - 1], amount);
     }
     SetText(Label[kFirstAmountLabel + 8], bet != 0 ? "1 000 000" : "0");
@@ -282,13 +283,21 @@ void TForm1::PlaySoundEffect(const QString& name) {
     }
 }
 
-void TForm1::Pause(double seconds) { m_services.pacer->Pause(seconds); }
+void TForm1::Pause(double seconds) {
+    m_services.pacer->Pause(seconds);
+}
 
-QPixmap TForm1::CardPicture(int code) { return m_services.cards->Fetch(QString("CARD_%1").arg(code)); }
+QPixmap TForm1::CardPicture(int code) {
+    return m_services.cards->Fetch(QString("CARD_%1").arg(code));
+}
 
-int TForm1::RandomCard() { return m_services.random->Next() + 1; }
+int TForm1::RandomCard() {
+    return m_services.random->Next() + 1;
+}
 
-std::int32_t TForm1::BetShown() const { return Edit1->text().toInt(); }
+std::int32_t TForm1::BetShown() const {
+    return Edit1->text().toInt();
+}
 
 void TForm1::DealCards() {
     // Every card is drawn from all 52 codes until it differs from the cards standing
@@ -397,7 +406,8 @@ void TForm1::ImageClick(int position) {
 
 void TForm1::SpeedButton2Click() {
     if (Loans == 3) {
-        m_services.dialogs->Information("We don't trust you anymore.(Reset your player with the Options button)");
+        m_services.dialogs->Information(
+            "We don't trust you anymore.(Reset your player with the Options button)");
         return;
     }
     if (!m_services.dialogs->Confirm("Do you REALLY want to borrow 1000 $ ? You will pay back 1100 $"))
@@ -463,7 +473,8 @@ void TForm1::ReadPlayer() {
 }
 
 void TForm1::WritePlayer(bool fresh, const QString& name) {
-    const PlayerRecord record = fresh ? PlayerRecord{name, kFreshCash, 0} : PlayerRecord{PlayerName, Cash, Loans};
+    const PlayerRecord record =
+        fresh ? PlayerRecord{name, kFreshCash, 0} : PlayerRecord{PlayerName, Cash, Loans};
     WritePlayerFile(PlayerFile, record);
 }
 
@@ -495,9 +506,13 @@ void TForm1::ShowIoError(const std::exception& error) {
         m_services.dialogs->Error(QString::fromUtf8(error.what()) + ".");
 }
 
-void TForm1::UpDown1Changing() { PlaySoundEffect("money"); }
+void TForm1::UpDown1Changing() {
+    PlaySoundEffect("money");
+}
 
-void TForm1::UpDown1Click() { ShowPayTable(); }
+void TForm1::UpDown1Click() {
+    ShowPayTable();
+}
 
 void TForm1::Edit1Change() {
     // The bet can never show more than the cash.
@@ -559,11 +574,17 @@ void TForm1::btAboutClick() {
         m_about->exec();
 }
 
-void TForm1::btHelpClick() { m_services.shell->Open(ProgramDir + "quintrel.html"); }
+void TForm1::btHelpClick() {
+    m_services.shell->Open(ProgramDir + "quintrel.html");
+}
 
-void TForm1::btExitClick() { close(); }
+void TForm1::btExitClick() {
+    close();
+}
 
-bool TForm1::FormCloseQuery() { return m_services.dialogs->Confirm("Do you want to terminate Quintrel?"); }
+bool TForm1::FormCloseQuery() {
+    return m_services.dialogs->Confirm("Do you want to terminate Quintrel?");
+}
 
 bool TForm1::FormClose() {
     PlaySoundEffect("adios");

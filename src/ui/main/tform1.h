@@ -25,7 +25,7 @@ class TForm4;
 // and change that state through their reference to it.
 class TForm1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     // programDir is the program's folder, ending in a separator.
     TForm1(const Services& services, const QString& programDir, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -126,11 +126,11 @@ public:
     QPushButton* btHelp = nullptr;
     QPushButton* btExit = nullptr;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void BuildControls();
     QLabel* MakeLabel(int number, int left, int top, int pixelSize, QWidget* parent);
     QPushButton* MakeButton(const char* name, const QString& caption, QRect geometry, int pixelSize);

@@ -2,8 +2,8 @@
 
 #include "store/textfile.h"
 #include "ui/main/tform1.h"
-#include "ui/widgets.h"
 #include "ui/platform.h"
+#include "ui/widgets.h"
 
 #include <QDir>
 #include <QFile>
