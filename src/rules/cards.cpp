@@ -88,7 +88,8 @@ bool IsFlush(const std::array<std::int32_t, 5>& s) {
 }
 
 bool IsStraight(const std::array<std::int8_t, 5>& r) {
-    return (r[1] == r[0] + 1) & (r[2] == r[1] + 1) & (r[3] == r[2] + 1) & (r[4] == r[3] + 1);
+    const int steps = (r[1] == r[0] + 1) + (r[2] == r[1] + 1) + (r[3] == r[2] + 1) + (r[4] == r[3] + 1);
+    return steps == 4;
 }
 
 bool IsSuitedRun(const Hand& hand, int start) {
