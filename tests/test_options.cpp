@@ -34,15 +34,8 @@ struct Options {
         table->WriteSettings(true);
         options = std::make_unique<TForm2>(*table);
     }
-    void Put(const QString& name, const QByteArray& bytes) const {
-        QFile file(dir + name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(name));
-    }
-    QByteArray Bytes(const QString& name) const {
-        QFile file(dir + name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    void Put(const QString& name, const QByteArray& bytes) const { PutFile(dir + name, bytes); }
+    QByteArray Bytes(const QString& name) const { return FileBytes(dir + name); }
     QByteArray Settings() const { return Bytes("Quintrel.ini"); }
     // The switches and the music file of the table, for before-and-after comparisons.
     QString Fields() const {

@@ -33,15 +33,8 @@ struct Chooser {
         table = std::make_unique<TForm1>(fakes.services(), dir);
         players = std::make_unique<TPlayers>(*table);
     }
-    void Put(const QString& name, const QByteArray& bytes) const {
-        QFile file(dir + name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(name));
-    }
-    QByteArray Bytes(const QString& name) const {
-        QFile file(dir + name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    void Put(const QString& name, const QByteArray& bytes) const { PutFile(dir + name, bytes); }
+    QByteArray Bytes(const QString& name) const { return FileBytes(dir + name); }
     // Every entry under the scratch folder, hidden ones included, relative to it.
     QStringList Everything() const {
         QStringList found;
