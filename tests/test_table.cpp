@@ -296,6 +296,16 @@ class TestTable : public QObject {
         QCOMPARE(t.form->Cash, 5000);
     }
 
+    void altDPressesDeal() {
+        Table t;
+        t.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QTest::keyClick(t.form.get(), Qt::Key_D, Qt::AltModifier);
+        // A mnemonic clicks its button after a short animation.
+        QTRY_COMPARE(t.form->DealStep, std::uint8_t{1});
+        QCOMPARE(t.form->Cash, 4750);
+    }
+
     void holdsAndTag() {
         Table t;
         // Before the first Deal click of the run, card clicks and keys do nothing.

@@ -2,6 +2,7 @@
 
 #include "ui/widgets.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
@@ -9,6 +10,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -20,10 +22,16 @@ namespace {
 // Runs a box modally in the middle of the screen. Boxes settle their size only as they
 // are shown, so the centring is done again once they are up.
 int ExecCentred(QDialog& box) {
+    const QPointer<QWidget> previous = QApplication::activeWindow();
     box.adjustSize();
     CentreOnScreen(&box);
     QTimer::singleShot(0, &box, [&box] { CentreOnScreen(&box); });
-    return box.exec();
+    const int result = box.exec();
+    // The keyboard goes back to the window that had it, also where no window manager
+    // hands it back.
+    if (previous && previous->isVisible())
+        previous->activateWindow();
+    return result;
 }
 
 class QtDialogs : public Dialogs {

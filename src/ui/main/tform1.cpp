@@ -221,8 +221,8 @@ bool TForm1::FormCreate() {
 
 bool TForm1::FormShow() {
     if (SplashOn && m_about)
-        m_about->exec();
-    if (m_players && m_players->exec() != QDialog::Accepted)
+        ExecModal(m_about);
+    if (m_players && ExecModal(m_players) != QDialog::Accepted)
         return false;
     ShowPlayer();
     Edit1->setText(Cash > 249 ? QStringLiteral("250") : QString::number(Cash));
@@ -390,7 +390,7 @@ void TForm1::SpeedButton1Click() {
     if (Win != 0 && m_services.dialogs->Confirm("Congratulations!Do you want to double up?")) {
         PlaySoundEffect("crowd");
         if (m_double)
-            m_double->exec();
+            ExecModal(m_double);
     }
     Cash = SaturatingAdd(Cash, Win);
     ShowPlayer();
@@ -566,12 +566,12 @@ void TForm1::btBossClick() {
 
 void TForm1::btOptionsClick() {
     if (m_options)
-        m_options->exec();
+        ExecModal(m_options);
 }
 
 void TForm1::btAboutClick() {
     if (m_about)
-        m_about->exec();
+        ExecModal(m_about);
 }
 
 void TForm1::btHelpClick() {
@@ -599,6 +599,14 @@ bool TForm1::FormClose() {
     }
     m_services.cards->Release();
     return true;
+}
+
+int TForm1::ExecModal(QDialog* window) {
+    const int result = window->exec();
+    // The keyboard comes back to the table, also where no window manager hands it back.
+    if (isVisible())
+        activateWindow();
+    return result;
 }
 
 void TForm1::RunClosePending() {

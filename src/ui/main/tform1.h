@@ -11,6 +11,7 @@
 
 class BevelPanel;
 class ClickImage;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -135,6 +136,8 @@ class TForm1 : public QWidget {
     QLabel* MakeLabel(int number, int left, int top, int pixelSize, QWidget* parent);
     QPushButton* MakeButton(const char* name, const QString& caption, QRect geometry, int pixelSize);
     void RunClosePending();
+    // Shows one of the table's windows modally and gives the keyboard back to the table.
+    int ExecModal(QDialog* window);
 
     Services m_services;
     TPlayers* m_players = nullptr;
