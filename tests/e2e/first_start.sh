@@ -65,7 +65,9 @@ done
 keep table "$table"
 
 # --- About: the oval window over the table; outside the ellipse the table shows -------
-click_panel "$ABOUT_X" "$ABOUT_Y"
+# Opened by its key, Alt+A, before anything on the table was clicked: the keyboard
+# and the buttons' shortcuts reach the table as soon as the chooser has closed.
+key alt+a
 about=$(wait_window '^About Quintrel$')
 geometry "$about"
 ax=$WX ay=$WY
@@ -105,7 +107,7 @@ click_in "$options" $((248 + 44)) $((96 + 12)) # Cancel
 wait_no_window '^Options$'
 expect_file_bytes "$PLAY_DIR/Quintrel.ini" "$DEFAULT_SETTINGS_FORMAT" "$PLAY_DIR"
 
-# --- one hand: deal, hold the first card, draw ----------------------------------------
+# --- one hand: deal, hold the first card (by key), draw ------------------------------
 calibrate_terminate_box
 click_panel "$DEAL_X" "$DEAL_Y"
 settle_hand decline_double
@@ -121,8 +123,9 @@ held_mark() {
     shot "$WORK/held.ppm"
     (($(red_pixels "$WORK/held.ppm" $((PANEL_X + 58)) $((PANEL_Y + 288)) 40 17) > 20))
 }
-click_card 0
-wait_until 3 held_mark || fail "no red Held mark above the first card"
+# The number keys hold cards as clicks do: 1 holds the first.
+key 1
+wait_until 3 held_mark || fail "no red Held mark above the first card after the key 1"
 
 click_panel "$DEAL_X" "$DEAL_Y"
 settle_hand decline_double
