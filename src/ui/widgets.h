@@ -66,6 +66,13 @@ class UpDown : public QWidget {
     int m_position = 0;
 };
 
+// A font asked for by its family at a character height in pixels, so the windows
+// keep their layout whatever the screen's font size.
+QFont PixelFont(const QString& family, int pixelSize, bool bold = false);
+// Sets a label's text and sizes the label to it.
+void SetLabelText(QLabel* label, const QString& text);
+// Sets the colour a widget's text is drawn in.
+void SetTextColour(QWidget* widget, const QColor& colour);
 // Centres a window on its screen, frame included.
 void CentreOnScreen(QWidget* window);
 // Fills the widget's background with the colour.

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegion>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -19,16 +18,11 @@ const QString kWeb = QStringLiteral("www.example.org/quintrel");
 
 // The label texts are white on their own black background, in the window's serif.
 void StyleLabel(QLabel* label, bool bold, bool underline) {
-    QFont font("Times New Roman");
-    font.setPixelSize(13);
-    font.setBold(bold);
+    QFont font = PixelFont("Times New Roman", 13, bold);
     font.setUnderline(underline);
     label->setFont(font);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
+    PaintBackground(label, Qt::black);
+    SetTextColour(label, Qt::white);
 }
 
 template <typename Label>

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace {
@@ -16,11 +15,6 @@ namespace {
 constexpr int kFlips = 5;
 // The lowest winning value of the last card, the ace counting as 14.
 constexpr int kWinningValue = 9;
-
-void SetText(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->adjustSize();
-}
 
 } // namespace
 
@@ -30,18 +24,14 @@ TForm3::TForm3(TForm1& table, QWidget* parent) : QDialog(parent), m_table(table)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle("Get 9 or bigger!!!!!");
     setFixedSize(283, 258);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    setPalette(palette);
+    PaintBackground(this, Qt::black);
+    SetTextColour(this, Qt::white);
 
     Panel1 = new BevelPanel(Qt::black, BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Lowered, 8, this);
     Panel1->setObjectName("Panel1");
     Panel1->setGeometry(0, 0, 283, 258);
 
-    QFont font("Times New Roman");
-    font.setPixelSize(17);
+    const QFont font = PixelFont("Times New Roman", 17);
 
     Label1 = new QLabel(Panel1);
     Label1->setObjectName("Label1");
@@ -83,8 +73,8 @@ void TForm3::FormShow() {
     Button3->setEnabled(false);
     m_flipping = false;
     m_closePending = false;
-    SetText(Label1, QString("Double up: %1 $").arg(m_table.Win));
-    SetText(Label2, "You get...");
+    SetLabelText(Label1, QString("Double up: %1 $").arg(m_table.Win));
+    SetLabelText(Label2, "You get...");
     ShowCard(m_table.AltCards ? kAltBackCard : kBackCard);
     Button1->setFocus();
 }
@@ -119,11 +109,11 @@ void TForm3::Button1Click() {
     if (value < kWinningValue) {
         m_table.PlaySoundEffect("ouch");
         m_table.Win = 0;
-        SetText(Label2, "You get...0$");
+        SetLabelText(Label2, "You get...0$");
     } else {
         m_table.PlaySoundEffect("data");
         m_table.Win = SaturatingMul(m_table.Win, 2);
-        SetText(Label2, QString("You get...%1 $").arg(m_table.Win));
+        SetLabelText(Label2, QString("You get...%1 $").arg(m_table.Win));
     }
     m_flipping = false;
 

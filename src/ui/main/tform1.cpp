@@ -31,23 +31,9 @@ const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 
+// Every text of the table but the bet is bold Times New Roman.
 QFont TableFont(int pixelSize, bool bold = true, const char* family = "Times New Roman") {
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-void SetColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
-// Labels size themselves to their text.
-void SetText(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->adjustSize();
+    return PixelFont(family, pixelSize, bold);
 }
 
 // Pay-table rows from the bottom (category 1) to the top (category 9): the name label
@@ -125,14 +111,14 @@ void TForm1::BuildControls() {
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setFont(TableFont(17));
     GroupBox1->setGeometry(472, 16, 145, 169);
-    SetText(MakeLabel(1, 10, 24, 15, GroupBox1), "Name:");
+    SetLabelText(MakeLabel(1, 10, 24, 15, GroupBox1), "Name:");
     MakeLabel(2, 16, 48, 15, GroupBox1);
-    SetText(MakeLabel(3, 10, 72, 15, GroupBox1), "Cash:");
+    SetLabelText(MakeLabel(3, 10, 72, 15, GroupBox1), "Cash:");
     MakeLabel(4, 16, 96, 15, GroupBox1);
-    SetText(MakeLabel(5, 10, 120, 15, GroupBox1), "Loans:");
+    SetLabelText(MakeLabel(5, 10, 120, 15, GroupBox1), "Loans:");
     MakeLabel(6, 16, 144, 15, GroupBox1);
 
-    SetText(MakeLabel(7, 482, 200, 15, Panel1), "Your bet:");
+    SetLabelText(MakeLabel(7, 482, 200, 15, Panel1), "Your bet:");
     Edit1 = new QLineEdit("250", Panel1);
     Edit1->setObjectName("Edit1");
     Edit1->setReadOnly(true);
@@ -162,8 +148,8 @@ void TForm1::BuildControls() {
         connect(image, &ClickImage::clicked, this, [this, i] { ImageClick(i); });
         Image[i] = image;
         QLabel* held = MakeLabel(8 + i, kCardLefts[i] + 18, 288, 15, Panel1);
-        SetText(held, "Held");
-        SetColour(held, kRed);
+        SetLabelText(held, "Held");
+        SetTextColour(held, kRed);
         held->hide();
     }
 
@@ -233,37 +219,37 @@ bool TForm1::FormShow() {
 }
 
 void TForm1::ShowPlayer() {
-    SetText(Label[2], PlayerName);
-    SetText(Label[4], QString::number(Cash) + " $");
+    SetLabelText(Label[2], PlayerName);
+    SetLabelText(Label[4], QString::number(Cash) + " $");
     const qint64 owed = qint64{Loans} * 1100;
-    SetText(Label[6], QString("%1 = %2 $").arg(Loans).arg(owed));
-    SetColour(Label[6], Loans > 0 ? kRed : kBlack);
+    SetLabelText(Label[6], QString("%1 = %2 $").arg(Loans).arg(owed));
+    SetTextColour(Label[6], Loans > 0 ? kRed : kBlack);
 }
 
 void TForm1::ShowPayTable() {
     for (int n = kFirstNameLabel; n <= 30; ++n)
-        SetColour(Label[n], kBlack);
+        SetTextColour(Label[n], kBlack);
     for (int category = 1; category <= 9; ++category)
-        SetText(Label[kFirstNameLabel + category - 1], PayRowName(category));
+        SetLabelText(Label[kFirstNameLabel + category - 1], PayRowName(category));
     const std::int32_t bet = BetShown();
     for (int category = 1; category <= 8; ++category) {
         const QString amount =
             category == 1 ? Edit1->text() : QString::number(SaturatingMul(bet, PayMultiplier(category)));
-        SetText(Label[kFirstAmountLabel + category - 1], amount);
+        SetLabelText(Label[kFirstAmountLabel + category - 1], amount);
     }
-    SetText(Label[kFirstAmountLabel + 8], bet != 0 ? "1 000 000" : "0");
+    SetLabelText(Label[kFirstAmountLabel + 8], bet != 0 ? "1 000 000" : "0");
 }
 
 void TForm1::HighlightPayRow(int category) {
     if (category == 0) {
         for (int n = kFirstNameLabel; n <= 30; ++n)
-            SetColour(Label[n], kBlack);
+            SetTextColour(Label[n], kBlack);
         return;
     }
     if (category < 1 || category > 9)
         return;
-    SetColour(Label[kFirstNameLabel + category - 1], kRed);
-    SetColour(Label[kFirstAmountLabel + category - 1], kRed);
+    SetTextColour(Label[kFirstNameLabel + category - 1], kRed);
+    SetTextColour(Label[kFirstAmountLabel + category - 1], kRed);
 }
 
 void TForm1::ShowCardBacks() {

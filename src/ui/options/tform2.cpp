@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 TForm2::TForm2(TForm1& table, QWidget* parent) : QDialog(parent), m_table(table) {
@@ -21,17 +20,13 @@ TForm2::TForm2(TForm1& table, QWidget* parent) : QDialog(parent), m_table(table)
     // Laid out in pixels, whatever the screen's font size.
     setFixedSize(349, 135);
     PaintBackground(this, Qt::black);
-    QFont font("Times New Roman");
-    font.setPixelSize(17);
-    setFont(font);
+    setFont(PixelFont("Times New Roman", 17));
 
     const auto makeCheckBox = [this](const char* name, const char* caption, int left, int top) {
         auto* box = new QCheckBox(caption, this);
         box->setObjectName(name);
         box->setGeometry(left, top, 97, 17);
-        QPalette text = box->palette();
-        text.setColor(QPalette::WindowText, Qt::white);
-        box->setPalette(text);
+        SetTextColour(box, Qt::white);
         return box;
     };
     const auto makeButton = [this](const char* name, const char* caption, QRect geometry,
