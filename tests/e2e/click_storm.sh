@@ -13,11 +13,7 @@ write_settings FALSE TRUE FALSE FALSE
 write_profile Storm 5000 0
 start_game
 
-players=$(wait_window '^Players$' 20)
-click_in "$players" 60 16  # the entry "Storm.qnt"
-click_in "$players" 45 260 # OK
-wait_no_window '^Players$'
-wait_until 10 backs_shown || fail "the table does not show five card backs"
+choose_first_player
 shot "$WORK/table.ppm"
 [[ $(table_cards "$WORK/table.ppm") == "53 53 53 53 53" ]] || fail "the backs are not the ordinary back"
 calibrate_terminate_box

@@ -13,11 +13,7 @@ write_settings FALSE TRUE FALSE TRUE
 write_profile Dee 5000 0
 start_game
 
-players=$(wait_window '^Players$' 20)
-click_in "$players" 60 16  # the entry "Dee.qnt"
-click_in "$players" 45 260 # OK
-wait_no_window '^Players$'
-wait_until 10 backs_shown || fail "the table does not show five card backs"
+choose_first_player
 calibrate_terminate_box
 
 # The bet down from 250 to 50: four clicks on the spinner's down arrow, each of which

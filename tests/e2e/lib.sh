@@ -333,6 +333,16 @@ backs_shown() {
     [[ $codes == "54 54 54 54 54" || $codes == "53 53 53 53 53" ]]
 }
 
+# Confirms the first (only) entry of the chooser and waits for the table's card backs.
+choose_first_player() {
+    local players
+    players=$(wait_window '^Players$' 20)
+    click_in "$players" 60 16  # the first entry
+    click_in "$players" 45 260 # OK
+    wait_no_window '^Players$'
+    wait_until 10 backs_shown || fail "the table does not show five card backs"
+}
+
 # Confirmation boxes ("Confirm", Yes and No). The terminate question and the double-up
 # question differ only in their text; the scenario measures the terminate box once
 # (calibrate_terminate_box) and tells them apart by width.
