@@ -1,11 +1,9 @@
 // Measures the table as a player meets it: the time from the start of the process to
 // the table shown, the processor time a deal and a draw cost (ten card turns with
 // their cues and real 0.1 s pauses), and the resident memory.
-#include "media/cardlibrary.h"
-#include "media/musicdevice.h"
-#include "media/soundcues.h"
 #include "ui/main/tform1.h"
 #include "ui/platform.h"
+#include "ui/services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -65,14 +63,9 @@ int main(int argc, char** argv) {
     ini.close();
 
     SilentDialogs dialogs;
-    const auto pacer = MakeEventLoopPacer();
-    const auto random = MakeClockSeededRandom();
-    const auto shell = MakeDesktopShell();
-    const auto sound = MakeSdlSoundCues();
-    const auto cards = MakeFileCardLibrary();
-    const auto music = MakeSdlMusicDevice();
-    const Services services{&dialogs,    pacer.get(), random.get(), shell.get(),
-                            sound.get(), cards.get(), music.get()};
+    const DesktopServices desktop;
+    Services services = desktop.services();
+    services.dialogs = &dialogs;
     TForm1 table(services, programDir);
     if (!table.FormCreate()) {
         std::fprintf(stderr, "the card library did not load\n");

@@ -1,12 +1,9 @@
-#include "media/cardlibrary.h"
-#include "media/musicdevice.h"
-#include "media/soundcues.h"
 #include "ui/aboutpas/tform4.h"
 #include "ui/double/tform3.h"
 #include "ui/main/tform1.h"
 #include "ui/options/tform2.h"
-#include "ui/platform.h"
 #include "ui/player/tplayers.h"
+#include "ui/services.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,15 +13,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Quintrel");
     QApplication::setWindowIcon(QIcon(":/images/icon-256.png"));
 
-    const auto dialogs = MakeQtDialogs();
-    const auto pacer = MakeEventLoopPacer();
-    const auto random = MakeClockSeededRandom();
-    const auto shell = MakeDesktopShell();
-    const auto sound = MakeSdlSoundCues();
-    const auto cards = MakeFileCardLibrary();
-    const auto music = MakeSdlMusicDevice();
-    const Services services{dialogs.get(), pacer.get(), random.get(), shell.get(),
-                            sound.get(),   cards.get(), music.get()};
+    const DesktopServices desktop;
+    const Services services = desktop.services();
 
     const QString programDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/");
     TForm1 form1(services, programDir);
