@@ -53,6 +53,17 @@ struct Rig {
         action();
         return rescued;
     }
+
+    // The About button, then a click on the picture inside that showing. `stayed` tells
+    // whether the window was waiting for the click (no self-closing timer running).
+    // True when it had to be closed from outside.
+    bool AboutButtonThenPictureClick(bool& stayed) {
+        return RunModal([&] { table.btAboutClick(); },
+                        [&] {
+                            stayed = !about.Timer1->isActive();
+                            QTest::mouseClick(about.Image1, Qt::LeftButton);
+                        });
+    }
 };
 
 } // namespace
@@ -158,11 +169,7 @@ class TestAbout : public QObject {
 
         // The About button later shows a window that stays until the picture is clicked.
         bool stayed = false;
-        QVERIFY(!rig.RunModal([&] { rig.table.btAboutClick(); },
-                              [&] {
-                                  stayed = !rig.about.Timer1->isActive();
-                                  QTest::mouseClick(rig.about.Image1, Qt::LeftButton);
-                              }));
+        QVERIFY(!rig.AboutButtonThenPictureClick(stayed));
         QVERIFY(stayed);
         QVERIFY(!rig.about.isVisible());
     }
@@ -177,11 +184,7 @@ class TestAbout : public QObject {
 
         // An About showing with the splash off stays until the picture is clicked.
         bool stayed = false;
-        QVERIFY(!rig.RunModal([&] { rig.table.btAboutClick(); },
-                              [&] {
-                                  stayed = !rig.about.Timer1->isActive();
-                                  QTest::mouseClick(rig.about.Image1, Qt::LeftButton);
-                              }));
+        QVERIFY(!rig.AboutButtonThenPictureClick(stayed));
         QVERIFY(stayed);
         QCOMPARE(rig.about.Tag, 1);
 
@@ -192,11 +195,7 @@ class TestAbout : public QObject {
         QCOMPARE(rig.about.Tag, 0);
 
         stayed = false;
-        QVERIFY(!rig.RunModal([&] { rig.table.btAboutClick(); },
-                              [&] {
-                                  stayed = !rig.about.Timer1->isActive();
-                                  QTest::mouseClick(rig.about.Image1, Qt::LeftButton);
-                              }));
+        QVERIFY(!rig.AboutButtonThenPictureClick(stayed));
         QVERIFY(stayed);
         QCOMPARE(rig.about.Tag, 0);
     }
