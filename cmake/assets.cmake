@@ -26,3 +26,15 @@ function(quintrel_consume_assets assets)
         add_dependencies(${target} ${assets})
     endforeach()
 endfunction()
+
+# quintrel_rcc_once(<rcc target> <object libraries...>): qt_add_resources puts the rcc
+# command both in a target of its own and in the object library that compiles its
+# output; ordering the two lets the second find the output up to date instead of
+# writing it again while the first compiles it.
+function(quintrel_rcc_once rcc_target)
+    if(TARGET ${rcc_target})
+        foreach(object_library IN LISTS ARGN)
+            add_dependencies(${object_library} ${rcc_target})
+        endforeach()
+    endif()
+endfunction()

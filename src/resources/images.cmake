@@ -9,4 +9,6 @@ set_source_files_properties(${QUINTREL_IMAGE_FILES} PROPERTIES GENERATED TRUE)
 qt_add_resources(quintrel_ui quintrel_images
     PREFIX /images
     BASE ${QUINTREL_IMAGE_DIR}
-    FILES ${QUINTREL_IMAGE_FILES})
+    FILES ${QUINTREL_IMAGE_FILES}
+    OUTPUT_TARGETS objects)
+quintrel_rcc_once(quintrel_ui_quintrel_images ${objects})

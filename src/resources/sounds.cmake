@@ -8,4 +8,6 @@ set_source_files_properties(${QUINTREL_SOUND_FILES} PROPERTIES GENERATED TRUE)
 qt_add_resources(quintrel_ui quintrel_sounds
     PREFIX /sounds
     BASE ${QUINTREL_SOUND_DIR}
-    FILES ${QUINTREL_SOUND_FILES})
+    FILES ${QUINTREL_SOUND_FILES}
+    OUTPUT_TARGETS objects)
+quintrel_rcc_once(quintrel_ui_quintrel_sounds ${objects})
