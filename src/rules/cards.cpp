@@ -1,6 +1,8 @@
 #include "rules/cards.h"
 #include "rules/money.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::int32_t kRoyalPay = 1000000;
@@ -111,27 +113,20 @@ constexpr auto kCategories = [] {
 constexpr auto kPairAt = [] {
     std::array<std::uint8_t, 16> at{};
     for (unsigned pattern = 0; pattern < 16; ++pattern)
-        at[pattern] =
-            static_cast<std::uint8_t>(kPatterns[pattern].pairAt >= 0 ? kPatterns[pattern].pairAt : 0);
+        at[pattern] = static_cast<std::uint8_t>(std::max<int>(kPatterns[pattern].pairAt, 0));
     return at;
 }();
 
 } // namespace
 
 void Hand::Derive() {
-    // Written out position by position, with the codes read up front: the compiler does
-    // not unroll the loop by itself, and since a byte store may alias the codes it would
-    // read each code again after every store.
-    const std::array<std::uint8_t, 5> codes = Cards;
-    const auto derive = [&](int i) {
-        Suits[i] = kCardTable.suit[codes[i]];
-        Ranks[i] = kCardTable.rank[codes[i]];
-    };
-    derive(0);
-    derive(1);
-    derive(2);
-    derive(3);
-    derive(4);
+    // Written out card by card with the codes read up front: the compiler keeps a loop
+    // otherwise, and since a byte store may alias the codes it would read them again.
+    const unsigned c0 = Cards[0], c1 = Cards[1], c2 = Cards[2], c3 = Cards[3], c4 = Cards[4];
+    const auto& suit = kCardTable.suit;
+    const auto& rank = kCardTable.rank;
+    Suits = {suit[c0], suit[c1], suit[c2], suit[c3], suit[c4]};
+    Ranks = {rank[c0], rank[c1], rank[c2], rank[c3], rank[c4]};
 }
 
 RankCounts CountRanks(const std::array<std::int8_t, 5>& r) {
@@ -162,24 +157,25 @@ bool IsSuitedRun(const Hand& hand, int start) {
 }
 
 HandCategory Hand::EvaluateHand() {
-    // A fixed sorting network for five values: nine compare-exchanges.
+    // A sorting network for five values: nine compare-exchanges in five rounds, those of a
+    // round independent of each other.
     int r0 = Ranks[0], r1 = Ranks[1], r2 = Ranks[2], r3 = Ranks[3], r4 = Ranks[4];
-    SortPair(r0, r1);
-    SortPair(r3, r4);
-    SortPair(r2, r4);
-    SortPair(r2, r3);
-    SortPair(r1, r4);
     SortPair(r0, r3);
+    SortPair(r1, r4);
     SortPair(r0, r2);
     SortPair(r1, r3);
+    SortPair(r0, r1);
+    SortPair(r2, r4);
     SortPair(r1, r2);
+    SortPair(r3, r4);
+    SortPair(r2, r3);
     Ranks = {static_cast<std::int8_t>(r0), static_cast<std::int8_t>(r1), static_cast<std::int8_t>(r2),
              static_cast<std::int8_t>(r3), static_cast<std::int8_t>(r4)};
 
     const unsigned pattern = EqualNeighbours(r0, r1, r2, r3, r4);
+    const int pairRank = Ranks[kPairAt[pattern]];
     const unsigned key = pattern | (AllAlike(Suits) ? kFlushBit : 0) | (r4 - r0 == 4 ? kSpanFourBit : 0) |
-                         (r4 == kAce ? kAceTopBit : 0) |
-                         (Ranks[kPairAt[pattern]] >= kJack ? kHighPairBit : 0);
+                         (r4 == kAce ? kAceTopBit : 0) | (pairRank >= kJack ? kHighPairBit : 0);
     return kCategories[key];
 }
 
