@@ -25,6 +25,33 @@ Hand MakeHand(const QString& text) {
     return hand;
 }
 
+// The rules as written: sort, tally, then the named tests in their order.
+HandCategory ByTheRules(Hand hand) {
+    std::sort(hand.Ranks.begin(), hand.Ranks.end());
+    if (IsSuitedRun(hand, 10))
+        return kRoyalFlush;
+    const bool flush = IsFlush(hand.Suits);
+    const bool straight = IsStraight(hand.Ranks);
+    if (flush && straight)
+        return kStraightFlush;
+    const RankCounts c = CountRanks(hand.Ranks);
+    if (IsFourOfAKind(c))
+        return kFourOfAKind;
+    if (IsFullHouse(c))
+        return kFullHouse;
+    if (flush)
+        return kFlush;
+    if (straight)
+        return kStraight;
+    if (IsThreeOfAKind(c))
+        return kThreeOfAKind;
+    if (IsTwoPair(c))
+        return kTwoPair;
+    if (IsJacksOrBetter(c))
+        return kJacksOrBetter;
+    return kNothing;
+}
+
 QString Describe(const Hand& hand) {
     QStringList parts;
     for (auto c : hand.Cards)
@@ -96,6 +123,76 @@ class TestCards : public QObject {
         QVERIFY(hand.Cards == cards);
         QVERIFY(hand.Suits == suits);
         QCOMPARE(hand.EvaluateHand(), 1);
+    }
+
+    // The individual tests on their own, with ranks given sorted as they expect.
+    void namedTests() {
+        using Ranks = std::array<std::int8_t, 5>;
+        QVERIFY(IsFlush({2, 2, 2, 2, 2}));
+        QVERIFY(!IsFlush({2, 2, 2, 2, 3}));
+        QVERIFY(!IsFlush({0, 1, 1, 1, 1}));
+        QVERIFY(IsStraight(Ranks{2, 3, 4, 5, 6}));
+        QVERIFY(IsStraight(Ranks{10, 11, 12, 13, 14}));
+        QVERIFY(!IsStraight(Ranks{2, 3, 4, 5, 14}));
+        QVERIFY(!IsStraight(Ranks{2, 3, 4, 5, 5}));
+
+        const RankCounts fullHouse = CountRanks({3, 3, 3, 9, 9});
+        QCOMPARE(fullHouse.pairs, 1);
+        QCOMPARE(fullHouse.pairRank, 9);
+        QCOMPARE(fullHouse.triples, 1);
+        QVERIFY(IsFullHouse(fullHouse) && !IsThreeOfAKind(fullHouse) && !IsJacksOrBetter(fullHouse));
+        const RankCounts twoPair = CountRanks({5, 5, 9, 12, 12});
+        QCOMPARE(twoPair.pairs, 2);
+        QCOMPARE(twoPair.pairRank, 12);
+        QVERIFY(IsTwoPair(twoPair) && !IsJacksOrBetter(twoPair));
+        QVERIFY(IsFourOfAKind(CountRanks({2, 13, 13, 13, 13})));
+        QVERIFY(IsThreeOfAKind(CountRanks({4, 9, 9, 9, 13})));
+        QVERIFY(IsJacksOrBetter(CountRanks({2, 5, 9, 11, 11})));
+        QVERIFY(!IsJacksOrBetter(CountRanks({2, 5, 9, 10, 10})));
+        QCOMPARE(CountRanks({2, 4, 7, 9, 13}).pairRank, 0);
+
+        Hand royal = MakeHand("TS JS QS KS AS");
+        QVERIFY(IsSuitedRun(royal, 10));
+        QVERIFY(!IsSuitedRun(royal, 9));
+        Hand offsuit = MakeHand("TS JS QS KS AH");
+        QVERIFY(!IsSuitedRun(offsuit, 10));
+    }
+
+    // Every hand, its cards in a different order from hand to hand as a deal gives them:
+    // the evaluator agrees with the named tests applied in the rules' order, sorts the
+    // ranks and leaves the cards and suits alone.
+    void everyHandAgreesWithTheRules() {
+        static constexpr int kOrders[4][5] = {
+            {4, 3, 2, 1, 0}, {2, 4, 0, 3, 1}, {1, 0, 4, 2, 3}, {0, 1, 2, 3, 4}};
+        qint64 total = 0;
+        Hand hand;
+        for (int a = 1; a <= 52; ++a)
+            for (int b = a + 1; b <= 52; ++b)
+                for (int c = b + 1; c <= 52; ++c)
+                    for (int d = c + 1; d <= 52; ++d)
+                        for (int e = d + 1; e <= 52; ++e) {
+                            const int codes[5] = {a, b, c, d, e};
+                            const int* order = kOrders[total % 4];
+                            for (int i = 0; i < 5; ++i)
+                                hand.Cards[i] = static_cast<std::uint8_t>(codes[order[i]]);
+                            hand.Derive();
+                            const Hand before = hand;
+                            const HandCategory expected = ByTheRules(hand);
+                            const HandCategory category = hand.EvaluateHand();
+                            if (category != expected)
+                                QFAIL(qPrintable(QString("hand %1: evaluated %2, the rules say %3")
+                                                     .arg(Describe(hand))
+                                                     .arg(category)
+                                                     .arg(expected)));
+                            if (!std::is_sorted(hand.Ranks.begin(), hand.Ranks.end()) ||
+                                !std::is_permutation(hand.Ranks.begin(), hand.Ranks.end(),
+                                                     before.Ranks.begin()) ||
+                                hand.Cards != before.Cards || hand.Suits != before.Suits)
+                                QFAIL(qPrintable("hand " + Describe(hand) +
+                                                 ": more changed than the ranks' order"));
+                            ++total;
+                        }
+        QCOMPARE(total, qint64{2598960});
     }
 
     void payTableNames() {

@@ -45,7 +45,7 @@ struct Hand {
     void Derive();
 
     // Classifies the hand from Suits and Ranks. Sorts Ranks ascending in place and
-    // changes nothing else.
+    // changes nothing else. Takes no branch that depends on the cards.
     HandCategory EvaluateHand();
 };
 
@@ -59,24 +59,25 @@ struct RankCounts {
 // Takes the ranks sorted ascending.
 RankCounts CountRanks(const std::array<std::int8_t, 5>& sortedRanks);
 
-// The individual tests, in the order the evaluator applies them. Those that look at
-// runs expect the ranks sorted ascending.
+// The individual tests, in the order the rules apply them; the first that holds names
+// the category. Those that look at runs expect the ranks sorted ascending. The
+// evaluator reaches the same answer through a table built from these tests.
 bool IsFlush(const std::array<std::int32_t, 5>& suits);
 bool IsSuitedRun(const Hand& hand, int start);
 bool IsStraight(const std::array<std::int8_t, 5>& sortedRanks);
-inline bool IsFourOfAKind(const RankCounts& c) {
+constexpr bool IsFourOfAKind(const RankCounts& c) {
     return c.quads == 1;
 }
-inline bool IsFullHouse(const RankCounts& c) {
+constexpr bool IsFullHouse(const RankCounts& c) {
     return c.pairs == 1 && c.triples == 1;
 }
-inline bool IsThreeOfAKind(const RankCounts& c) {
+constexpr bool IsThreeOfAKind(const RankCounts& c) {
     return c.pairs == 0 && c.triples == 1;
 }
-inline bool IsTwoPair(const RankCounts& c) {
+constexpr bool IsTwoPair(const RankCounts& c) {
     return c.pairs == 2;
 }
-inline bool IsJacksOrBetter(const RankCounts& c) {
+constexpr bool IsJacksOrBetter(const RankCounts& c) {
     return c.pairs == 1 && c.triples == 0 && c.pairRank >= 11;
 }
 
