@@ -1,23 +1,29 @@
 # Installed extras and the Debian package. Included last, once every target exists, so
 # that commands added in any folder are found here.
 
-# A manual page, compressed as Debian keeps them, installed in its section's folder.
-function(quintrel_man_page source)
+# A text installed compressed, as Debian keeps manual pages and change logs.
+function(quintrel_install_compressed source destination)
     get_filename_component(name ${source} NAME)
-    string(REGEX REPLACE ".*\\.([1-9])$" "\\1" section ${name})
-    set(compressed ${CMAKE_BINARY_DIR}/man/${name}.gz)
+    set(compressed ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
     add_custom_command(
         OUTPUT ${compressed}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/compressed
         COMMAND sh -c "gzip -9nc \"$1\" > \"$2\"" sh ${source} ${compressed}
         DEPENDS ${source}
-        COMMENT "Compressing the manual page ${name}"
+        COMMENT "Compressing ${name}"
         VERBATIM)
-    add_custom_target(quintrel_man_${name} ALL DEPENDS ${compressed})
-    install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+    add_custom_target(quintrel_gz_${name} ALL DEPENDS ${compressed})
+    install(FILES ${compressed} DESTINATION ${destination})
+endfunction()
+
+# A manual page, in its section's folder.
+function(quintrel_man_page source)
+    string(REGEX REPLACE ".*\\.([1-9])$" "\\1" section ${source})
+    quintrel_install_compressed(${source} ${CMAKE_INSTALL_MANDIR}/man${section})
 endfunction()
 
 quintrel_man_page(${PROJECT_SOURCE_DIR}/docs/quintrel.6)
+quintrel_install_compressed(${PROJECT_SOURCE_DIR}/docs/changelog ${CMAKE_INSTALL_DATAROOTDIR}/doc/quintrel)
 
 # The analysis command sits on the PATH beside the game when it is part of the build.
 if(TARGET quintrel-analyze)
