@@ -17,11 +17,14 @@ dpkg-query -W -f='${Status}' quintrel 2>/dev/null | grep -q "install ok installe
 
 PLAYER=qe2e$$
 cleanup_install() {
+    local status=$?
     set +e
     [[ -n $GAME_PID ]] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
     GAME_PID=""
     id "$PLAYER" >/dev/null 2>&1 && userdel -r "$PLAYER" 2>/dev/null
     DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quintrel >/dev/null 2>&1
+    # teardown ends the script with the status it finds.
+    (exit "$status")
     teardown
 }
 trap cleanup_install EXIT
@@ -42,9 +45,12 @@ useradd -m "$PLAYER"
 HOME_DIR=$(getent passwd "$PLAYER" | cut -d: -f6)
 DATA_DIR=$HOME_DIR/.local/share/quintrel
 start_display
+# setpriv runs the game itself as the player (runuser would stay in between, and the
+# pid kept here must be the game's).
 start_game() {
-    runuser -u "$PLAYER" -- env -u QT_QPA_PLATFORM HOME="$HOME_DIR" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy \
-        quintrel >"$WORK/game.log" 2>&1 &
+    setpriv --reuid "$PLAYER" --regid "$PLAYER" --init-groups \
+        env -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR HOME="$HOME_DIR" USER="$PLAYER" LOGNAME="$PLAYER" \
+        DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy quintrel >"$WORK/game.log" 2>&1 &
     GAME_PID=$!
     GAME_STARTED=$(now)
 }
