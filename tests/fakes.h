@@ -127,10 +127,16 @@ class ScriptedRandom : public RandomSource {
     std::mt19937 m_engine;
 };
 
+// Records what was handed to the desktop; with `fail` the desktop has no handler.
 class FakeShell : public Shell {
   public:
     QStringList opened;
-    void Open(const QString& target) override { opened << target; }
+    bool fail = false;
+    void Open(const QString& target, const std::function<void(bool)>& done) override {
+        opened << target;
+        if (done)
+            done(!fail);
+    }
 };
 
 class FakeSound : public SoundCues {

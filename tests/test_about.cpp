@@ -242,17 +242,29 @@ class TestAbout : public QObject {
 
     void links_data() {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("desktopFails");
         QTest::addColumn<QStringList>("opened");
-        QTest::newRow("e-mail") << "Label2" << QStringList{"mailto:quintrel@example.org"};
-        QTest::newRow("web") << "Label3" << QStringList{"https://www.example.org/quintrel"};
-        QTest::newRow("credit") << "Label1" << QStringList{};
-        QTest::newRow("version") << "Label4" << QStringList{};
+        QTest::addColumn<QStringList>("boxes");
+        const QStringList none;
+        QTest::newRow("e-mail") << "Label2" << false << QStringList{"mailto:quintrel@example.org"} << none;
+        QTest::newRow("web") << "Label3" << false << QStringList{"https://www.example.org/quintrel"} << none;
+        QTest::newRow("credit") << "Label1" << false << none << none;
+        QTest::newRow("version") << "Label4" << false << none << none;
+        // Where the desktop has no handler the address shown comes up in a box to copy.
+        QTest::newRow("e-mail, no handler") << "Label2" << true << QStringList{"mailto:quintrel@example.org"}
+                                            << QStringList{"quintrel@example.org"};
+        QTest::newRow("web, no handler")
+            << "Label3" << true << QStringList{"https://www.example.org/quintrel"}
+            << QStringList{"www.example.org/quintrel"};
     }
     void links() {
         QFETCH(QString, name);
+        QFETCH(bool, desktopFails);
         QFETCH(QStringList, opened);
+        QFETCH(QStringList, boxes);
         Rig rig;
         rig.table.SplashOn = false;
+        rig.fakes.shell.fail = desktopFails;
         rig.about.show();
         auto* label = rig.about.findChild<QLabel*>(name);
         QVERIFY(label);
@@ -261,6 +273,7 @@ class TestAbout : public QObject {
         // The target is the address shown.
         if (!opened.isEmpty())
             QVERIFY(opened.first().endsWith(label->text()));
+        QCOMPARE(rig.fakes.dialogs.Texts("info"), boxes);
         QVERIFY(rig.about.isVisible());
     }
 };

@@ -1,10 +1,21 @@
 #!/bin/sh
-# Installs the Debian packages the game needs to build, run and test.
-# Quiet when everything is already there.
+# Installs the Debian packages the game needs, in two groups:
+#   tools/install-deps.sh run    what building and playing need (the default)
+#   tools/install-deps.sh test   the same, plus the test and packaging tools
+# Only missing packages are installed; quiet when everything is already there.
 set -e
-PKGS="cmake make g++ clang libclang-rt-14-dev pkg-config qt6-base-dev qt6-base-dev-tools \
-libsdl2-mixer-dev libsdl2-dev timgm6mb-soundfont fonts-liberation \
-xvfb xdotool imagemagick x11-utils xauth libgl-dev"
+RUN="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools \
+libsdl2-mixer-dev libsdl2-dev timgm6mb-soundfont fonts-liberation libgl-dev"
+TEST="clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils xauth \
+desktop-file-utils appstream dpkg-dev file man-db"
+case "${1:-run}" in
+run) PKGS="$RUN" ;;
+test) PKGS="$RUN $TEST" ;;
+*)
+    echo "usage: $0 [run|test]" >&2
+    exit 2
+    ;;
+esac
 missing=""
 for p in $PKGS; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

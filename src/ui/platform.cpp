@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -66,6 +68,8 @@ class QtDialogs : public Dialogs {
     // Parentless boxes are modal for the whole program and centred on the screen.
     static bool Show(QMessageBox::Icon icon, const QString& title, const QString& text, bool question) {
         QMessageBox box(icon, title, text, question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+        // The text can be selected and copied (an address shown in place of a link).
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse);
         if (question) {
             box.setDefaultButton(QMessageBox::Yes);
             box.setEscapeButton(QMessageBox::No);
@@ -98,12 +102,50 @@ class ClockSeededRandom : public RandomSource {
     std::mt19937 m_engine;
 };
 
+// The desktop's launcher, xdg-open, is run and watched: it reports by its exit status
+// whether a handler took the target, which Qt's own launch (started and forgotten)
+// never learns. Without xdg-open, Qt's search for another launcher or browser is used.
 class DesktopShell : public Shell {
   public:
-    void Open(const QString& target) override {
-        const QUrl url = QDir::isAbsolutePath(target) ? QUrl::fromLocalFile(target) : QUrl(target);
-        QDesktopServices::openUrl(url);
+    ~DesktopShell() override {
+        // A launcher still running at exit waits on a handler in the foreground; the
+        // handler stays, the launcher goes, and nobody is told any more.
+        for (QProcess* process : m_launchers.findChildren<QProcess*>()) {
+            process->disconnect();
+            process->kill();
+            process->waitForFinished();
+        }
     }
+
+    void Open(const QString& target, const std::function<void(bool)>& done) override {
+        const bool local = QDir::isAbsolutePath(target);
+        const QString launcher = QStandardPaths::findExecutable("xdg-open");
+        if (launcher.isEmpty()) {
+            const bool opened = QDesktopServices::openUrl(local ? QUrl::fromLocalFile(target) : QUrl(target));
+            if (done)
+                done(opened);
+            return;
+        }
+        auto* process = new QProcess(&m_launchers);
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        const auto finish = [process, done](bool opened) {
+            process->deleteLater();
+            if (done)
+                done(opened);
+        };
+        QObject::connect(process, &QProcess::finished, process,
+                         [finish](int code, QProcess::ExitStatus status) {
+                             finish(status == QProcess::NormalExit && code == 0);
+                         });
+        QObject::connect(process, &QProcess::errorOccurred, process, [finish](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                finish(false);
+        });
+        process->start(launcher, {target});
+    }
+
+  private:
+    QObject m_launchers;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,9 +47,11 @@ class RandomSource {
 class Shell {
   public:
     virtual ~Shell() = default;
-    // Opens a local file path or a URL ("mailto:..." or a web address). Failures
-    // are not reported.
-    virtual void Open(const QString& target) = 0;
+    // Hands a local file path or a URL ("mailto:..." or a web address) to the desktop.
+    // `done`, if given, learns on the user-interface thread whether the desktop took
+    // it: false when it has no handler for it or the handler failed. It may be called
+    // before Open returns, or later, once the desktop's launcher has finished.
+    virtual void Open(const QString& target, const std::function<void(bool opened)>& done) = 0;
 };
 
 std::unique_ptr<Dialogs> MakeQtDialogs();

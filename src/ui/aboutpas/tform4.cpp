@@ -1,5 +1,6 @@
 #include "ui/aboutpas/tform4.h"
 
+#include "ui/helpwindow.h"
 #include "ui/main/tform1.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
@@ -108,13 +109,13 @@ void TForm4::Image1Click() {
 }
 
 void TForm4::Label2Click() {
-    m_table.services().shell->Open("mailto:" + kEmail);
+    OpenLink(*m_table.services().shell, *m_table.services().dialogs, "mailto:" + kEmail, kEmail);
 }
 
 void TForm4::Label3Click() {
     // The address is shown without a scheme; the shell needs one to treat it as a web link.
     const QString target = kWeb.contains("://") ? kWeb : "https://" + kWeb;
-    m_table.services().shell->Open(target);
+    OpenLink(*m_table.services().shell, *m_table.services().dialogs, target, kWeb);
 }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {

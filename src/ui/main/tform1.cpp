@@ -9,6 +9,7 @@
 #include "store/textfile.h"
 #include "ui/aboutpas/tform4.h"
 #include "ui/double/tform3.h"
+#include "ui/helpwindow.h"
 #include "ui/options/tform2.h"
 #include "ui/platform.h"
 #include "ui/player/tplayers.h"
@@ -561,7 +562,7 @@ void TForm1::btAboutClick() {
 }
 
 void TForm1::btHelpClick() {
-    m_services.shell->Open(ProgramDir + "quintrel.html");
+    OpenHelpPage(*m_services.shell, ProgramDir + "quintrel.html", this);
 }
 
 void TForm1::btExitClick() {

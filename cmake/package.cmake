@@ -1,0 +1,57 @@
+# Installed extras and the Debian package. Included last, once every target exists, so
+# that commands added in any folder are found here.
+
+# A text installed compressed, as Debian keeps manual pages and change logs.
+function(quintrel_install_compressed source destination)
+    get_filename_component(name ${source} NAME)
+    set(compressed ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
+    add_custom_command(
+        OUTPUT ${compressed}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/compressed
+        COMMAND sh -c "gzip -9nc \"$1\" > \"$2\"" sh ${source} ${compressed}
+        DEPENDS ${source}
+        COMMENT "Compressing ${name}"
+        VERBATIM)
+    add_custom_target(quintrel_gz_${name} ALL DEPENDS ${compressed})
+    install(FILES ${compressed} DESTINATION ${destination})
+endfunction()
+
+# A manual page, in its section's folder.
+function(quintrel_man_page source)
+    string(REGEX REPLACE ".*\\.([1-9])$" "\\1" section ${source})
+    quintrel_install_compressed(${source} ${CMAKE_INSTALL_MANDIR}/man${section})
+endfunction()
+
+quintrel_man_page(${PROJECT_SOURCE_DIR}/docs/quintrel.6)
+quintrel_install_compressed(${PROJECT_SOURCE_DIR}/docs/changelog ${CMAKE_INSTALL_DATAROOTDIR}/doc/quintrel)
+
+# The analysis command sits on the PATH beside the game when it is part of the build.
+if(TARGET quintrel-analyze)
+    install(TARGETS quintrel-analyze RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+if(EXISTS ${PROJECT_SOURCE_DIR}/docs/quintrel-analyze.1)
+    quintrel_man_page(${PROJECT_SOURCE_DIR}/docs/quintrel-analyze.1)
+endif()
+
+# `cpack -G DEB` in the build folder, or `make package` at the top: one package for
+# every user of the machine, under /usr. The libraries it needs are read from the
+# programs themselves; the SoundFont and the fonts are found at run time by name, so
+# they are named here.
+set(CPACK_PACKAGE_NAME quintrel)
+set(CPACK_PACKAGE_VENDOR "Quintrel developers")
+set(CPACK_PACKAGE_CONTACT "Quintrel developers <quintrel@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Jacks or Better video poker")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quintrel is a video poker game of the Jacks or Better kind. Bet 50 to 1000
+dollars a hand, keep the cards you like, draw once and get paid by the pay
+table; any win may be gambled once in the double-up. Players, loans, sound
+cues and a background tune are included.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.org/quintrel")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont, fonts-liberation")
+include(CPack)

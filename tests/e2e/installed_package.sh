@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# installed_package.sh <quintrel_*.deb> <card pictures dir> <output dir>
+# The package as a player gets it: installed with apt, started from the PATH by a plain
+# user on a virtual screen, played to a new player and left. The settings and the player
+# land in the user's ~/.local/share/quintrel, nothing is written into the program folder,
+# and removing the package leaves no program folder behind. Needs root (apt, a user) and
+# changes the machine while it runs: not registered with ctest; run it by hand in a
+# throwaway machine or container:
+#   sudo bash tests/e2e/installed_package.sh build/quintrel_1.0_amd64.deb build/tools/deck/cards /tmp/shots
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+require_tools
+DEB=$(realpath "$GAME_DIR")
+[[ $(id -u) == 0 ]] || { echo "SKIP: needs root (apt and a new user)"; exit 77; }
+[[ -f $DEB ]] || fail "no package at $DEB"
+dpkg-query -W -f='${Status}' quintrel 2>/dev/null | grep -q "install ok installed" &&
+    { echo "SKIP: quintrel is installed already; this test installs and removes it"; exit 77; }
+
+PLAYER=qe2e$$
+cleanup_install() {
+    local status=$?
+    set +e
+    [[ -n $GAME_PID ]] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
+    GAME_PID=""
+    id "$PLAYER" >/dev/null 2>&1 && userdel -r "$PLAYER" 2>/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quintrel >/dev/null 2>&1
+    # teardown ends the script with the status it finds.
+    (exit "$status")
+    teardown
+}
+trap cleanup_install EXIT
+
+# --- install ----------------------------------------------------------------------------
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$DEB" >"$WORK/apt.log" 2>&1 ||
+    fail "apt install: $(tail -n5 "$WORK/apt.log")"
+PROGRAM=$(realpath "$(command -v quintrel)") || fail "no quintrel command on the PATH"
+PLAY_DIR=$(dirname "$PROGRAM")
+note "installed; program folder $PLAY_DIR"
+for f in Quintimg.dll quintrel.html mivel.mid; do
+    [[ -f $PLAY_DIR/$f ]] || fail "$f is not in the program folder"
+done
+before=$(find "$PLAY_DIR" | sort)
+
+# --- a plain user starts it from the menu's command -------------------------------------
+useradd -m "$PLAYER"
+HOME_DIR=$(getent passwd "$PLAYER" | cut -d: -f6)
+DATA_DIR=$HOME_DIR/.local/share/quintrel
+start_display
+# setpriv runs the game itself as the player (runuser would stay in between, and the
+# pid kept here must be the game's).
+start_game() {
+    setpriv --reuid "$PLAYER" --regid "$PLAYER" --init-groups \
+        env -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR HOME="$HOME_DIR" USER="$PLAYER" LOGNAME="$PLAYER" \
+        DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy quintrel >"$WORK/game.log" 2>&1 &
+    GAME_PID=$!
+    GAME_STARTED=$(now)
+}
+start_game
+players=$(wait_window '^Players$' 30)
+note "chooser after $(elapsed "$GAME_STARTED") s"
+[[ -f $DATA_DIR/Quintrel.ini ]] || fail "no settings file in $DATA_DIR"
+click_in "$players" $((88 + 37)) $((248 + 12)) # New
+wait_window '^Your name is\.\.\.$' >/dev/null
+xdotool type --delay 20 'Ann'
+key Return
+wait_until 5 test -f "$DATA_DIR/Ann.qnt" || fail "New did not write $DATA_DIR/Ann.qnt"
+expect_file_bytes "$DATA_DIR/Ann.qnt" "$PROFILE_FORMAT" Ann 5000 0
+wait_no_window '^Your name is\.\.\.$'
+click_in "$players" 60 16  # the entry
+click_in "$players" 45 260 # OK
+wait_no_window '^Players$'
+wait_until 10 backs_shown || fail "the table does not show five card backs"
+shot "$WORK/table.ppm"
+keep installed-table "$WORK/table.ppm"
+calibrate_terminate_box
+confirm_exit
+[[ $(stat -c %U "$DATA_DIR/Ann.qnt") == "$PLAYER" ]] || fail "Ann.qnt is not the player's own"
+[[ $(find "$PLAY_DIR" | sort) == "$before" ]] || fail "the game wrote into its program folder"
+
+# --- remove -----------------------------------------------------------------------------
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quintrel >"$WORK/apt.log" 2>&1 || fail "apt remove"
+[[ ! -e $PLAY_DIR ]] || fail "$PLAY_DIR is still there after removal"
+command -v quintrel >/dev/null && fail "the quintrel command is still there after removal"
+note "installed, played as $PLAYER and removed"

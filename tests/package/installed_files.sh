@@ -1,0 +1,76 @@
+#!/bin/bash
+# installed_files.sh <build folder> <program folder below the prefix>
+# Installs the build into a scratch folder with the prefix /usr and checks what landed
+# there as the desktop will see it.
+set -u
+build=$1
+progdir=$2
+for tool in desktop-file-validate appstreamcli man; do
+    if ! command -v $tool > /dev/null; then
+        echo "SKIP: $tool is not installed (tools/install-deps.sh test installs it)"
+        exit 77
+    fi
+done
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+if ! DESTDIR=$root cmake --install "$build" --prefix /usr > "$root.log" 2>&1; then
+    cat "$root.log"
+    rm -f "$root.log"
+    echo "FAIL: cmake --install"
+    exit 1
+fi
+rm -f "$root.log"
+usr=$root/usr
+
+# The program folder, and the command on the PATH leading into it.
+for f in quintrel Quintimg.dll quintrel.html mivel.mid; do
+    [ -s "$usr/$progdir/$f" ] || fail "$f is missing from /usr/$progdir"
+done
+[ -x "$usr/$progdir/quintrel" ] || fail "the game is not executable"
+link=$(readlink "$usr/bin/quintrel")
+case "$link" in
+/*) fail "bin/quintrel points to an absolute path ($link): it breaks when the tree moves" ;;
+esac
+[ "$(cd "$usr/bin" && realpath -e "$link" 2> /dev/null)" = "$(realpath "$usr/$progdir/quintrel")" ] ||
+    fail "bin/quintrel does not lead to the game (it points to '$link')"
+
+# The menu entry: valid, naming an icon that is installed and a command that is.
+desktop=$(ls "$usr"/share/applications/*.desktop 2> /dev/null)
+[ "$(echo "$desktop" | grep -c .)" = 1 ] || fail "expected one menu entry, found: $desktop"
+for d in $desktop; do
+    out=$(desktop-file-validate "$d" 2>&1) || fail "desktop-file-validate failed"
+    [ -z "$out" ] || fail "desktop-file-validate: $out"
+    icon=$(sed -n 's/^Icon=//p' "$d")
+    ls "$usr"/share/icons/hicolor/*/apps/"$icon".png > /dev/null 2>&1 || fail "icon '$icon' is not installed"
+    exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$d")
+    [ -e "$usr/bin/$exec" ] || fail "Exec=$exec is not installed in /usr/bin"
+done
+
+# The metainfo file: valid without the network, named by its id, launching the menu
+# entry above.
+metainfo=$(ls "$usr"/share/metainfo/*.metainfo.xml 2> /dev/null)
+[ "$(echo "$metainfo" | grep -c .)" = 1 ] || fail "expected one metainfo file, found: $metainfo"
+for m in $metainfo; do
+    appstreamcli validate --no-net "$m" || fail "appstreamcli validate"
+    id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$m")
+    [ "$(basename "$m")" = "$id.metainfo.xml" ] || fail "metainfo file name does not match its id '$id'"
+    launch=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$m")
+    [ -f "$usr/share/applications/$launch" ] || fail "launchable '$launch' is not installed"
+done
+
+# The manual pages render without a warning.
+pages=$(ls "$usr"/share/man/man*/*.gz 2> /dev/null)
+[ -e "$usr/share/man/man6/quintrel.6.gz" ] || fail "the game's manual page is missing"
+for p in $pages; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$p" 2>&1 > /dev/null)
+    [ -z "$warnings" ] || fail "man $p: $warnings"
+done
+
+[ $failures = 0 ] || exit 1
+echo "installed tree checked: $(cd "$root" && find . -type f -o -type l | wc -l) files"
