@@ -10,7 +10,10 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Quintrel");
+    // The name "quintrel" names the user's data folder (~/.local/share/quintrel); windows
+    // and boxes carry the display name.
+    QApplication::setApplicationName("quintrel");
+    QApplication::setApplicationDisplayName("Quintrel");
     QApplication::setWindowIcon(QIcon(":/images/icon-256.png"));
 
     const DesktopServices desktop;
