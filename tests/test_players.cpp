@@ -95,8 +95,6 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 class TestPlayers : public QObject {
     Q_OBJECT
   private slots:
-    // The name of the user's data folder.
-    void initTestCase() { QCoreApplication::setApplicationName("quintrel"); }
 
     void window() {
         Chooser c;

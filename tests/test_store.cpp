@@ -680,15 +680,12 @@ class TestStore : public QObject {
         if (!programDir.Ready())
             QSKIP("no read-only folder can be made here");
         QTemporaryDir home;
-        const QByteArray oldName = QCoreApplication::applicationName().toUtf8();
         const QByteArray oldData = qgetenv("XDG_DATA_HOME");
-        QCoreApplication::setApplicationName("quintrel");
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("share")));
 
         QVERIFY(!CanWriteIn(programDir.Path()));
         const QString chosen = ChooseDataDir(programDir.Path());
 
-        QCoreApplication::setApplicationName(QString::fromUtf8(oldName));
         oldData.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", oldData);
         QCOMPARE(chosen, home.filePath("share/quintrel/"));
         QVERIFY(QFileInfo(chosen).isDir());

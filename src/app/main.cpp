@@ -10,10 +10,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // The name "quintrel" names the user's data folder (~/.local/share/quintrel); windows
-    // and boxes carry the display name.
-    QApplication::setApplicationName("quintrel");
-    QApplication::setApplicationDisplayName("Quintrel");
+    QApplication::setApplicationName("Quintrel");
     QApplication::setWindowIcon(QIcon(":/images/icon-256.png"));
 
     const DesktopServices desktop;

@@ -21,7 +21,10 @@ bool CanWriteIn(const QString& folder) {
 }
 
 QString UserDataDir() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QLatin1Char('/');
+    // The same folder as the application data location under the name "quintrel", but
+    // without renaming the application: its name also titles windows that have none.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/quintrel/");
 }
 
 QString ChooseDataDir(const QString& programDir) {

@@ -9,9 +9,9 @@
 // removed again. Permission bits alone would say yes to root on a read-only mount.
 bool CanWriteIn(const QString& folder);
 
-// The desktop's per-user application data location, ending in a separator; under the
-// application name "quintrel" that is ~/.local/share/quintrel/ (or $XDG_DATA_HOME/
-// quintrel/). Not created here.
+// The desktop's per-user application data location for the game, ending in a
+// separator: ~/.local/share/quintrel/, or $XDG_DATA_HOME/quintrel/ when that is set.
+// Not created here.
 QString UserDataDir();
 
 // The data folder for a program folder, ending in a separator: programDir itself (as
