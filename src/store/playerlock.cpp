@@ -44,8 +44,8 @@ bool PlayerLock::Acquire(const QString& profilePath) {
         // A copy deleting this player unlinks the lock file while it holds the lock;
         // a lock taken on that unlinked file guards nothing, so it is taken again on
         // whatever file now has the name.
-        struct stat held {
-        }, named{};
+        struct stat held {};
+        struct stat named {};
         if (::fstat(fd.Get(), &held) != 0)
             throw IoError::FromErrno(errno);
         if (::lstat(lockPath.constData(), &named) == 0 && SameFile(held, named)) {

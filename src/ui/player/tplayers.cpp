@@ -1,13 +1,11 @@
 #include "ui/player/tplayers.h"
 
-#include "store/playerlock.h"
 #include "store/textfile.h"
 #include "ui/main/tform1.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -31,7 +29,7 @@ constexpr int kFileNameBytes = 255;
 
 const QString kInUse = QStringLiteral("That player is already playing in another copy of Quintrel.");
 
-// Why a typed name cannot become a profile's file name in the program's folder, as
+// Why a typed name cannot become a profile's file name in the data folder, as
 // the system would word it; empty when it can. A name that could reach another folder
 // ("a/b", "..") is refused like one the system cannot store, and so is a name with a
 // leading dot, whose file would be hidden and never listed.
