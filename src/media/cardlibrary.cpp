@@ -15,8 +15,8 @@ constexpr int kWidth = 71;
 constexpr int kHeight = 96;
 
 // The library file is read whole and checked before any picture is handed out: the
-// seal, the index and every picture. All pictures are decoded here, once; a fetch
-// hands out a shared copy.
+// seal over every byte, the index, the size of every picture. The pictures of the
+// screen's pixel ratio are decoded here, once; a fetch hands out a shared copy.
 class FileCardLibrary : public CardLibrary {
   public:
     bool Load(const QString& programDir) override {
