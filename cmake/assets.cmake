@@ -12,7 +12,9 @@ endforeach()
 
 set(QUINTREL_ICON_SIZES 16 32 48 64 128 256)
 set(QUINTREL_IMAGE_DIR ${CMAKE_BINARY_DIR}/assets/images)
-set(QUINTREL_IMAGE_FILES ${QUINTREL_IMAGE_DIR}/about.png)
+# about@2x.png is the About picture drawn at twice the resolution, for screens with a
+# pixel ratio of 2.
+set(QUINTREL_IMAGE_FILES ${QUINTREL_IMAGE_DIR}/about.png ${QUINTREL_IMAGE_DIR}/about@2x.png)
 foreach(size IN LISTS QUINTREL_ICON_SIZES)
     list(APPEND QUINTREL_IMAGE_FILES ${QUINTREL_IMAGE_DIR}/icon-${size}.png)
 endforeach()

@@ -149,7 +149,8 @@ class FakeSound : public SoundCues {
     }
 };
 
-// Pictures 71 x 96 carrying their own name, so a test can tell which card is shown.
+// Pictures 71 x 96 carrying their own name, so a test can tell which card is shown;
+// with the four-colour deck on, a face is named as in that set ("CARD4C_7").
 class FakeCardLibrary : public CardLibrary {
   public:
     bool loadable = true;
@@ -161,13 +162,15 @@ class FakeCardLibrary : public CardLibrary {
         fetched << name;
         static const QRegularExpression pattern("^CARD_([1-9][0-9]?)$");
         const auto match = pattern.match(name);
-        if (!loaded || !match.hasMatch() || match.captured(1).toInt() > 54)
+        const int code = match.captured(1).toInt();
+        if (!loaded || !match.hasMatch() || code > 54)
             return QPixmap();
+        const QString shown = FourColour() && code <= 52 ? QStringLiteral("CARD4C_%1").arg(code) : name;
         QPixmap pixmap(71, 96);
         pixmap.fill(Qt::white);
         pixmap.setDevicePixelRatio(1);
-        QPainter(&pixmap).drawText(5, 20, name);
-        return Tagged(pixmap, name);
+        QPainter(&pixmap).drawText(5, 20, shown);
+        return Tagged(pixmap, shown);
     }
     void Release() override {
         loaded = false;

@@ -11,15 +11,21 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quintrel");
-    QApplication::setWindowIcon(QIcon(":/images/icon-256.png"));
+    // The icon at every size it is drawn at, so that each screen gets a sharp one.
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/images/icon-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
 
     const DesktopServices desktop;
     const Services services = desktop.services();
 
     const QString programDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/");
     TForm1 form1(services, programDir);
+    // A start that fails (the card library missing or damaged; the message was shown)
+    // ends with a failure status.
     if (!form1.FormCreate())
-        return 0;
+        return 1;
     TPlayers players(form1);
     TForm2 form2(form1);
     TForm3 form3(form1);

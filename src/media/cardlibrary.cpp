@@ -1,77 +1,108 @@
 #include "media/cardlibrary.h"
 
-#include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
-#include <QResource>
-#include <QtGlobal>
+#include "media/cardbundle.h"
 
-#include <atomic>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QSet>
 
 namespace {
 
-// The library file is a binary resource bundle whose entries are the pictures under
-// their own names ("CARD_1" .. "CARD_54") at the bundle's root.
+constexpr int kWidth = 71;
+constexpr int kHeight = 96;
+
+// The library file is read whole and checked before any picture is handed out: the
+// seal over every byte, the index, the size of every picture. The pictures of the
+// screen's pixel ratio are decoded here, once; a fetch hands out a shared copy.
 class FileCardLibrary : public CardLibrary {
   public:
-    ~FileCardLibrary() override { Release(); }
-
     bool Load(const QString& programDir) override {
         Release();
-        const QString file = programDir + QStringLiteral("Quintimg.dll");
-        // A bundle starts with a 20-byte header. Shorter files are turned away here,
-        // also because Qt 6.4 leaks a buffer when it refuses an empty file.
-        const QFileInfo info(file);
-        if (!info.isFile() || info.size() < 20)
+        QFile file(programDir + QStringLiteral("Quintimg.dll"));
+        if (!QFileInfo(file).isFile() || file.size() > cardbundle::kMaxFileSize ||
+            !file.open(QIODevice::ReadOnly))
             return false;
-        // Every load maps the bundle under a root of its own, so that a reload never
-        // meets pictures of an earlier bundle still registered elsewhere.
-        static std::atomic<int> s_loads{0};
-        const QString root = QStringLiteral("/quintimg-%1").arg(++s_loads);
-        if (!QResource::registerResource(file, root))
+        // Only the pictures for this screen are kept: at a pixel ratio above 1 those
+        // drawn at twice the resolution, marked so that they lay out at 71 x 96.
+        const int ratio = qGuiApp && qGuiApp->devicePixelRatio() > 1.0 ? 2 : 1;
+        const std::optional<QHash<QString, QImage>> images = DecodeCardLibrary(file.readAll(), ratio);
+        if (!images)
             return false;
-        m_file = file;
-        m_root = root;
-        // A bundle without a readable first card is not a card library.
-        QImageReader probe(Path(QStringLiteral("CARD_1")));
-        if (!probe.canRead()) {
-            probe.setFileName(QString()); // closes the resource before it is unmapped
-            Release();
-            return false;
+        for (auto it = images->cbegin(); it != images->cend(); ++it) {
+            QPixmap pixmap = QPixmap::fromImage(it.value());
+            pixmap.setDevicePixelRatio(ratio);
+            m_pictures.insert(it.key(), pixmap);
         }
         return true;
     }
 
     QPixmap Fetch(const QString& name) override {
-        // A name with a separator could reach outside the library's own folder.
-        if (m_root.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')))
-            return {};
-        // Read through QImage rather than QPixmap(path): the caller gets a picture of
-        // its own, never a shared copy from the pixmap cache.
-        const QImage image(Path(name));
-        return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+        if (FourColour() && name.startsWith(QLatin1String("CARD_"))) {
+            const auto face = m_pictures.constFind(QStringLiteral("CARD4C_") + name.mid(5));
+            if (face != m_pictures.cend())
+                return face.value();
+        }
+        return m_pictures.value(name);
     }
 
-    void Release() override {
-        if (m_root.isEmpty())
-            return;
-        // Fails while a QResource on the bundle is still alive, which would keep the
-        // file mapped for good; none of ours outlives a call.
-        if (!QResource::unregisterResource(m_file, m_root))
-            qWarning("Card library %s stayed mapped at %s", qPrintable(m_file), qPrintable(m_root));
-        m_file.clear();
-        m_root.clear();
-    }
+    void Release() override { m_pictures.clear(); }
 
   private:
-    QString Path(const QString& name) const { return QLatin1Char(':') + m_root + QLatin1Char('/') + name; }
-
-    QString m_file;
-    QString m_root; // empty while no library is loaded
+    QHash<QString, QPixmap> m_pictures; // empty while no library is loaded
 };
 
 } // namespace
 
 std::unique_ptr<CardLibrary> MakeFileCardLibrary() {
     return std::make_unique<FileCardLibrary>();
+}
+
+namespace {
+
+// The size a picture's PNG header gives, read without decoding the picture.
+QSize HeaderSize(const QByteArray& png) {
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, "png").size();
+}
+
+} // namespace
+
+std::optional<QHash<QString, QImage>> DecodeCardLibrary(const QByteArray& file, int ratio) {
+    const std::optional<QList<cardbundle::Picture>> pictures = cardbundle::Read(file);
+    if (!pictures)
+        return std::nullopt;
+    // Every name the game asks for, at both ratios, before anything is decoded.
+    QSet<QString> ones;
+    QSet<QString> twos;
+    for (const cardbundle::Picture& picture : *pictures)
+        (picture.ratio == 1 ? ones : twos).insert(picture.name);
+    for (const QString& name : cardbundle::RequiredNames()) {
+        if (!ones.contains(name) || !twos.contains(name))
+            return std::nullopt;
+    }
+    QHash<QString, QImage> images;
+    for (const cardbundle::Picture& picture : *pictures) {
+        if (picture.ratio == ratio) {
+            const QImage image = DecodeCardPicture(picture.png, picture.ratio);
+            if (image.isNull())
+                return std::nullopt;
+            images.insert(picture.name, image);
+        } else if (HeaderSize(picture.png) != QSize(kWidth, kHeight) * picture.ratio) {
+            return std::nullopt;
+        }
+    }
+    return images;
+}
+
+QImage DecodeCardPicture(const QByteArray& png, int ratio) {
+    const QSize size = QSize(kWidth, kHeight) * ratio;
+    if (HeaderSize(png) != size)
+        return {};
+    QImage image;
+    return image.loadFromData(png, "PNG") && image.size() == size ? image : QImage();
 }

@@ -1,8 +1,9 @@
 // Draws the About picture and the program icon:
 //   quintrel_art <folder>
-// writes about.png (180 x 194, 24-bit, no alpha: a fan of cards and chips on felt) and
-// icon-16.png .. icon-256.png (a card with a "Q" in front of a card back). The output
-// depends only on this code, the deck's drawing code and the Liberation fonts.
+// writes about.png (180 x 194, 24-bit, no alpha: a fan of cards and chips on felt), the
+// same drawn at twice the resolution as about@2x.png, and icon-16.png .. icon-256.png (a card with a "Q" in
+// front of a card back). The output depends only on this code, the deck's drawing code and the Liberation
+// fonts.
 #include "cardart.h"
 
 #include <QDir>
@@ -93,13 +94,14 @@ void PaintStack(QPainter& p, QPointF base, int count, QColor colour) {
         PaintChip(p, base - QPointF(0, i * 3.2), 11.5, colour);
 }
 
-QImage PaintAbout() {
+QImage PaintAbout(int ratio) {
     constexpr int kWidth = 180;
     constexpr int kHeight = 194;
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QImage image(kWidth * ratio, kHeight * ratio, QImage::Format_RGB32);
     PaintFelt(image);
 
     QPainter p(&image);
+    p.scale(ratio, ratio);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -235,7 +237,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
         return 1;
     }
-    if (!Save(PaintAbout(), folder + "/about.png"))
+    if (!Save(PaintAbout(1), folder + "/about.png") || !Save(PaintAbout(2), folder + "/about@2x.png"))
         return 1;
     for (int size : {16, 32, 48, 64, 128, 256}) {
         if (!Save(PaintIcon(size), folder + QStringLiteral("/icon-%1.png").arg(size)))

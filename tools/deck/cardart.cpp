@@ -16,6 +16,8 @@ namespace {
 
 const QColor kRedInk(200, 20, 36);
 const QColor kBlackInk(22, 22, 28);
+const QColor kBlueInk(24, 70, 190);
+const QColor kGreenInk(16, 128, 48);
 const QColor kBorder(48, 48, 56);
 const QColor kGold(214, 168, 46);
 const QColor kGoldDark(150, 108, 20);
@@ -33,13 +35,20 @@ QPainterPath CardOutline() {
     return path;
 }
 
+// The ink of the card being painted; PaintCard sets it for the duration.
+Inks g_inks = Inks::Standard;
+
+QColor Ink(Suit suit) {
+    return InkOf(suit, g_inks);
+}
+
 void FillSuit(QPainter& p, Suit suit, QPointF centre, double height, bool upsideDown = false) {
     p.save();
     p.translate(centre);
     if (upsideDown)
         p.rotate(180);
     p.scale(height, height);
-    p.fillPath(SuitPath(suit), InkOf(suit));
+    p.fillPath(SuitPath(suit), Ink(suit));
     p.restore();
 }
 
@@ -63,7 +72,7 @@ void PaintIndex(QPainter& p, int value, Suit suit) {
     const double width = metrics.horizontalAdvance(text);
     p.save();
     p.setFont(font);
-    p.setPen(InkOf(suit));
+    p.setPen(Ink(suit));
     const double baseline = 3.0 + std::round(metrics.capHeight());
     if (width > kColumnWidth) {
         // "10" is squeezed sideways to keep the column narrow.
@@ -168,7 +177,7 @@ void PaintHeadgear(QPainter& p, int value, Suit suit) {
         shape.closeSubpath();
         p.drawPath(shape);
         p.setPen(Qt::NoPen);
-        p.setBrush(InkOf(suit));
+        p.setBrush(Ink(suit));
         p.drawEllipse(QPointF(-9, -7.5), 1.3, 1.3);
         p.drawEllipse(QPointF(0, -9), 1.3, 1.3);
         p.drawEllipse(QPointF(9, -7.5), 1.3, 1.3);
@@ -182,7 +191,7 @@ void PaintHeadgear(QPainter& p, int value, Suit suit) {
         shape.closeSubpath();
         p.drawPath(shape);
         p.setPen(Qt::NoPen);
-        p.setBrush(InkOf(suit));
+        p.setBrush(Ink(suit));
         p.drawEllipse(QPointF(0, -3.5), 1.6, 1.6);
         p.drawEllipse(QPointF(-5, -1.8), 0.9, 0.9);
         p.drawEllipse(QPointF(5, -1.8), 0.9, 0.9);
@@ -194,7 +203,7 @@ void PaintHeadgear(QPainter& p, int value, Suit suit) {
         feather.cubicTo(8, -7.5, 6, -5.5, 4, -3.5);
         feather.closeSubpath();
         p.drawPath(feather);
-        p.setBrush(InkOf(suit));
+        p.setBrush(Ink(suit));
         shape.moveTo(-8, 0);
         shape.cubicTo(-8, -5, -4, -6.5, 0, -6.5);
         shape.cubicTo(4, -6.5, 8, -5, 8, 0);
@@ -227,7 +236,7 @@ QColor RobeOf(Suit suit) {
 // crowned and robed, centred on x = 0, from the top of the frame (y = -height) down
 // to the middle line (y = 0).
 void PaintCourtHalf(QPainter& p, int value, Suit suit, double height) {
-    const QColor ink = InkOf(suit);
+    const QColor ink = Ink(suit);
     const double top = -height;
 
     // The robe: shoulders widening from under the letter down to the middle line.
@@ -278,7 +287,7 @@ void PaintCourtHalf(QPainter& p, int value, Suit suit, double height) {
 
 void PaintCourt(QPainter& p, int value, Suit suit) {
     const QRectF frame(17.5, 10.5, kCardWidth - 35, kCardHeight - 21);
-    const QColor ink = InkOf(suit);
+    const QColor ink = Ink(suit);
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(252, 246, 226));
@@ -356,20 +365,18 @@ void PaintBack(QPainter& p, bool alternative) {
 
 } // namespace
 
-Suit SuitOfCode(int code) {
-    return static_cast<Suit>((code - 1) / 13);
-}
-
-int ValueOfCode(int code) {
-    return (code - 1) % 13 + 1;
-}
-
-bool IsRed(Suit suit) {
-    return suit == Suit::Hearts || suit == Suit::Diamonds;
-}
-
-QColor InkOf(Suit suit) {
-    return IsRed(suit) ? kRedInk : kBlackInk;
+QColor InkOf(Suit suit, Inks inks) {
+    switch (suit) {
+    case Suit::Spades:
+        return kBlackInk;
+    case Suit::Hearts:
+        return kRedInk;
+    case Suit::Diamonds:
+        return inks == Inks::FourColour ? kBlueInk : kRedInk;
+    case Suit::Clubs:
+        return inks == Inks::FourColour ? kGreenInk : kBlackInk;
+    }
+    return kBlackInk;
 }
 
 QPainterPath SuitPath(Suit suit) {
@@ -438,17 +445,18 @@ bool LoadFonts() {
     return true;
 }
 
-void PaintCard(QPainter& p, int code) {
+void PaintCard(QPainter& p, int code, Inks inks) {
+    g_inks = inks;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setPen(QPen(kBorder, 1.0));
     p.setBrush(Qt::white);
     p.drawPath(CardOutline());
-    if (code == kBack || code == kAltBack) {
-        PaintBack(p, code == kAltBack);
+    if (code == kBackCard || code == kAltBackCard) {
+        PaintBack(p, code == kAltBackCard);
     } else {
-        const int value = ValueOfCode(code);
+        const int value = CardValue(code);
         const Suit suit = SuitOfCode(code);
         if (value == 1)
             PaintAce(p, suit);
@@ -461,31 +469,31 @@ void PaintCard(QPainter& p, int code) {
     p.restore();
 }
 
-QImage RenderCard(int code) {
-    QImage image(kCardWidth, kCardHeight, QImage::Format_ARGB32_Premultiplied);
+QImage RenderCard(int code, int ratio, Inks inks) {
+    QImage image(kCardWidth * ratio, kCardHeight * ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    PaintCard(painter, code);
+    painter.scale(ratio, ratio);
+    PaintCard(painter, code, inks);
     painter.end();
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage RenderSheet(int zoom) {
+QImage RenderSheet(int ratio, Inks inks) {
     constexpr int kColumns = 9;
     constexpr int kRows = 6;
     constexpr int kGap = 8;
-    const int cellWidth = (kCardWidth + kGap) * zoom;
-    const int cellHeight = (kCardHeight + kGap) * zoom;
-    QImage sheet(kColumns * cellWidth + kGap * zoom, kRows * cellHeight + kGap * zoom, QImage::Format_RGB32);
+    const int cellWidth = (kCardWidth + kGap) * ratio;
+    const int cellHeight = (kCardHeight + kGap) * ratio;
+    QImage sheet(kColumns * cellWidth + kGap * ratio, kRows * cellHeight + kGap * ratio,
+                 QImage::Format_RGB32);
     sheet.fill(kTable);
     QPainter painter(&sheet);
-    for (int code = 1; code <= kAltBack; ++code) {
+    for (int code = kFirstCard; code <= kAltBackCard; ++code) {
         const int index = code - 1;
-        const QImage card = RenderCard(code).scaled(kCardWidth * zoom, kCardHeight * zoom,
-                                                    Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        painter.drawImage(QPoint(kGap * zoom + (index % kColumns) * cellWidth,
-                                 kGap * zoom + (index / kColumns) * cellHeight),
-                          card);
+        painter.drawImage(QPoint(kGap * ratio + (index % kColumns) * cellWidth,
+                                 kGap * ratio + (index / kColumns) * cellHeight),
+                          RenderCard(code, ratio, inks));
     }
     painter.end();
     return sheet;

@@ -1,4 +1,6 @@
 #pragma once
+#include "rules/cards.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
@@ -12,16 +14,18 @@ namespace cardart {
 
 constexpr int kCardWidth = 71;
 constexpr int kCardHeight = 96;
-constexpr int kFaceCount = 52;
-constexpr int kBack = 53;
-constexpr int kAltBack = 54;
 
-// Which suit each run of 13 codes is: spades, hearts, diamonds, clubs.
+// Which suit each run of 13 codes (CardSuit 0..3 of the rules) is: spades, hearts,
+// diamonds, clubs.
 enum class Suit { Spades, Hearts, Diamonds, Clubs };
-Suit SuitOfCode(int code); // code 1..52
-int ValueOfCode(int code); // 1 = ace .. 13 = king
-bool IsRed(Suit suit);
-QColor InkOf(Suit suit);
+inline Suit SuitOfCode(int code) { // code 1..52
+    return static_cast<Suit>(CardSuit(code));
+}
+
+// The two sets of faces: the standard one prints hearts and diamonds red and spades
+// and clubs black; the four-colour one prints diamonds blue and clubs green.
+enum class Inks { Standard, FourColour };
+QColor InkOf(Suit suit, Inks inks = Inks::Standard);
 
 // The suit symbol as a vector outline, centred on the origin, one unit tall.
 QPainterPath SuitPath(Suit suit);
@@ -33,13 +37,14 @@ bool LoadFonts();
 
 // Paints card code 1..54 into the 71 x 96 box at the painter's origin; the caller's
 // transform may scale or turn it. Antialiasing is switched on for the duration.
-void PaintCard(QPainter& painter, int code);
+void PaintCard(QPainter& painter, int code, Inks inks = Inks::Standard);
 
-// The card as a 71 x 96 picture with transparent corners.
-QImage RenderCard(int code);
+// The card as a picture with transparent corners, drawn at `ratio` times the
+// resolution of the 71 x 96 card (ratio 1 or 2).
+QImage RenderCard(int code, int ratio = 1, Inks inks = Inks::Standard);
 
-// All 54 cards on a green table, 9 across and 6 down, each enlarged `zoom` times
-// without smoothing so that every pixel of the real pictures can be inspected.
-QImage RenderSheet(int zoom);
+// All 54 cards of a set on a green table, 9 across and 6 down, each as RenderCard
+// draws it at `ratio`.
+QImage RenderSheet(int ratio, Inks inks);
 
 } // namespace cardart

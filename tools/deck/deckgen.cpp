@@ -1,10 +1,14 @@
 // Draws our deck. Two modes:
-//   quintrel_deck cards <folder>        54 pictures CARD_1.png .. CARD_54.png and the
-//                                       resource list cards.qrc naming them CARD_1 .. CARD_54
-//   quintrel_deck sheet <file.png> <zoom>  all 54 on one green sheet, for looking at
+//   quintrel_deck cards <folder> <library>
+//       every picture of both sets at 1x and 2x as PNG files in the folder (CARD_1.png,
+//       CARD_1@2x.png, ..., CARD4C_52@2x.png), and the card library file holding them
+//   quintrel_deck sheet <file.png> <ratio> standard|four-colour
+//       all 54 cards of a set on one green sheet, drawn at ratio 1 or 2, for looking at
 // The output depends only on this code and the Liberation fonts.
 #include "cardart.h"
+#include "media/cardbundle.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -16,37 +20,47 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: quintrel_deck cards <folder>\n"
-                         "       quintrel_deck sheet <file.png> <zoom>\n");
+    std::fprintf(stderr, "usage: quintrel_deck cards <folder> <library>\n"
+                         "       quintrel_deck sheet <file.png> <ratio> standard|four-colour\n");
     return 2;
 }
 
-bool Save(const QImage& image, const QString& path) {
-    if (image.save(path, "PNG"))
+bool Save(const QByteArray& bytes, const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size())
         return true;
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     return false;
 }
 
-int WriteCards(const QString& folder) {
+QByteArray Png(const QImage& image) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+int WriteCards(const QString& folder, const QString& library) {
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
         return 1;
     }
-    QString qrc = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
-    for (int code = 1; code <= cardart::kAltBack; ++code) {
-        const QString name = QStringLiteral("CARD_%1").arg(code);
-        if (!Save(cardart::RenderCard(code), folder + '/' + name + ".png"))
-            return 1;
-        qrc += QStringLiteral("    <file alias=\"%1\">%1.png</file>\n").arg(name);
+    QList<cardbundle::Picture> pictures;
+    for (const cardart::Inks inks : {cardart::Inks::Standard, cardart::Inks::FourColour}) {
+        const bool fourColour = inks == cardart::Inks::FourColour;
+        // The backs are the same in both sets and stand in the standard one only.
+        const int last = fourColour ? kLastCard : kAltBackCard;
+        for (int code = kFirstCard; code <= last; ++code) {
+            for (int ratio : {1, 2}) {
+                const QString name = cardbundle::PictureName(code, fourColour);
+                const QByteArray png = Png(cardart::RenderCard(code, ratio, inks));
+                if (!Save(png, folder + '/' + name + (ratio == 2 ? "@2x.png" : ".png")))
+                    return 1;
+                pictures.append({name, ratio, png});
+            }
+        }
     }
-    qrc += "</qresource>\n</RCC>\n";
-    QFile file(folder + "/cards.qrc");
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(qrc.toUtf8()) < 0) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-        return 1;
-    }
-    return 0;
+    return Save(cardbundle::Write(pictures), library) ? 0 : 1;
 }
 
 } // namespace
@@ -57,14 +71,12 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (!cardart::LoadFonts())
         return 1;
-    if (args.size() == 3 && args[1] == "cards")
-        return WriteCards(args[2]);
-    if (args.size() == 4 && args[1] == "sheet") {
-        bool ok = false;
-        const int zoom = args[3].toInt(&ok);
-        if (!ok || zoom < 1 || zoom > 8)
-            return Usage();
-        return Save(cardart::RenderSheet(zoom), args[2]) ? 0 : 1;
+    if (args.size() == 4 && args[1] == "cards")
+        return WriteCards(args[2], args[3]);
+    if (args.size() == 5 && args[1] == "sheet" && (args[3] == "1" || args[3] == "2") &&
+        (args[4] == "standard" || args[4] == "four-colour")) {
+        const auto inks = args[4] == "standard" ? cardart::Inks::Standard : cardart::Inks::FourColour;
+        return Save(Png(cardart::RenderSheet(args[3].toInt(), inks)), args[2]) ? 0 : 1;
     }
     return Usage();
 }

@@ -5,6 +5,7 @@
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegion>
@@ -46,7 +47,8 @@ TForm4::TForm4(TForm1& table, QWidget* parent) : QDialog(parent), m_table(table)
     Image1 = new ClickImage(this);
     Image1->setObjectName("Image1");
     Image1->setGeometry(64, 40, 180, 194);
-    Image1->setPixmap(QPixmap(":/images/about.png"));
+    // The icon engine picks about@2x.png on a screen with a pixel ratio of 2.
+    Image1->setPixmap(QIcon(":/images/about.png").pixmap(QSize(180, 194), devicePixelRatioF()));
     Image1->setCursor(Qt::PointingHandCursor);
     connect(Image1, &ClickImage::clicked, this, &TForm4::Image1Click);
 

@@ -82,7 +82,7 @@ void TForm3::FormShow() {
 void TForm3::ShowCard(int code) {
     Image1->setPixmap(m_table.CardPicture(code));
     if (!Image1->pixmap().isNull())
-        Image1->resize(Image1->pixmap().size());
+        Image1->resize(Image1->pixmap().deviceIndependentSize().toSize());
 }
 
 void TForm3::Button1Click() {

@@ -258,7 +258,7 @@ void TForm1::ShowCardBacks() {
     for (ClickImage* image : Image) {
         image->setPixmap(CardPicture(AltCards ? kAltBackCard : kBackCard));
         if (!image->pixmap().isNull())
-            image->resize(image->pixmap().size());
+            image->resize(image->pixmap().deviceIndependentSize().toSize());
     }
 }
 
