@@ -34,6 +34,7 @@ test-asan: deps
 bench: build
 	$(BUILD)/bench/bench_evaluate
 	QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy $(BUILD)/bench/bench_table $(BUILD)/game
+	$(BUILD)/bench/bench_media
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

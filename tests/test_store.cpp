@@ -1,3 +1,4 @@
+#include "files.h"
 #include "store/playerfile.h"
 #include "store/settingsfile.h"
 #include "store/textfile.h"
@@ -15,19 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-void PutBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray GetBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<cannot open " + path.toUtf8() + ">";
-    return file.readAll();
-}
 
 QStringList FolderEntries(const QString& path) {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -78,10 +66,10 @@ class TestStore : public QObject {
         QTemporaryDir dir;
         const QString path = dir.filePath(name + ".qnt");
         // A longer old file must not leave its tail behind.
-        PutBytes(path, QByteArray(300, 'x'));
+        PutFile(path, QByteArray(300, 'x'));
 
         WritePlayerFile(path, PlayerRecord{name, cash, loans});
-        QCOMPARE(GetBytes(path), bytes);
+        QCOMPARE(FileBytes(path), bytes);
         QCOMPARE(FolderEntries(dir.path()), QStringList{name + ".qnt"});
 
         PlayerRecord back{"before", 111, 222};
@@ -160,7 +148,7 @@ class TestStore : public QObject {
         QTemporaryDir dir;
         const QString path = dir.filePath("Ann.qnt");
         if (disk == OnDisk)
-            PutBytes(path, bytes);
+            PutFile(path, bytes);
         else if (disk == Folder)
             QVERIFY(QDir(dir.path()).mkdir("Ann.qnt"));
 
@@ -253,7 +241,7 @@ class TestStore : public QObject {
         for (int at = 0; at < 4; ++at) {
             QByteArray sw[4] = {"TRUE", "TRUE", "TRUE", "TRUE"};
             sw[at] = text;
-            PutBytes(path, Settings(sw[0], "/m.mid", sw[1], sw[2], sw[3]));
+            PutFile(path, Settings(sw[0], "/m.mid", sw[1], sw[2], sw[3]));
             SettingsRecord record{false, false, false, false, "old"};
             ReadSettingsFile(path, record);
             const bool got[4] = {record.MusicOn, record.SoundOn, record.SplashOn, record.AltCards};
@@ -308,7 +296,7 @@ class TestStore : public QObject {
         QFETCH(QString, midi);
         QTemporaryDir dir;
         const QString path = dir.filePath("Quintrel.ini");
-        PutBytes(path, bytes);
+        PutFile(path, bytes);
         SettingsRecord record{false, false, false, false, "old"};
         ReadSettingsFile(path, record);
         const QString got = QString("%1%2%3%4")
@@ -329,7 +317,7 @@ class TestStore : public QObject {
         const SettingsRecord current{false, false, false, false, "/elsewhere/tune.mid"};
 
         WriteSettingsFile(path, current, true, programDir);
-        QCOMPARE(GetBytes(path),
+        QCOMPARE(FileBytes(path),
                  "[Music]\r\nTrue\r\n" + programDir.toUtf8() +
                      "mivel.mid\r\n[Sound]\r\nTrue\r\n[Splash]\r\nTrue\r\n[AltCards]\r\nTrue\r\n");
 
@@ -367,7 +355,7 @@ class TestStore : public QObject {
                                      midi};
 
         WriteSettingsFile(path, written, false, "/unused/");
-        QCOMPARE(GetBytes(path), bytes);
+        QCOMPARE(FileBytes(path), bytes);
 
         SettingsRecord back{!written.MusicOn, !written.SoundOn, !written.SplashOn, !written.AltCards, "old"};
         ReadSettingsFile(path, back);
@@ -386,7 +374,7 @@ class TestStore : public QObject {
         QTemporaryDir dir;
         const QString path = dir.filePath("Ann.qnt");
         WritePlayerFile(path, PlayerRecord{"Ann", 4750, 1});
-        const QByteArray before = GetBytes(path);
+        const QByteArray before = FileBytes(path);
         const PlayerRecord bigger{QString(4096, QLatin1Char('A')), 123, 2};
 
         int fds[2];
@@ -421,12 +409,12 @@ class TestStore : public QObject {
         QCOMPARE(WEXITSTATUS(status), 0);
 
         QCOMPARE(report, QByteArray("File too large"));
-        QCOMPARE(GetBytes(path), before);
+        QCOMPARE(FileBytes(path), before);
         QCOMPARE(FolderEntries(dir.path()), QStringList{"Ann.qnt"});
 
         // Without the limit the same save goes through, so the limit was the cause.
         WritePlayerFile(path, bigger);
-        QCOMPARE(GetBytes(path), JoinLines(PlayerLines(bigger)));
+        QCOMPARE(FileBytes(path), JoinLines(PlayerLines(bigger)));
     }
 
     void writeIntoMissingFolder() {

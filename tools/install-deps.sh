@@ -3,7 +3,7 @@
 # Quiet when everything is already there.
 set -e
 PKGS="cmake make g++ clang libclang-rt-14-dev pkg-config qt6-base-dev qt6-base-dev-tools \
-libsdl2-mixer-dev libsdl2-dev timgm6mb-soundfont fonts-liberation \
+libsdl2-mixer-dev libsdl2-dev libfluidsynth-dev timgm6mb-soundfont fonts-liberation \
 xvfb xdotool imagemagick x11-utils xauth libgl-dev"
 missing=""
 for p in $PKGS; do
