@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 
 namespace {
@@ -44,6 +45,14 @@ double ResidentMiB() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Processor time of the calling thread: unlike the clock, not stretched by other
+// programs sharing the processor.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 double CpuMs() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -57,10 +66,16 @@ void Run(int ms) {
     QCoreApplication::exec();
 }
 
+struct Took {
+    double wallMs;
+    double cpuMs;
+};
+
 // The table's restart, timed: the name, the mode, open and play.
-double Restart(MusicDevice& music, const QString& path) {
+Took Restart(MusicDevice& music, const QString& path) {
     QElapsedTimer clock;
     clock.start();
+    const double cpu = ThreadCpuMs();
     music.SetFileName(path);
     if (music.GetMode() == MusicDevice::Mode::Playing) {
         music.Stop();
@@ -68,21 +83,26 @@ double Restart(MusicDevice& music, const QString& path) {
     if (!music.Open() || !music.Play()) {
         std::printf("the tune did not open\n");
     }
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    return {static_cast<double>(clock.nsecsElapsed()) / 1e6, ThreadCpuMs() - cpu};
 }
 
 void RestartStalls(const QString& tune) {
     auto music = MakeSdlMusicDevice();
+    int restarts = 0;
     // Any block of the event loop shows as a late tick of a 1 ms timer.
     QElapsedTimer sinceTick;
     double longestGap = 0;
+    double longestBurst = 0;
+    double lastCpu = ThreadCpuMs();
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const double cpu = ThreadCpuMs();
         longestGap = std::max(longestGap, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6 - 1.0);
+        longestBurst = std::max(longestBurst, cpu - lastCpu);
+        lastCpu = cpu;
         sinceTick.start();
     });
-    int restarts = 0;
     double longestCall = 0;
     music->SetNotify([&] {
         if (music->GetMode() != MusicDevice::Mode::Stopped) {
@@ -92,19 +112,23 @@ void RestartStalls(const QString& tune) {
             QCoreApplication::quit();
             return;
         }
-        const double ms = Restart(*music, tune);
-        longestCall = std::max(longestCall, ms);
-        std::printf("restart %d: open and play took %.2f ms on the user-interface thread\n", restarts, ms);
+        const Took took = Restart(*music, tune);
+        longestCall = std::max(longestCall, took.wallMs);
+        std::printf("restart %d: open and play took %.2f ms (%.2f ms of processor time)\n", restarts,
+                    took.wallMs, took.cpuMs);
     });
-    const double first = Restart(*music, tune);
-    std::printf("start-up: the first open and play took %.2f ms\n", first);
+    const Took first = Restart(*music, tune);
+    std::printf("start-up: the first open and play took %.2f ms (%.2f ms of processor time)\n", first.wallMs,
+                first.cpuMs);
     sinceTick.start();
     ticker.start(1);
     QCoreApplication::exec();
     ticker.stop();
-    std::printf("longest user-interface block over start-up and 3 restarts: %.2f ms (calls), %.2f ms "
-                "(event loop, beyond the 1 ms tick)\n",
-                std::max(first, longestCall), longestGap);
+    std::printf(
+        "longest user-interface block over start-up and 3 restarts: %.2f ms in the calls; "
+        "between 1 ms ticks of the event loop %.2f ms of processor time at most, %.2f ms late at most "
+        "(by the clock, which counts the time other programs had the processor too)\n",
+        std::max(first.wallMs, longestCall), longestBurst, longestGap);
 }
 
 void MemoryOverRestarts(const QString& tune, const QString& cut) {
@@ -117,6 +141,7 @@ void MemoryOverRestarts(const QString& tune, const QString& cut) {
     for (int i = 0; i < 10; ++i) {
         restart(tune);
     }
+    Run(1500); // the SoundFont has surely loaded by now
     const double warm = ResidentMiB();
     for (int i = 0; i < 100; ++i) {
         restart(tune);

@@ -98,6 +98,8 @@ class Synth {
         if (m_settings != nullptr) {
             fluid_settings_setnum(m_settings, "synth.sample-rate", rate);
             fluid_settings_setnum(m_settings, "synth.gain", kMidiGain);
+            // Only the instruments a tune uses are read into memory, not the whole SoundFont.
+            fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
             m_synth = new_fluid_synth(m_settings);
         }
         int loaded = 0;
