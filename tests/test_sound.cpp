@@ -96,8 +96,8 @@ class TestSound : public QObject {
 
   private:
     // Plays `cue` on SDL's disk driver and keeps what reached the device until `after`
-    // seconds past the last cue. `secondCue`, if any, is played once `at` seconds were
-    // recorded, and `at` is set to how much had been recorded then. Time is counted in
+    // seconds past the last cue. `secondCue`, if any, is played `at` seconds of sound after
+    // the first, and `at` is set to how much had been recorded then. Time is counted in
     // recorded sound, not by the clock, so a slow machine only makes the test slower. The
     // cues close the device when they go, which flushes the file.
     void Record(QByteArray& raw, const QString& cue, double after, const QString& secondCue = {},
@@ -112,9 +112,10 @@ class TestSound : public QObject {
         {
             auto cues = MakeSdlSoundCues();
             QVERIFY(cues->Play(cue));
-            double last = 0;
+            // The device may have written silence while the first cue was loading.
+            double last = recorded();
             if (!secondCue.isEmpty()) {
-                QTRY_VERIFY_WITH_TIMEOUT(recorded() >= *at, 60000);
+                QTRY_VERIFY_WITH_TIMEOUT(recorded() >= last + *at, 60000);
                 last = *at = recorded();
                 QVERIFY(cues->Play(secondCue));
             }
