@@ -52,6 +52,7 @@ bench: build
 	QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy $(BUILD)/bench/bench_table $(BUILD)/game
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_cards $(BUILD)/game
 	QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 $(BUILD)/bench/bench_cards $(BUILD)/game
+	$(BUILD)/bench/bench_media
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,7 +1,8 @@
+#include "files.h"
 #include "media/midilength.h"
 #include "media/musicdevice.h"
+#include "recording.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -62,15 +63,27 @@ QByteArray TwoOrganNotes() {
                            "8B 20 FF 2F 00")});   // +1440: end
 }
 
-// The loudest s16 sample between `from` and `to` seconds of a raw recording of SDL's disk
-// driver (stereo, 44.1 kHz).
-int RecordedPeak(const QByteArray& raw, double from = 0, double to = 1e9) {
-    const qsizetype end = std::min(raw.size(), static_cast<qsizetype>(std::min(to, 1e6) * 44100) * 4);
-    int most = 0;
-    for (qsizetype i = static_cast<qsizetype>(from * 44100) * 4; i + 1 < end; i += 2) {
-        most = std::max(most, std::abs(int{qFromLittleEndian<qint16>(raw.constData() + i)}));
+// A tenth of a second of a quiet tone as a WAVE file, which the mixer plays as music.
+QByteArray ShortWave() {
+    const int frames = 4410;
+    QByteArray out = "RIFF....WAVEfmt ";
+    out.resize(out.size() + 20);
+    char* fmt = out.data() + 16;
+    qToLittleEndian<quint32>(16, fmt);
+    qToLittleEndian<quint16>(1, fmt + 4);          // PCM
+    qToLittleEndian<quint16>(1, fmt + 6);          // mono
+    qToLittleEndian<quint32>(44100, fmt + 8);      // frames a second
+    qToLittleEndian<quint32>(44100 * 2, fmt + 12); // bytes a second
+    qToLittleEndian<quint16>(2, fmt + 16);         // bytes a frame
+    qToLittleEndian<quint16>(16, fmt + 18);        // bits a sample
+    out += "data";
+    out.resize(out.size() + 4 + frames * 2);
+    qToLittleEndian<quint32>(frames * 2, out.data() + 40);
+    for (int i = 0; i < frames; ++i) {
+        qToLittleEndian<qint16>(static_cast<qint16>((i / 50) % 2 ? 3000 : -3000), out.data() + 44 + 2 * i);
     }
-    return most;
+    qToLittleEndian<quint32>(static_cast<quint32>(out.size() - 8), out.data() + 4);
+    return out;
 }
 
 } // namespace
@@ -84,21 +97,22 @@ class TestMusic : public QObject {
 
     QString Path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 
-    void Write(const char* name, const QByteArray& bytes) {
-        QFile f(Path(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(bytes), bytes.size());
-    }
+    void Write(const char* name, const QByteArray& bytes) { PutFile(Path(name), bytes); }
 
-    // How much the disk driver has written so far, in seconds of sound.
+    // How much the disk driver has written so far, in seconds of sound. Waits and
+    // windows in these tests count recorded sound, not the clock, so that a busy machine
+    // makes them slower but not wrong.
     double RecordedSeconds() const {
-        return static_cast<double>(QFileInfo(Path("out.raw")).size()) / 4 / 44100;
+        return static_cast<double>(QFileInfo(Path("out.raw")).size()) / kRecordedFrameBytes / kRecordedRate;
     }
 
-    QByteArray Recording() const {
-        QFile f(Path("out.raw"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    // Lets the event loop run until `seconds` more of sound were recorded.
+    void WaitForSound(double seconds) {
+        const double until = RecordedSeconds() + seconds;
+        QTRY_VERIFY_WITH_TIMEOUT(RecordedSeconds() >= until, 60000);
     }
+
+    QByteArray Recording() const { return FileBytes(Path("out.raw")); }
 
   private slots:
     void initTestCase() {
@@ -110,6 +124,13 @@ class TestMusic : public QObject {
         Write("garbage.mid", "This is a note to myself, not a tune.\n");
         Write("empty.mid", "");
         Write("notracks.mid", Smf(480, {}));
+        Write("emptytrack.mid", Smf(480, {Track("00 FF 2F 00")}));
+        Write("halfsecond.mid", Smf(480, {Track("00 90 3C 64 81 70 80 3C 40 00 FF 2F 00")}));
+        Write("blip.wav", ShortWave());
+        QFile tune(QStringLiteral(QUINTREL_TUNE_FILE));
+        QVERIFY(tune.open(QIODevice::ReadOnly));
+        Write("cut.mid", tune.read(100));
+        QVERIFY(MidiPlayingTime(FileBytes(Path("cut.mid"))).has_value());
     }
 
     void playingTime_data() {
@@ -174,7 +195,7 @@ class TestMusic : public QObject {
             QCOMPARE(music->GetMode(), Mode::Stopped);
             QVERIFY(music->Play());
             QCOMPARE(music->GetMode(), Mode::Playing);
-            QTest::qWait(1200);
+            WaitForSound(1.2);
             QCOMPARE(music->GetMode(), Mode::Playing);
             music->Stop();
             QCOMPARE(music->GetMode(), Mode::Stopped);
@@ -203,12 +224,12 @@ class TestMusic : public QObject {
             music->SetFileName(Path("organ.mid"));
             QVERIFY(music->Open());
             QVERIFY(music->Play());
-            QTest::qWait(1300);
+            WaitForSound(1.3);
             music->Stop();
             QVERIFY(music->Open());
             restart = RecordedSeconds();
             QVERIFY(music->Play());
-            QTest::qWait(1000);
+            WaitForSound(1.0);
         }
         const QByteArray raw = Recording();
         const int first = RecordedPeak(raw, 0, restart);
@@ -228,6 +249,9 @@ class TestMusic : public QObject {
         QTest::newRow("garbage named .mid") << "garbage.mid";
         QTest::newRow("empty") << "empty.mid";
         QTest::newRow("MIDI header without tracks") << "notracks.mid";
+        // Tunes that would end as soon as they began, restarted on every notice.
+        QTest::newRow("one empty track") << "emptytrack.mid";
+        QTest::newRow("half a second") << "halfsecond.mid";
     }
     void openFails() {
         QFETCH(QString, file);
@@ -261,29 +285,30 @@ class TestMusic : public QObject {
     }
 
     // The table restarts the tune from the notice when the device reports Stopped. Two
-    // rounds of that, each timed from its Play: the notice must come after the tune's
-    // two seconds, and well before FluidSynth's own end about two seconds later still.
+    // rounds of that, each measured in sound recorded from its Play: the notice must come
+    // after the tune's two seconds, and well before FluidSynth's own end about two
+    // seconds later still.
     void noticeFollowsTheTunesEnd() {
         auto music = MakeSdlMusicDevice();
         music->SetFileName(Path("short.mid"));
-        QElapsedTimer clock;
-        QList<qint64> rounds;
+        double start = 0;
+        QList<double> rounds;
         QList<Mode> modes;
         music->SetNotify([&] {
-            rounds.append(clock.elapsed());
+            rounds.append(RecordedSeconds() - start);
             modes.append(music->GetMode());
             if (rounds.size() < 2 && music->Open()) {
-                clock.start();
+                start = RecordedSeconds();
                 music->Play();
             }
         });
         QVERIFY(music->Open());
-        clock.start();
+        start = RecordedSeconds();
         QVERIFY(music->Play());
-        QTRY_COMPARE_WITH_TIMEOUT(rounds.size(), qsizetype(2), 8000);
-        for (qint64 ms : rounds) {
-            qInfo("notice %lld ms after Play, %lld ms after the tune's end", ms, ms - 2000);
-            QVERIFY2(ms >= 2000 && ms <= 2500, qPrintable(QStringLiteral("notice after %1 ms").arg(ms)));
+        QTRY_COMPARE_WITH_TIMEOUT(rounds.size(), qsizetype(2), 60000);
+        for (double seconds : rounds) {
+            qInfo("notice after %.3f s of sound", seconds);
+            QVERIFY2(seconds >= 2.0 && seconds <= 3.5, qPrintable(QString::number(seconds)));
         }
         QCOMPARE(modes, QList<Mode>({Mode::Stopped, Mode::Stopped}));
     }
@@ -296,30 +321,78 @@ class TestMusic : public QObject {
         music->SetFileName(Path("short.mid"));
         QVERIFY(music->Open());
         QVERIFY(music->Play());
-        QTest::qWait(300);
+        WaitForSound(0.3);
         music->Stop();
         QCOMPARE(music->GetMode(), Mode::Stopped);
-        QTest::qWait(2400); // past the tune's end and the notice it would have had
+        WaitForSound(2.4); // past the tune's end and the notice it would have had
+        QTest::qWait(100);
         QCOMPARE(notices, 0);
     }
 
     // Opening and playing again mid-tune starts over: one notice, timed from the new start.
     void replayStartsOver() {
         auto music = MakeSdlMusicDevice();
-        QElapsedTimer clock;
-        QList<qint64> notices;
-        music->SetNotify([&] { notices.append(clock.elapsed()); });
+        double start = 0;
+        QList<double> notices;
+        music->SetNotify([&] { notices.append(RecordedSeconds() - start); });
         music->SetFileName(Path("short.mid"));
         QVERIFY(music->Open());
         QVERIFY(music->Play());
-        QTest::qWait(700);
+        WaitForSound(0.7);
         QVERIFY(music->Open());
-        clock.start();
+        start = RecordedSeconds();
         QVERIFY(music->Play());
-        QTRY_COMPARE_WITH_TIMEOUT(notices.size(), qsizetype(1), 5000);
-        QTest::qWait(300);
+        QTRY_COMPARE_WITH_TIMEOUT(notices.size(), qsizetype(1), 60000);
+        WaitForSound(0.3);
         QCOMPARE(notices.size(), qsizetype(1));
-        QVERIFY2(notices[0] >= 2000 && notices[0] <= 2500, qPrintable(QString::number(notices[0])));
+        QVERIFY2(notices[0] >= 2.0 && notices[0] <= 3.5, qPrintable(QString::number(notices[0])));
+    }
+
+    // A file that ends as soon as it has begun is not restarted in a loop: when the device
+    // does not refuse it at once, the next open after its first notice fails, as for a
+    // file the device cannot play.
+    void tuneEndingAtOnceIsNotReopened_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("MIDI file cut short") << "cut.mid";
+        QTest::newRow("a tenth of a second of sound") << "blip.wav";
+    }
+    void tuneEndingAtOnceIsNotReopened() {
+        QFETCH(QString, file);
+        auto music = MakeSdlMusicDevice();
+        int notices = 0;
+        music->SetNotify([&] { ++notices; });
+        music->SetFileName(m_dir.filePath(file));
+        bool opened = music->Open();
+        if (opened) {
+            QVERIFY(music->Play());
+            QTRY_COMPARE_WITH_TIMEOUT(notices, 1, 60000);
+            QCOMPARE(music->GetMode(), Mode::Stopped);
+            opened = music->Open();
+        }
+        QVERIFY(!opened);
+        QCOMPARE(music->GetMode(), Mode::NotOpen);
+        // Another file opens as usual.
+        music->SetFileName(Path("short.mid"));
+        QVERIFY(music->Open());
+    }
+
+    // The user's SDL_SOUNDFONTS is honoured: a file there that is no SoundFont leaves
+    // MIDI unplayable, which shows as a failed open at the latest after the first notice.
+    void soundFontFromTheEnvironment() {
+        Write("notafont.sf2", "This is no SoundFont.\n");
+        qputenv("SDL_SOUNDFONTS", QFile::encodeName(Path("notafont.sf2")));
+        auto music = MakeSdlMusicDevice();
+        int notices = 0;
+        music->SetNotify([&] { ++notices; });
+        music->SetFileName(Path("short.mid"));
+        bool opened = music->Open();
+        if (opened) {
+            QVERIFY(music->Play());
+            QTRY_COMPARE_WITH_TIMEOUT(notices, 1, 60000);
+            opened = music->Open();
+        }
+        qunsetenv("SDL_SOUNDFONTS");
+        QVERIFY(!opened);
     }
 };
 

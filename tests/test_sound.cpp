@@ -1,7 +1,11 @@
+#include "files.h"
+#include "media/mixerlease.h"
 #include "media/soundcues.h"
+#include "recording.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -64,16 +68,6 @@ double PeakOf(const WaveInfo& w) {
     return most / 32768.0;
 }
 
-// The loudest of the s16 samples from `from` seconds on in a raw recording of SDL's disk
-// driver (stereo, 44.1 kHz).
-int RecordedPeak(const QByteArray& raw, double from = 0.0) {
-    int most = 0;
-    for (qsizetype i = static_cast<qsizetype>(from * 44100) * 4; i + 1 < raw.size(); i += 2) {
-        most = std::max(most, std::abs(int{qFromLittleEndian<qint16>(raw.constData() + i)}));
-    }
-    return most;
-}
-
 // Sets an environment variable for one test and puts the old value back afterwards.
 class EnvGuard {
   public:
@@ -101,27 +95,33 @@ class TestSound : public QObject {
     Q_OBJECT
 
   private:
-    // Plays the cues on SDL's disk driver, `secondCue` after `delayMs`, and keeps what
-    // reached the device. The cues close the device when they go, which flushes the file.
-    void Record(QByteArray& raw, const QString& cue, int lengthMs, const QString& secondCue = {},
-                int delayMs = 0) {
+    // Plays `cue` on SDL's disk driver and keeps what reached the device until `after`
+    // seconds past the last cue. `secondCue`, if any, is played `at` seconds of sound after
+    // the first, and `at` is set to how much had been recorded then. Time is counted in
+    // recorded sound, not by the clock, so a slow machine only makes the test slower. The
+    // cues close the device when they go, which flushes the file.
+    void Record(QByteArray& raw, const QString& cue, double after, const QString& secondCue = {},
+                double* at = nullptr) {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("out.raw"));
         EnvGuard driver("SDL_AUDIODRIVER", "disk");
         EnvGuard output("SDL_DISKAUDIOFILE", QFile::encodeName(file));
+        const auto recorded = [&file] {
+            return static_cast<double>(QFileInfo(file).size()) / kRecordedFrameBytes / kRecordedRate;
+        };
         {
             auto cues = MakeSdlSoundCues();
             QVERIFY(cues->Play(cue));
+            // The device may have written silence while the first cue was loading.
+            double last = recorded();
             if (!secondCue.isEmpty()) {
-                QTest::qWait(delayMs);
+                QTRY_VERIFY_WITH_TIMEOUT(recorded() >= last + *at, 60000);
+                last = *at = recorded();
                 QVERIFY(cues->Play(secondCue));
             }
-            QTest::qWait(lengthMs - delayMs);
+            QTRY_VERIFY_WITH_TIMEOUT(recorded() >= last + after, 60000);
         }
-        QFile f(file);
-        if (f.open(QIODevice::ReadOnly)) {
-            raw = f.readAll();
-        }
+        raw = FileBytes(file);
     }
 
   private slots:
@@ -169,27 +169,18 @@ class TestSound : public QObject {
         QCOMPARE(names, expected);
     }
 
-    // The harness runs this program on SDL's silent dummy driver.
-    void playSucceedsOnSilentDevice_data() {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("known cue") << "money";
-        QTest::newRow("upper case") << "GLASS";
-        QTest::newRow("unknown cue") << "jackpot";
-        QTest::newRow("empty name") << "";
-        QTest::newRow("path outside the cues") << "../sounds/card";
-    }
-    void playSucceedsOnSilentDevice() {
-        QFETCH(QString, name);
-        auto cues = MakeSdlSoundCues();
-        QVERIFY(cues->Play(name));
-        QVERIFY(cues->Play(name)); // the second time from the cache
-    }
-
+    // No device is silence: every cue still "plays", and a device found later works.
     void missingDeviceIsSilence() {
-        EnvGuard driver("SDL_AUDIODRIVER", "no-such-driver");
-        auto cues = MakeSdlSoundCues();
-        QVERIFY(cues->Play(QStringLiteral("card")));
-        QVERIFY(cues->Play(QStringLiteral("crowd")));
+        {
+            EnvGuard driver("SDL_AUDIODRIVER", "no-such-driver");
+            auto cues = MakeSdlSoundCues();
+            QVERIFY(cues->Play(QStringLiteral("card")));
+            QVERIFY(cues->Play(QStringLiteral("crowd")));
+            QVERIFY(!MixerLease::Mixing());
+        }
+        QByteArray raw;
+        Record(raw, QStringLiteral("card"), 0.4);
+        QVERIFY2(RecordedPeak(raw) > 3000, "a cue after a missing device is silent");
     }
 
     void cueReachesTheDevice_data() {
@@ -199,16 +190,25 @@ class TestSound : public QObject {
         QTest::newRow("upper case") << "CARD" << true;
         QTest::newRow("mixed case") << "Trumpet" << true;
         QTest::newRow("unknown") << "cards" << false;
+        QTest::newRow("empty name") << "" << false;
+        // Cue names are plain words: the resource system would find these paths.
+        QTest::newRow("path outside the cues") << "../sounds/card" << false;
+        QTest::newRow("path inside the cues") << "./card" << false;
+        QTest::newRow("rooted path") << "/card" << false;
+        QTest::newRow("name with a suffix") << "card.wav" << false;
     }
+    // A "card" opens the device; the cue named follows once it has played out.
     void cueReachesTheDevice() {
         QFETCH(QString, name);
         QFETCH(bool, audible);
         QByteArray raw;
-        Record(raw, name, 400);
+        double at = 0.3;
+        Record(raw, QStringLiteral("card"), 0.4, name, &at);
         if (QTest::currentTestFailed()) {
             return;
         }
-        const int peak = RecordedPeak(raw);
+        QVERIFY2(RecordedPeak(raw, 0, at) > 3000, "the opening card is silent");
+        const int peak = RecordedPeak(raw, at);
         if (audible) {
             QVERIFY2(peak > 3000,
                      qPrintable(QStringLiteral("peak %1 in %2 bytes").arg(peak).arg(raw.size())));
@@ -218,16 +218,31 @@ class TestSound : public QObject {
         }
     }
 
-    // "crowd" lasts 3.3 s; a "card" played 0.2 s in cuts it off, so the rest is silence.
+    // "crowd" lasts 3.3 s; a "card" (0.04 s) played 0.2 s in cuts it off, so the rest is silence.
     void newCueCutsOffThePlayingOne() {
         QByteArray raw;
-        Record(raw, QStringLiteral("crowd"), 1300, QStringLiteral("card"), 200);
+        double cut = 0.2;
+        Record(raw, QStringLiteral("crowd"), 1.3, QStringLiteral("card"), &cut);
         if (QTest::currentTestFailed()) {
             return;
         }
-        QVERIFY2(raw.size() > 44100 * 4, "the recording is shorter than a second");
-        QVERIFY(RecordedPeak(raw) > 3000);
-        QCOMPARE(RecordedPeak(raw, 0.7), 0);
+        QVERIFY(RecordedPeak(raw, 0, cut) > 3000);
+        // The card starts within a mixing buffer or two of the call and is over soon after.
+        QCOMPARE(RecordedPeak(raw, cut + 0.25), 0);
+    }
+
+    // Between cues the device rests: it mixes while a cue sounds and pauses after.
+    void deviceRestsBetweenCues() {
+        auto cues = MakeSdlSoundCues();
+        QVERIFY(!MixerLease::Mixing());
+        QVERIFY(cues->Play(QStringLiteral("trumpet")));
+        QVERIFY(MixerLease::Mixing());
+        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::Mixing(), 20000);
+        QVERIFY(cues->Play(QStringLiteral("card")));
+        QVERIFY(MixerLease::Mixing());
+        QVERIFY(cues->Play(QStringLiteral("nothing"))); // no such cue: the card plays on
+        QVERIFY(MixerLease::Mixing());
+        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::Mixing(), 20000);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "files.h"
 #include "readonlyfolder.h"
 
 #include "store/datafolder.h"
@@ -23,19 +24,6 @@
 #include <unistd.h>
 
 namespace {
-
-void PutBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray GetBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<cannot open " + path.toUtf8() + ">";
-    return file.readAll();
-}
 
 QStringList FolderEntries(const QString& path) {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -146,10 +134,10 @@ class TestStore : public QObject {
         QTemporaryDir dir;
         const QString path = dir.filePath(name + ".qnt");
         // A longer old file must not leave its tail behind.
-        PutBytes(path, QByteArray(300, 'x'));
+        PutFile(path, QByteArray(300, 'x'));
 
         WritePlayerFile(path, PlayerRecord{name, cash, loans});
-        QCOMPARE(GetBytes(path), bytes);
+        QCOMPARE(FileBytes(path), bytes);
         QCOMPARE(FolderEntries(dir.path()), QStringList{name + ".qnt"});
 
         PlayerRecord back{"before", 111, 222};
@@ -228,7 +216,7 @@ class TestStore : public QObject {
         QTemporaryDir dir;
         const QString path = dir.filePath("Ann.qnt");
         if (disk == OnDisk)
-            PutBytes(path, bytes);
+            PutFile(path, bytes);
         else if (disk == Folder)
             QVERIFY(QDir(dir.path()).mkdir("Ann.qnt"));
 
@@ -321,7 +309,7 @@ class TestStore : public QObject {
         for (int at = 0; at < 4; ++at) {
             QByteArray sw[4] = {"TRUE", "TRUE", "TRUE", "TRUE"};
             sw[at] = text;
-            PutBytes(path, Settings(sw[0], "/m.mid", sw[1], sw[2], sw[3]));
+            PutFile(path, Settings(sw[0], "/m.mid", sw[1], sw[2], sw[3]));
             SettingsRecord record{false, false, false, false, "old"};
             ReadSettingsFile(path, record);
             const bool got[4] = {record.MusicOn, record.SoundOn, record.SplashOn, record.AltCards};
@@ -376,7 +364,7 @@ class TestStore : public QObject {
         QFETCH(QString, midi);
         QTemporaryDir dir;
         const QString path = dir.filePath("Quintrel.ini");
-        PutBytes(path, bytes);
+        PutFile(path, bytes);
         SettingsRecord record{false, false, false, false, "old"};
         ReadSettingsFile(path, record);
         const QString got = QString("%1%2%3%4")
@@ -397,7 +385,7 @@ class TestStore : public QObject {
         const SettingsRecord current{false, false, false, false, "/elsewhere/tune.mid"};
 
         WriteSettingsFile(path, current, true, programDir);
-        QCOMPARE(GetBytes(path),
+        QCOMPARE(FileBytes(path),
                  "[Music]\r\nTrue\r\n" + programDir.toUtf8() +
                      "mivel.mid\r\n[Sound]\r\nTrue\r\n[Splash]\r\nTrue\r\n[AltCards]\r\nTrue\r\n");
 
@@ -435,7 +423,7 @@ class TestStore : public QObject {
                                      midi};
 
         WriteSettingsFile(path, written, false, "/unused/");
-        QCOMPARE(GetBytes(path), bytes);
+        QCOMPARE(FileBytes(path), bytes);
 
         SettingsRecord back{!written.MusicOn, !written.SoundOn, !written.SplashOn, !written.AltCards, "old"};
         ReadSettingsFile(path, back);
@@ -454,7 +442,7 @@ class TestStore : public QObject {
         QTemporaryDir dir;
         const QString path = dir.filePath("Ann.qnt");
         WritePlayerFile(path, PlayerRecord{"Ann", 4750, 1});
-        const QByteArray before = GetBytes(path);
+        const QByteArray before = FileBytes(path);
         const PlayerRecord bigger{QString(4096, QLatin1Char('A')), 123, 2};
 
         Child child([&] {
@@ -467,12 +455,12 @@ class TestStore : public QObject {
         });
         QCOMPARE(child.Report(), QByteArray("File too large"));
         QVERIFY(child.End());
-        QCOMPARE(GetBytes(path), before);
+        QCOMPARE(FileBytes(path), before);
         QCOMPARE(FolderEntries(dir.path()), QStringList{"Ann.qnt"});
 
         // Without the limit the same save goes through, so the limit was the cause.
         WritePlayerFile(path, bigger);
-        QCOMPARE(GetBytes(path), JoinLines(PlayerLines(bigger)));
+        QCOMPARE(FileBytes(path), JoinLines(PlayerLines(bigger)));
     }
 
     // A profile is saved at every name length the system takes for its file: the save's
@@ -497,7 +485,7 @@ class TestStore : public QObject {
             QCOMPARE(QString(Raised([&] { WritePlayerFile(path, record); })),
                      error.isEmpty() ? "no error" : error);
             if (error.isEmpty())
-                QCOMPARE(GetBytes(path), JoinLines(PlayerLines(record)));
+                QCOMPARE(FileBytes(path), JoinLines(PlayerLines(record)));
             QCOMPARE(FolderEntries(dir.path()), error.isEmpty() ? QStringList{name + ".qnt"} : QStringList());
         }
     }
@@ -529,7 +517,7 @@ class TestStore : public QObject {
             // as root the save runs in a child that has become the user "nobody".
             QTemporaryDir dir;
             const QString path = dir.filePath("Ann.qnt");
-            PutBytes(path, "old");
+            PutFile(path, "old");
             QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
             QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
             Child child([&] {
@@ -539,14 +527,14 @@ class TestStore : public QObject {
             });
             QCOMPARE(QString(child.Report()), error);
             QVERIFY(child.End());
-            QCOMPARE(GetBytes(path), QByteArray("old"));
+            QCOMPARE(FileBytes(path), QByteArray("old"));
             QCOMPARE(FolderEntries(dir.path()), QStringList{"Ann.qnt"});
         } else {
             ReadOnlyFolder folder("Ann.qnt", "old");
             if (!folder.Ready())
                 QSKIP("no read-only folder can be made here");
             QCOMPARE(QString(Raised([&] { WritePlayerFile(folder.Path() + "Ann.qnt", record); })), error);
-            QCOMPARE(GetBytes(folder.Path() + "Ann.qnt"), QByteArray("old"));
+            QCOMPARE(FileBytes(folder.Path() + "Ann.qnt"), QByteArray("old"));
             QCOMPARE(folder.Entries(), QStringList{"Ann.qnt"});
         }
     }
@@ -564,17 +552,17 @@ class TestStore : public QObject {
         QVERIFY(QDir(root.path()).mkdir("game") && QDir(root.path()).mkdir("elsewhere"));
         const QString outside = root.filePath("elsewhere/Ann.qnt");
         if (targetExists)
-            PutBytes(outside, "theirs");
+            PutFile(outside, "theirs");
         const QString path = root.filePath("game/Ann.qnt");
         QVERIFY(QFile::link(outside, path));
 
         WritePlayerFile(path, PlayerRecord{"Ann", kFreshCash, 0});
         QVERIFY(!QFileInfo(path).isSymLink());
-        QCOMPARE(GetBytes(path), Profile("Ann", "5000", "0"));
+        QCOMPARE(FileBytes(path), Profile("Ann", "5000", "0"));
         QCOMPARE(FolderEntries(root.filePath("elsewhere")),
                  targetExists ? QStringList{"Ann.qnt"} : QStringList());
         if (targetExists)
-            QCOMPARE(GetBytes(outside), QByteArray("theirs"));
+            QCOMPARE(FileBytes(outside), QByteArray("theirs"));
     }
 
     // A new file gets the permissions the umask allows; a saved one keeps its own.
@@ -643,8 +631,8 @@ class TestStore : public QObject {
     void lockDeletesProfileWithItsLock() {
         QTemporaryDir dir;
         const QString profile = dir.filePath("Ann.qnt");
-        PutBytes(profile, Profile("Ann", "1", "0"));
-        PutBytes(dir.filePath("Bo.qnt"), Profile("Bo", "1", "0"));
+        PutFile(profile, Profile("Ann", "1", "0"));
+        PutFile(dir.filePath("Bo.qnt"), Profile("Bo", "1", "0"));
         PlayerLock lock;
         QVERIFY(lock.Acquire(profile));
         lock.DeleteProfile();
@@ -707,7 +695,7 @@ class TestStore : public QObject {
         prefs.setValue("advisor.x", 40); // keeps its place
         prefs.setValue("bad key", QString("x"));
         prefs.Save();
-        QCOMPARE(GetBytes(folder + "Quintrel.prefs"),
+        QCOMPARE(FileBytes(folder + "Quintrel.prefs"),
                  QByteArray("advisor.shown=true\r\nadvisor.x=40\r\nzoom=1.5\r\n"
                             "note=a=b \\\\ c\\r\\nd \xc3\xa9\r\nempty=\r\n"));
         QCOMPARE(FolderEntries(dir.path()), QStringList{"Quintrel.prefs"});
@@ -725,7 +713,7 @@ class TestStore : public QObject {
     void prefsDamaged() {
         QTemporaryDir dir;
         const QString folder = dir.path() + "/";
-        PutBytes(folder + "Quintrel.prefs", QByteArray("zoom=2\n"
+        PutFile(folder + "Quintrel.prefs", QByteArray("zoom=2\n"
                                                        "no equals sign\r\n"
                                                        "=no key\r"
                                                        "bad key=1\r\n"
@@ -743,7 +731,7 @@ class TestStore : public QObject {
         QCOMPARE(prefs.value("future.option"), QString("keep me\\q"));
         prefs.setValue("warning", false);
         prefs.Save();
-        QCOMPARE(GetBytes(folder + "Quintrel.prefs"),
+        QCOMPARE(FileBytes(folder + "Quintrel.prefs"),
                  QByteArray("zoom=3\r\nfuture.option=keep me\\\\q\r\nwarning=false\r\nadvisor.x=12abc\r\n"));
     }
 
@@ -753,18 +741,18 @@ class TestStore : public QObject {
         QTemporaryDir dir;
         const QString folder = dir.path() + "/";
         WriteSettingsFile(folder + "Quintrel.ini", SettingsRecord{}, true, folder);
-        const QByteArray settings = GetBytes(folder + "Quintrel.ini");
+        const QByteArray settings = FileBytes(folder + "Quintrel.ini");
         Prefs prefs = Prefs::Load(folder);
         prefs.setValue("deck.fourColours", true);
         prefs.Save();
-        QCOMPARE(GetBytes(folder + "Quintrel.ini"), settings);
+        QCOMPARE(FileBytes(folder + "Quintrel.ini"), settings);
         QCOMPARE(settings.count("\r\n"), 9);
 
         QVERIFY(QFile::remove(folder + "Quintrel.prefs"));
         QVERIFY(QDir(folder).mkdir("Quintrel.prefs"));
         QCOMPARE(Raised([&] { Prefs::Load(folder); }), QByteArray("Is a directory"));
         QCOMPARE(Raised([&] { prefs.Save(); }), QByteArray("Is a directory"));
-        QCOMPARE(GetBytes(folder + "Quintrel.ini"), settings);
+        QCOMPARE(FileBytes(folder + "Quintrel.ini"), settings);
     }
 
     void writeIntoMissingFolder() {

@@ -5,7 +5,7 @@
 # Only missing packages are installed; quiet when everything is already there.
 set -e
 RUN="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools \
-libsdl2-mixer-dev libsdl2-dev timgm6mb-soundfont fonts-liberation libgl-dev"
+libsdl2-mixer-dev libsdl2-dev libfluidsynth-dev timgm6mb-soundfont fonts-liberation libgl-dev"
 TEST="clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils xauth \
 desktop-file-utils appstream dpkg-dev file man-db"
 case "${1:-run}" in

@@ -6,6 +6,19 @@
 namespace {
 
 int g_holders = 0;
+int g_busy = 0;
+SDL_AudioDeviceID g_device = 0;
+
+// SDL_mixer does not tell which device it opened. It opens exactly one, and the program
+// opens no other, so it is the one open output device; SDL numbers those from 2.
+SDL_AudioDeviceID FindMixerDevice() {
+    for (SDL_AudioDeviceID id = 2; id < 2 + 16; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) {
+            return id;
+        }
+    }
+    return 0;
+}
 
 bool OpenDevice() {
     // Without this SDL takes over SIGINT and SIGTERM and swallows them.
@@ -17,16 +30,17 @@ bool OpenDevice() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    // MIDI support is loaded now rather than on the first tune; without it a tune
-    // simply fails to open.
-    Mix_Init(MIX_INIT_MID);
+    g_device = FindMixerDevice();
+    if (g_device != 0) {
+        SDL_PauseAudioDevice(g_device, 1); // nothing plays yet
+    }
     return true;
 }
 
 void CloseDevice() {
     Mix_CloseAudio();
-    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_device = 0;
 }
 
 } // namespace
@@ -40,7 +54,23 @@ MixerLease::MixerLease() {
 }
 
 MixerLease::~MixerLease() {
+    SetBusy(false);
     if (m_open && --g_holders == 0) {
         CloseDevice();
     }
+}
+
+void MixerLease::SetBusy(bool busy) {
+    if (!m_open || busy == m_busy) {
+        return;
+    }
+    m_busy = busy;
+    g_busy += busy ? 1 : -1;
+    if (g_device != 0) {
+        SDL_PauseAudioDevice(g_device, g_busy == 0 ? 1 : 0);
+    }
+}
+
+bool MixerLease::Mixing() {
+    return g_device != 0 && SDL_GetAudioDeviceStatus(g_device) == SDL_AUDIO_PLAYING;
 }

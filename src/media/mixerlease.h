@@ -4,6 +4,9 @@
 // The first lease opens the device (44.1 kHz stereo) and the last one to go closes it, so
 // the device is only held while something may play. Leases are taken and dropped on the
 // user-interface thread.
+//
+// The device is paused while no lease is busy, so that its thread does not mix silence
+// between cues; it resumes as soon as one is.
 class MixerLease {
   public:
     MixerLease();
@@ -13,7 +16,12 @@ class MixerLease {
 
     // False when there is no sound device; such a lease holds nothing.
     bool IsOpen() const { return m_open; }
+    // Whether this holder has something playing now.
+    void SetBusy(bool busy);
+    // Whether the device is mixing now (any lease busy); for tests and benchmarks.
+    static bool Mixing();
 
   private:
     bool m_open = false;
+    bool m_busy = false;
 };

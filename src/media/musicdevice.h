@@ -22,7 +22,8 @@ class MusicDevice {
     virtual void Stop() = 0;
     // The state right now.
     virtual Mode GetMode() = 0;
-    // The end-of-play notice, always delivered on the user-interface thread.
+    // The end-of-play notice. The end is noticed on SDL's audio thread, which posts it to
+    // the thread that made the device (the user-interface thread); it runs there.
     void SetNotify(std::function<void()> notify) { m_notify = std::move(notify); }
 
   protected:

@@ -4,11 +4,13 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QObject>
 #include <QString>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <map>
 #include <optional>
 
@@ -35,10 +37,20 @@ bool IsCueName(const QString& name) {
     return true;
 }
 
+class SdlSoundCues;
+
+// The cues that installed the mixer's channel-finished hook (a plain function pointer).
+std::atomic<SdlSoundCues*> g_hookOwner{nullptr};
+
+// One such object per program: the channel-finished hook is the mixer's only one.
 class SdlSoundCues final : public SoundCues {
   public:
     ~SdlSoundCues() override {
         if (m_mixer && m_mixer->IsOpen()) {
+            if (g_hookOwner.load() == this) {
+                Mix_ChannelFinished(nullptr); // waits for a call in progress
+                g_hookOwner.store(nullptr);
+            }
             Mix_HaltChannel(kCueChannel);
         }
         m_chunks.clear(); // before the lease, while the mixer is still open
@@ -69,7 +81,11 @@ class SdlSoundCues final : public SoundCues {
             }
             found = m_chunks.emplace(key, std::move(chunk)).first;
         }
-        return Mix_PlayChannel(kCueChannel, found->second.get(), 0) != -1;
+        if (Mix_PlayChannel(kCueChannel, found->second.get(), 0) == -1) {
+            return false;
+        }
+        m_mixer->SetBusy(true);
+        return true;
     }
 
   private:
@@ -79,12 +95,33 @@ class SdlSoundCues final : public SoundCues {
             m_mixer.emplace();
             if (m_mixer->IsOpen()) {
                 Mix_ReserveChannels(kCueChannel + 1);
+                g_hookOwner.store(this);
+                Mix_ChannelFinished(&SdlSoundCues::ChannelFinished);
             }
         }
         return m_mixer->IsOpen();
     }
 
+    // The mixer's channel-finished hook: on SDL's audio thread when a cue has played out,
+    // and on the calling thread when a new cue cuts one off. The user-interface thread
+    // lets the device rest once the channel is quiet.
+    static void SDLCALL ChannelFinished(int channel) {
+        SdlSoundCues* self = g_hookOwner.load();
+        if (self == nullptr || channel != kCueChannel) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            &self->m_receiver,
+            [self] {
+                if (Mix_Playing(kCueChannel) == 0) {
+                    self->m_mixer->SetBusy(false);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
     std::optional<MixerLease> m_mixer;
+    QObject m_receiver; // lives on the cues' thread; the hook posts to it
     std::map<QString, ChunkPtr> m_chunks;
 };
 

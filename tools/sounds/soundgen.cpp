@@ -7,6 +7,8 @@
 // from harmonics whose loudness follows vowel formants; the chimes from inharmonic
 // partials; the snaps, claps and hisses from filtered noise.
 
+#include "../writefile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -578,9 +580,7 @@ int main(int argc, char** argv) {
     for (const Cue& cue : kCues) {
         const std::string path = std::string(argv[1]) + "/" + cue.name + ".wav";
         const std::string bytes = Wave(Finish(cue.make(cue.rate), cue.rate, cue.peak), cue.rate, cue.bits);
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
-            std::fclose(f) != 0) {
+        if (!WriteWholeFile(path, bytes)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }

@@ -6,6 +6,7 @@
 //
 //   quintrel_tunegen <output file>
 
+#include "../writefile.h"
 #include "miditrack.h"
 
 #include <array>
@@ -312,9 +313,7 @@ int main(int argc, char** argv) {
     Drums(tracks[4]);
 
     const std::string bytes = MidiFile(kTicksPerQuarter, tracks, kBars * kBar);
-    std::FILE* f = std::fopen(argv[1], "wb");
-    if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
-        std::fclose(f) != 0) {
+    if (!WriteWholeFile(argv[1], bytes)) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }

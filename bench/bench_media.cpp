@@ -1,0 +1,201 @@
+// The media layer on SDL's disk driver (writing to /dev/null, paced in real time):
+//  - how long the user-interface thread is held at start-up and at each restart of the
+//    music loop, as the table does it (open and play again on the end-of-play notice);
+//  - resident memory over a hundred restarts of a tune;
+//  - processor time used while idle after a cue, with no music.
+#include "media/mixerlease.h"
+#include "media/musicdevice.h"
+#include "media/soundcues.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtEndian>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+namespace {
+
+// A tune of one and a half seconds: three piano notes at 120 beats a minute.
+QByteArray ShortTune() {
+    const QByteArray events = QByteArray::fromHex("00C000"
+                                                  "00903C64 8360803C40"
+                                                  "0090406400 8360804040"
+                                                  "0090436400 8360804340"
+                                                  "00FF2F00");
+    QByteArray out = QByteArray::fromHex("4D546864 00000006 0000 0001 01E0 4D54726B");
+    out.resize(out.size() + 4);
+    qToBigEndian<quint32>(static_cast<quint32>(events.size()), out.data() + out.size() - 4);
+    return out + events;
+}
+
+double ResidentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Processor time of the calling thread: unlike the clock, not stretched by other
+// programs sharing the processor.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+double CpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// Lets the event loop run for `ms` milliseconds.
+void Run(int ms) {
+    QTimer::singleShot(ms, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
+struct Took {
+    double wallMs;
+    double cpuMs;
+};
+
+// The table's restart, timed: the name, the mode, open and play.
+Took Restart(MusicDevice& music, const QString& path) {
+    QElapsedTimer clock;
+    clock.start();
+    const double cpu = ThreadCpuMs();
+    music.SetFileName(path);
+    if (music.GetMode() == MusicDevice::Mode::Playing) {
+        music.Stop();
+    }
+    if (!music.Open() || !music.Play()) {
+        std::printf("the tune did not open\n");
+    }
+    return {static_cast<double>(clock.nsecsElapsed()) / 1e6, ThreadCpuMs() - cpu};
+}
+
+void RestartStalls(const QString& tune) {
+    auto music = MakeSdlMusicDevice();
+    int restarts = 0;
+    // Any block of the event loop shows as a late tick of a 1 ms timer.
+    QElapsedTimer sinceTick;
+    double longestGap = 0;
+    double longestBurst = 0;
+    double lastCpu = ThreadCpuMs();
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const double cpu = ThreadCpuMs();
+        longestGap = std::max(longestGap, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6 - 1.0);
+        longestBurst = std::max(longestBurst, cpu - lastCpu);
+        lastCpu = cpu;
+        sinceTick.start();
+    });
+    double longestCall = 0;
+    music->SetNotify([&] {
+        if (music->GetMode() != MusicDevice::Mode::Stopped) {
+            return;
+        }
+        if (++restarts > 3) {
+            QCoreApplication::quit();
+            return;
+        }
+        const Took took = Restart(*music, tune);
+        longestCall = std::max(longestCall, took.wallMs);
+        std::printf("restart %d: open and play took %.2f ms (%.2f ms of processor time)\n", restarts,
+                    took.wallMs, took.cpuMs);
+    });
+    const Took first = Restart(*music, tune);
+    std::printf("start-up: the first open and play took %.2f ms (%.2f ms of processor time)\n", first.wallMs,
+                first.cpuMs);
+    sinceTick.start();
+    ticker.start(1);
+    QCoreApplication::exec();
+    ticker.stop();
+    std::printf(
+        "longest user-interface block over start-up and 3 restarts: %.2f ms in the calls; "
+        "between 1 ms ticks of the event loop %.2f ms of processor time at most, %.2f ms late at most "
+        "(by the clock, which counts the time other programs had the processor too)\n",
+        std::max(first.wallMs, longestCall), longestBurst, longestGap);
+}
+
+void MemoryOverRestarts(const QString& tune, const QString& cut) {
+    const double before = ResidentMiB();
+    auto music = MakeSdlMusicDevice();
+    const auto restart = [&](const QString& path) {
+        Restart(*music, path);
+        Run(30); // lets the audio thread start the play
+    };
+    for (int i = 0; i < 10; ++i) {
+        restart(tune);
+    }
+    Run(1500); // the SoundFont has surely loaded by now
+    const double warm = ResidentMiB();
+    for (int i = 0; i < 100; ++i) {
+        restart(tune);
+    }
+    const double after = ResidentMiB();
+    std::printf("resident: %.1f MiB before the music, %.1f MiB playing (SoundFont loaded once)\n", before,
+                warm);
+    std::printf("resident over 100 restarts: %.1f MiB -> %.1f MiB (%+.1f KiB a restart)\n", warm, after,
+                (after - warm) * 1024.0 / 100);
+    // The tune cut short is refused at its first notice, so it cannot loop at all.
+    music->SetFileName(cut);
+    int opened = 0;
+    for (int i = 0; i < 100; ++i) {
+        if (music->Open() && music->Play()) {
+            ++opened;
+            Run(30);
+        }
+    }
+    std::printf("resident after 100 tries of a tune cut short (%d played): %.1f MiB\n", opened,
+                ResidentMiB());
+}
+
+void IdleAfterCue() {
+    auto cues = MakeSdlSoundCues();
+    cues->Play(QStringLiteral("card"));
+    Run(500);
+    const double cpu = CpuMs();
+    QElapsedTimer clock;
+    clock.start();
+    Run(3000);
+    std::printf("idle after a cue, no music: device %s, %.2f ms of processor time a second\n",
+                MixerLease::Mixing() ? "mixing" : "paused", (CpuMs() - cpu) * 1000.0 / clock.elapsed());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", "/dev/null");
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString tune = dir.filePath(QStringLiteral("short.mid"));
+    const QString cut = dir.filePath(QStringLiteral("cut.mid"));
+    QFile tuneFile(tune);
+    QFile cutFile(cut);
+    if (!tuneFile.open(QIODevice::WriteOnly) || tuneFile.write(ShortTune()) < 0 ||
+        !cutFile.open(QIODevice::WriteOnly) || cutFile.write(ShortTune().left(30)) < 0) {
+        std::printf("cannot write the tunes\n");
+        return 1;
+    }
+    tuneFile.close();
+    cutFile.close();
+    RestartStalls(tune);
+    MemoryOverRestarts(tune, cut);
+    IdleAfterCue();
+    return 0;
+}
