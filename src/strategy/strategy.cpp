@@ -2,10 +2,12 @@
 #include "strategy/tables.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <thread>
 
 namespace strategy {
 
@@ -158,32 +160,60 @@ bool ShowsBefore(const HoldValue& a, const HoldValue& b) {
 
 // ---- The card-set tables ---------------------------------------------------------
 
+namespace {
+
+// Runs work(card) for every card 51 down to 0 on all cores, the largest first.
+template <class Work> void ForEachHighCard(Work&& work) {
+    std::atomic<int> next{51};
+    auto run = [&] {
+        for (int card = next--; card >= 0; card = next--)
+            work(card);
+    };
+    const unsigned helpers = std::max(1u, std::thread::hardware_concurrency()) - 1;
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < helpers; ++i)
+        pool.emplace_back(run);
+    run();
+    for (auto& t : pool)
+        t.join();
+}
+
+} // namespace
+
 CategoryTables::CategoryTables(Classifier classify)
     : m_category(kSetsOfSize[5]), m_count4(kSetsOfSize[4] * 10), m_small(kPaySetOffset[4] * 10) {
     const auto& C = kBinom.c;
-    // The five-card sets in colex order: the outermost card is the highest.
-    std::int64_t index = 0;
-    Cards5 codes{};
-    for (int e = 4; e < 52; ++e)
+    // Every hand is classified once. In colex order the hands whose highest card is e
+    // fill the range from C(e, 5) on, so the cores share the work by highest card.
+    // Each four-card set is counted in every hand that extends it: here by the hands
+    // where it holds the highest card but one...
+    ForEachHighCard([&](int e) {
+        std::int64_t index = C[e][5];
         for (int d = 3; d < e; ++d)
             for (int c = 2; c < d; ++c)
                 for (int b = 1; b < c; ++b)
                     for (int a = 0; a < b; ++a) {
-                        codes = {std::uint8_t(a + 1), std::uint8_t(b + 1), std::uint8_t(c + 1),
-                                 std::uint8_t(d + 1), std::uint8_t(e + 1)};
-                        const HandCategory cat = classify(codes);
+                        const HandCategory cat =
+                            classify({std::uint8_t(a + 1), std::uint8_t(b + 1), std::uint8_t(c + 1),
+                                      std::uint8_t(d + 1), std::uint8_t(e + 1)});
                         m_category[index++] = static_cast<std::uint8_t>(cat);
-                        const std::int64_t ea = C[e][4], da = C[d][3], ca = C[c][2];
-                        const std::int64_t subsets[5] = {
-                            C[b][1] + C[c][2] + C[d][3] + C[e][4], // without a
-                            C[a][1] + ca + da + ea,                // without b
-                            C[a][1] + C[b][2] + da + ea,           // without c
-                            C[a][1] + C[b][2] + C[c][3] + ea,      // without d
-                            C[a][1] + C[b][2] + C[c][3] + C[d][4], // without e
-                        };
-                        for (std::int64_t s : subsets)
-                            ++m_count4[s * 10 + cat];
+                        // The four-card sets of this hand that keep e, all owned by e.
+                        const std::int64_t top = C[e][4];
+                        ++m_count4[(C[b][1] + C[c][2] + C[d][3] + top) * 10 + cat];
+                        ++m_count4[(C[a][1] + C[c][2] + C[d][3] + top) * 10 + cat];
+                        ++m_count4[(C[a][1] + C[b][2] + C[d][3] + top) * 10 + cat];
+                        ++m_count4[(C[a][1] + C[b][2] + C[c][3] + top) * 10 + cat];
                     }
+    });
+    // ...and here by the hands that add a card above all of its own.
+    ForEachHighCard([&](int d) {
+        std::int64_t index = C[d][4];
+        for (int c = 2; c < d; ++c)
+            for (int b = 1; b < c; ++b)
+                for (int a = 0; a < b; ++a, ++index)
+                    for (int e = d + 1; e < 52; ++e)
+                        ++m_count4[index * 10 + m_category[index + C[e][5]]];
+    });
     // Smaller sets: every hand containing a k-set contains 5 - k sets of k + 1 cards
     // that extend it, so the k-set's count is their sum over 5 - k.
     auto countsOf = [&](int k, std::int64_t i, int cat) -> std::int64_t {
@@ -243,21 +273,28 @@ std::array<std::int64_t, 10> CategoryTables::Counts(int k, std::int64_t index) c
     return out;
 }
 
-std::vector<std::int64_t> CategoryTables::PayTotals(const std::array<std::int64_t, 10>& pay) const {
-    std::vector<std::int64_t> totals(kPaySetOffset[4] + kSetsOfSize[4]);
+PaySums CategoryTables::PayTotals(const std::array<std::int64_t, 10>& pay) const {
+    PaySums sums;
+    sums.small.resize(kPaySetOffset[4]);
     for (std::int64_t i = 0; i < kPaySetOffset[4]; ++i) {
         std::int64_t sum = 0;
         for (int cat = 0; cat < 10; ++cat)
             sum += std::int64_t{m_small[i * 10 + cat]} * pay[cat];
-        totals[i] = sum;
+        sums.small[i] = sum;
     }
+    // A four-card set is in at most 48 hands.
+    const bool narrow = *std::max_element(pay.begin(), pay.end()) * 48 <= INT32_MAX;
+    (narrow ? sums.four32.resize(kSetsOfSize[4]) : sums.four64.resize(kSetsOfSize[4]));
     for (std::int64_t i = 0; i < kSetsOfSize[4]; ++i) {
         std::int64_t sum = 0;
         for (int cat = 0; cat < 10; ++cat)
             sum += std::int64_t{m_count4[i * 10 + cat]} * pay[cat];
-        totals[kPaySetOffset[4] + i] = sum;
+        if (narrow)
+            sums.four32[i] = static_cast<std::int32_t>(sum);
+        else
+            sums.four64[i] = sum;
     }
-    return totals;
+    return sums;
 }
 
 std::size_t CategoryTables::Bytes() const {
@@ -363,14 +400,13 @@ Analyzer::Analyzer(const PayTable& table, std::int64_t stake, DrawRule rule)
     std::array<std::int64_t, 10> pay{};
     for (int cat = 0; cat < 10; ++cat)
         pay[cat] = table.Pay(cat, stake);
-    m_pays = std::make_shared<const std::vector<std::int64_t>>(m_counts->PayTotals(pay));
+    m_pays = std::make_shared<const PaySums>(m_counts->PayTotals(pay));
     m_pay = pay;
 }
 
 std::array<std::int64_t, 32> Analyzer::RawValues(const Cards5& dealt) const {
     const SortedDeal deal(dealt);
     const auto index = deal.Index();
-    const std::int64_t* totals = m_pays->data();
     // Totals over the hands containing each subset, by position mask.
     std::array<std::int64_t, 32> t{};
     std::array<std::uint8_t, 32> posMask{};
@@ -378,9 +414,12 @@ std::array<std::int64_t, 32> Analyzer::RawValues(const Cards5& dealt) const {
         const int low = std::countr_zero(unsigned(m));
         posMask[m] = static_cast<std::uint8_t>(posMask[m & (m - 1)] | (1u << deal.position[low]));
     }
-    for (int m = 0; m < 31; ++m)
-        t[posMask[m]] = totals[kPaySetOffset[kBits[m]] + index[m]];
-    t[31] = m_pay[m_counts->Category(index[31])];
+    for (int m = 0; m < 15; ++m)
+        t[posMask[m]] = m_pays->small[kPaySetOffset[kBits[m]] + index[m]];
+    for (int m = 15; m < 31; ++m)
+        t[posMask[m]] = m_pays->At(kBits[m], index[m]);
+    // The dealt hand itself: classified afresh rather than looked up in a large table.
+    t[31] = m_pay[m_table.classify(dealt)];
     ExcludeDiscards(t);
 
     std::array<std::int64_t, 32> value{};
@@ -471,7 +510,7 @@ std::array<Fraction, 10> Analyzer::CategoryOdds(const Cards5& dealt, HoldMask he
 }
 
 std::size_t Analyzer::TableBytes() const {
-    return m_counts->Bytes() + m_pays->size() * sizeof(std::int64_t);
+    return m_counts->Bytes() + m_pays->Bytes();
 }
 
 } // namespace strategy

@@ -87,6 +87,7 @@ bool ShowsBefore(const HoldValue& a, const HoldValue& b);
 // Counts of five-card hands by category for every set of 0..5 cards, built once per
 // classifier and shared (about 6 MB).
 class CategoryTables;
+struct PaySums;
 
 // The engine for one pay table, stake and draw rule. Cheap to copy; safe to use from
 // several threads at once.
@@ -122,8 +123,8 @@ class Analyzer {
     DrawRule m_rule;
     std::int64_t m_commonDen;
     std::shared_ptr<const CategoryTables> m_counts;
-    std::shared_ptr<const std::vector<std::int64_t>> m_pays; // pay totals per set of 0..4 cards
-    std::array<std::int64_t, 10> m_pay{};                    // pay of each category at the stake
+    std::shared_ptr<const PaySums> m_pays; // pay totals per set of 0..4 cards
+    std::array<std::int64_t, 10> m_pay{};  // pay of each category at the stake
 };
 
 // Progress and cancelling for the long runs. report is called on the calling thread

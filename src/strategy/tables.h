@@ -48,9 +48,8 @@ class CategoryTables {
     HandCategory Category(std::int64_t index) const { return m_category[index]; }
     // How many five-card hands of each category contain the k-card set (k 0..4).
     std::array<std::int64_t, 10> Counts(int k, std::int64_t index) const;
-    // The total pay of all five-card hands containing each set of 0..4 cards, laid out
-    // size after size (see PaySetOffset).
-    std::vector<std::int64_t> PayTotals(const std::array<std::int64_t, 10>& pay) const;
+    // The total pay of all five-card hands containing each set of 0..4 cards.
+    struct PaySums PayTotals(const std::array<std::int64_t, 10>& pay) const;
     std::size_t Bytes() const;
 
   private:
@@ -59,8 +58,26 @@ class CategoryTables {
     std::vector<std::uint32_t> m_small;   // sets of 0..3 cards, 10 categories each
 };
 
-// Where the sets of size k start in PayTotals and in the small count table.
+// Where the sets of size k start in the tables of sets of 0..3 cards.
 inline constexpr std::int64_t kPaySetOffset[5] = {0, 1, 53, 1379, 23479};
+
+// Pay totals of the hands containing each set of 0..4 cards. The four-card sets, the
+// bulk, are kept in 32 bits whenever the pays allow: half the memory to walk.
+struct PaySums {
+    std::vector<std::int64_t> small;  // sets of 0..3 cards, size after size
+    std::vector<std::int32_t> four32; // four-card sets, when every total fits
+    std::vector<std::int64_t> four64; // otherwise
+
+    std::int64_t At(int k, std::int64_t index) const {
+        if (k < 4)
+            return small[kPaySetOffset[k] + index];
+        return four32.empty() ? four64[index] : four32[index];
+    }
+    std::size_t Bytes() const {
+        return small.size() * sizeof(std::int64_t) + four32.size() * sizeof(std::int32_t) +
+               four64.size() * sizeof(std::int64_t);
+    }
+};
 
 std::shared_ptr<const CategoryTables> TablesFor(Classifier classify);
 

@@ -15,7 +15,7 @@ namespace strategy {
 
 struct GameWork {
     static const CategoryTables& Counts(const Analyzer& a) { return *a.m_counts; }
-    static const std::int64_t* Pays(const Analyzer& a) { return a.m_pays->data(); }
+    static const PaySums& Pays(const Analyzer& a) { return *a.m_pays; }
     static const std::array<std::int64_t, 10>& Pay(const Analyzer& a) { return a.m_pay; }
 };
 
@@ -75,20 +75,25 @@ std::vector<DealClass> DealClasses() {
     std::vector<DealClass> classes;
     classes.reserve(134459);
     const int factorial[5] = {1, 1, 2, 6, 24};
-    for (int a = 0; a < 52; ++a)
-        for (int b = a + 1; b < 52; ++b)
-            for (int c = b + 1; c < 52; ++c)
-                for (int d = c + 1; d < 52; ++d)
-                    for (int e = d + 1; e < 52; ++e) {
-                        std::array<unsigned, 4> mask{};
-                        for (int x : {a, b, c, d, e})
-                            mask[x / 13] |= 1u << (x % 13);
-                        if (mask[0] < mask[1] || mask[1] < mask[2] || mask[2] < mask[3])
+    // The four suits' value sets side by side, 16 bits each, suit 0 highest.
+    std::array<std::uint64_t, 52> bit{};
+    for (int x = 0; x < 52; ++x)
+        bit[x] = std::uint64_t{1} << ((3 - x / 13) * 16 + x % 13);
+    for (int e = 4; e < 52; ++e)
+        for (int d = 3; d < e; ++d)
+            for (int c = 2; c < d; ++c) {
+                const std::uint64_t cde = bit[c] | bit[d] | bit[e];
+                for (int b = 1; b < c; ++b)
+                    for (int a = 0; a < b; ++a) {
+                        const std::uint64_t all = cde | bit[a] | bit[b];
+                        const unsigned m[4] = {unsigned(all >> 48), unsigned(all >> 32) & 0xffff,
+                                               unsigned(all >> 16) & 0xffff, unsigned(all) & 0xffff};
+                        if (m[0] < m[1] || m[1] < m[2] || m[2] < m[3])
                             continue;
                         int deals = 24;
                         for (int s = 0; s < 4;) {
                             int run = 1;
-                            while (s + run < 4 && mask[s + run] == mask[s])
+                            while (s + run < 4 && m[s + run] == m[s])
                                 ++run;
                             deals /= factorial[run];
                             s += run;
@@ -97,6 +102,7 @@ std::vector<DealClass> DealClasses() {
                                             std::uint8_t(d), std::uint8_t(e)},
                                            std::uint8_t(deals)});
                     }
+            }
     return classes;
 }
 
@@ -110,9 +116,9 @@ struct DealTotals {
 
     DealTotals(const Analyzer& analyzer, const SortedDeal& deal)
         : counts(GameWork::Counts(analyzer)), index(deal.Index()) {
-        const std::int64_t* pays = GameWork::Pays(analyzer);
+        const PaySums& pays = GameWork::Pays(analyzer);
         for (int m = 0; m < 31; ++m)
-            pay[m] = pays[kPaySetOffset[kBits[m]] + index[m]];
+            pay[m] = pays.At(kBits[m], index[m]);
         pay[31] = GameWork::Pay(analyzer)[counts.Category(index[31])];
         ExcludeDiscards(pay);
     }
@@ -337,10 +343,13 @@ void DeckRuleClass(const Analyzer& analyzer, const DealClass& dc, std::int64_t c
         codes[j] = static_cast<std::uint8_t>(dc.card[j] + 1);
     // Cards in ascending order, so positions and sorted masks agree.
     const DealTotals totals(analyzer, SortedDeal(codes));
+    std::array<std::int64_t, 6> scale{}; // by cards held
+    for (int held = 0; held <= 5; ++held)
+        scale[held] = commonDen / kBinom.c[47][5 - held];
     HoldMask best = 0;
     std::int64_t bestValue = -1;
     for (int m = 0; m < 32; ++m) {
-        const std::int64_t v = totals.pay[m] * (commonDen / kBinom.c[47][5 - kBits[m]]);
+        const std::int64_t v = totals.pay[m] * scale[kBits[m]];
         if (v > bestValue || (v == bestValue && TieBefore(static_cast<HoldMask>(m), best))) {
             best = static_cast<HoldMask>(m);
             bestValue = v;
@@ -353,7 +362,7 @@ void DeckRuleClass(const Analyzer& analyzer, const DealClass& dc, std::int64_t c
         coef[b] = (kBits[b] & 1) ? -1 : 1;
     const Counts10 c = totals.Weighted(best, coef.data());
     for (int cat = 0; cat < 10; ++cat)
-        acc.category[cat] += Int128{c[cat]} * (commonDen / kBinom.c[47][k]) * dc.deals;
+        acc.category[cat] += Int128{c[cat]} * scale[5 - k] * dc.deals;
 }
 
 } // namespace
