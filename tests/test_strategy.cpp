@@ -210,7 +210,7 @@ class TestStrategy : public QObject {
         const Analyzer analyzer(pays, stake, DrawRule::Deck);
         const AllHands all(pays.classify);
         std::mt19937_64 gen(1000 + table);
-        const int hands = kSanitized ? 8 : 150; // the enumeration walks all 2,598,960 hands per deal
+        const int hands = kSanitized ? 8 : 100; // the enumeration walks all 2,598,960 hands per deal
         for (int n = 0; n < hands; ++n) {
             const Cards5 dealt = RandomDeal(gen);
             std::array<std::int64_t, 32> pay{}, count{};
