@@ -185,8 +185,9 @@ CategoryTables::CategoryTables(Classifier classify)
     const auto& C = kBinom.c;
     // Every hand is classified once. In colex order the hands whose highest card is e
     // fill the range from C(e, 5) on, so the cores share the work by highest card.
-    // Each four-card set is counted in every hand that extends it: here by the hands
-    // where it holds the highest card but one...
+    // A four-card set is counted once for each hand that contains it: here for the
+    // hands whose highest card it shares (the sets whose highest card is e belong to
+    // e's turn alone)...
     ForEachHighCard([&](int e) {
         std::int64_t index = C[e][5];
         for (int d = 3; d < e; ++d)
@@ -284,7 +285,10 @@ PaySums CategoryTables::PayTotals(const std::array<std::int64_t, 10>& pay) const
     }
     // A four-card set is in at most 48 hands.
     const bool narrow = *std::max_element(pay.begin(), pay.end()) * 48 <= INT32_MAX;
-    (narrow ? sums.four32.resize(kSetsOfSize[4]) : sums.four64.resize(kSetsOfSize[4]));
+    if (narrow)
+        sums.four32.resize(kSetsOfSize[4]);
+    else
+        sums.four64.resize(kSetsOfSize[4]);
     for (std::int64_t i = 0; i < kSetsOfSize[4]; ++i) {
         std::int64_t sum = 0;
         for (int cat = 0; cat < 10; ++cat)

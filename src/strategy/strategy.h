@@ -154,7 +154,8 @@ enum class Dealing {
     Fresh, // five distinct cards, uniformly, every hand
 };
 
-// The long-run return of perfect play, simulated hand after hand with the best hold.
+// The long-run return of perfect play, simulated hand after hand with the best hold;
+// the cards not held are replaced by the analyzer's draw rule.
 struct SimulatedFigure {
     double meanReturn = 0;    // average payout / stake
     double standardError = 0; // from batch means
