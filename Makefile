@@ -33,6 +33,7 @@ test-asan: deps
 
 bench: build
 	$(BUILD)/bench/bench_evaluate
+	$(BUILD)/bench/bench_stats $(BUILD)
 	QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy $(BUILD)/bench/bench_table $(BUILD)/game
 
 clean:

@@ -428,9 +428,26 @@ class TestStats : public QObject {
         QCOMPARE(saved->hands, std::int64_t(3));
     }
 
+    // Any name the profile's file can carry, the statistics' files can carry too.
+    void longestNameSaves() {
+        QTemporaryDir dir;
+        const QString name(251, QLatin1Char('n'));
+        const QString profile = dir.filePath(name + ".qnt");
+        PutBytes(profile, "[Name]\r\n" + name.toLatin1() + "\r\n[Money]\r\n5000\r\n[Loans]\r\n0\r\n");
+        QStringList told;
+        StatsRecorder recorder([&](const QString& text) { told << text; });
+        Table table{recorder};
+        recorder.PlayerLoaded(profile, name, 5000, 0);
+        table.Play(kJacksHand + ";" + kTripsHand);
+        QCOMPARE(told, QStringList());
+        QCOMPARE(ParseStats(GetBytes(StatsRecorder::StatsPath(profile)))->hands, std::int64_t(2));
+        QCOMPARE(recorder.RecentHands(10).size(), std::size_t(2));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+    }
+
     void deletePlayerFiles() {
         QTemporaryDir dir;
-        const QStringList ann{"Ann.qnt", "Ann.qns", "Ann.qnh", "Ann.qnb"};
+        const QStringList ann{"Ann.qnt", "Ann.qns", "Ann.qnh", "Ann.qnb", "Ann.qnw"};
         const QStringList others{"Anna.qnt", "Anna.qns", "Anna.qnh", "Ann.qnt.qns", "Ann.txt"};
         for (const QString& name : ann + others)
             PutBytes(dir.filePath(name), "x");

@@ -25,6 +25,32 @@ QString SystemMessage(int error) {
     return QString::fromStdString(std::generic_category().message(error));
 }
 
+// Writes all the bytes to an open file; 0, or the errno of the failure.
+int WriteAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return wrote < 0 ? errno : EIO;
+        done += wrote;
+    }
+    return 0;
+}
+
+// Opens path with the flags, writes the bytes and closes it; 0, or the errno of the
+// failure.
+int WriteFile(const QString& path, int flags, const QByteArray& bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    int error = WriteAll(fd, bytes);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
 // Reads a whole file; empty when it does not exist. Throws IoError.
 QByteArray ReadIfThere(const QString& path) {
     QFile file(path);
@@ -54,11 +80,16 @@ QString StatsRecorder::SetAsidePath(const QString& profile) {
     return Companion(profile, ".qnb");
 }
 
+QString StatsRecorder::WritingPath(const QString& profile) {
+    return Companion(profile, ".qnw");
+}
+
 bool StatsRecorder::DeletePlayerFiles(const QString& profile) {
     QFile::remove(profile);
     if (QFileInfo::exists(profile))
         return false;
-    for (const QString& path : {StatsPath(profile), HistoryPath(profile), SetAsidePath(profile)})
+    for (const QString& path :
+         {StatsPath(profile), HistoryPath(profile), SetAsidePath(profile), WritingPath(profile)})
         QFile::remove(path);
     return true;
 }
@@ -239,11 +270,19 @@ void StatsRecorder::LoansSettled(std::int32_t loansBefore, std::int32_t loansAft
     Save();
 }
 
+// The figures go to a file of their own name's length, which then replaces the old
+// one: a crash leaves the old file or the new one whole. It is not forced to the disk
+// (that alone costs several milliseconds a hand); a file that a power cut leaves
+// damaged is set aside at the next start like any other.
 void StatsRecorder::Save() {
-    try {
-        WriteLines(StatsPath(m_profile), StatsLines(m_lifetime));
-    } catch (const IoError& error) {
-        TellOnce("The statistics of " + m_name + " could not be saved (" + QString::fromUtf8(error.what()) +
+    const QString writing = WritingPath(m_profile);
+    int error = WriteFile(writing, O_CREAT | O_TRUNC, JoinLines(StatsLines(m_lifetime)));
+    if (error == 0 && ::rename(QFile::encodeName(writing).constData(),
+                               QFile::encodeName(StatsPath(m_profile)).constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        QFile::remove(writing);
+        TellOnce("The statistics of " + m_name + " could not be saved (" + SystemMessage(error) +
                  "). The game goes on.");
     }
 }
@@ -251,26 +290,7 @@ void StatsRecorder::Save() {
 // One write of one whole line: a crash can cut only that line short, and a line cut
 // short is left out when the history is read.
 void StatsRecorder::Append(const HandRecord& record) {
-    const QByteArray line = CsvLine(record) + "\r\n";
-    const QByteArray native = QFile::encodeName(HistoryPath(m_profile));
-    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    int error = fd < 0 ? errno : 0;
-    if (fd >= 0) {
-        qsizetype done = 0;
-        while (done < line.size()) {
-            const ssize_t wrote =
-                ::write(fd, line.constData() + done, static_cast<size_t>(line.size() - done));
-            if (wrote < 0 && errno == EINTR)
-                continue;
-            if (wrote <= 0) {
-                error = wrote < 0 ? errno : EIO;
-                break;
-            }
-            done += wrote;
-        }
-        ::close(fd);
-    }
-    if (error != 0)
+    if (const int error = WriteFile(HistoryPath(m_profile), O_CREAT | O_APPEND, CsvLine(record) + "\r\n"))
         TellOnce("The hand history of " + m_name + " could not be saved (" + SystemMessage(error) +
                  "). The game goes on.");
 }

@@ -22,7 +22,8 @@ struct HoldAdvice {
 // Keeps the statistics and the hand history of the current player, listening to the
 // table's events of play. Beside the profile "<name>.qnt" it keeps "<name>.qns" (the
 // figures of the player's whole life, rewritten whole after every hand) and "<name>.qnh"
-// (the history, one line appended a hand). A statistics file that cannot be read is
+// (the history, one line appended a hand); the extensions are no longer than the
+// profile's, so the files can be made whenever the profile can. A statistics file that cannot be read is
 // renamed to "<name>.qnb", the player is told, and fresh figures begin. Failures never
 // reach the game: they are told once per player loaded, and play goes on.
 class StatsRecorder : public TableListener {
@@ -74,6 +75,8 @@ class StatsRecorder : public TableListener {
     static QString StatsPath(const QString& profile);
     static QString HistoryPath(const QString& profile);
     static QString SetAsidePath(const QString& profile);
+    // Where the statistics are written before they replace the old file.
+    static QString WritingPath(const QString& profile);
     // Deletes a profile and, once it is gone, its statistics and history. True when
     // the profile is gone.
     static bool DeletePlayerFiles(const QString& profile);
