@@ -34,7 +34,7 @@ inline QByteArray FileBytes(const QString& path) {
 }
 
 struct Box {
-    QString kind; // "info", "confirm", "error", "input", "file"
+    QString kind; // "info", "confirm", "error", "input", "file", "save"
     QString text;
 };
 
@@ -44,6 +44,7 @@ class FakeDialogs : public Dialogs {
     std::deque<bool> confirmAnswers;           // empty: answer Yes
     std::deque<std::optional<QString>> inputs; // empty: Cancel
     std::deque<std::optional<QString>> files;  // empty: Cancel
+    std::deque<std::optional<QString>> saves;  // empty: Cancel
     std::function<void(const Box&)> onBox;     // runs while the box is "open"
 
     void Information(const QString& text) override { Record("info", text); }
@@ -63,6 +64,10 @@ class FakeDialogs : public Dialogs {
     std::optional<QString> OpenFile(QWidget*, const QString& folder, const QString& filter) override {
         Record("file", folder + "|" + filter);
         return Take(files);
+    }
+    std::optional<QString> SaveFile(QWidget*, const QString& path, const QString& filter) override {
+        Record("save", path + "|" + filter);
+        return Take(saves);
     }
     QStringList Texts(const QString& kind = QString()) const {
         QStringList out;

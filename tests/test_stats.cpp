@@ -2,6 +2,7 @@
 #include "stats/handrecord.h"
 #include "stats/playerstats.h"
 #include "stats/statsrecorder.h"
+#include "statsplay.h"
 #include "store/textfile.h"
 
 #include <QDir>
@@ -26,81 +27,6 @@ QByteArray GetBytes(const QString& path) {
     return file.readAll();
 }
 
-HandCards Cards(const QString& text) {
-    HandCards cards{};
-    const QStringList parts = text.split(' ', Qt::SkipEmptyParts);
-    if (parts.size() != 5)
-        qFatal("five cards wanted: %s", qPrintable(text));
-    for (int i = 0; i < 5; ++i) {
-        cards[i] = static_cast<std::uint8_t>(CardFromText(parts[i]));
-        if (cards[i] == 0)
-            qFatal("no card: %s", qPrintable(parts[i]));
-    }
-    return cards;
-}
-
-HandHolds Holds(const QString& mask) {
-    HandHolds held{};
-    for (int i = 0; i < 5; ++i)
-        held[i] = mask[i] == '1' ? 1 : 0;
-    return held;
-}
-
-const QDateTime kStart = QDateTime(QDate(2026, 12, 16), QTime(5, 20, 0), Qt::UTC);
-
-// Plays the events of a session into the recorder as the table announces them, with
-// the real evaluator and pay table. One step a line:
-//   hand <stake> | <dealt> | <held mask> | <drawn> [| declined|won|lost]
-//   loan
-//   settle <loans before> <loans after> [bankrupt]
-struct Table {
-    StatsRecorder& recorder;
-    std::int32_t cash = 5000;
-    std::int32_t loans = 0;
-
-    void Play(const QString& script) {
-        for (const QString& step : script.split(';', Qt::SkipEmptyParts)) {
-            const QStringList f = step.trimmed().split(" | ");
-            const QStringList words = f[0].split(' ');
-            if (words[0] == "loan") {
-                cash += 1000;
-                ++loans;
-                recorder.LoanTaken(cash, loans);
-            } else if (words[0] == "settle") {
-                loans = words[2].toInt();
-                recorder.LoansSettled(words[1].toInt(), loans, cash, words.value(3) == "bankrupt");
-            } else {
-                Hand(words[1].toInt(), f[1], f[2], f[3], f.value(4));
-            }
-        }
-    }
-
-    void Hand(std::int32_t stake, const QString& dealt, const QString& held, const QString& drawn,
-              const QString& doubleUp) {
-        cash -= stake;
-        recorder.HandDealt(Cards(dealt), stake);
-        recorder.HoldChanged(Holds(held));
-        ::Hand hand;
-        hand.Cards = Cards(drawn);
-        hand.Derive();
-        const HandCategory category = hand.EvaluateHand();
-        std::int32_t win = Payout(category, stake);
-        recorder.HandDrawn(Cards(drawn), Holds(held), category, win);
-        if (win != 0) {
-            recorder.DoubleUpOffered(win);
-            if (doubleUp == "declined") {
-                recorder.DoubleUpDeclined(win);
-            } else {
-                const std::int32_t after = doubleUp == "won" ? win * 2 : 0;
-                recorder.DoubleUpPlayed(win, after);
-                win = after;
-            }
-        }
-        cash += win;
-        recorder.HandCompleted(win, cash, loans);
-    }
-};
-
 // A recorder with a clock a minute further at every reading, and the texts it told.
 struct Fixture {
     QTemporaryDir dir;
@@ -108,7 +34,7 @@ struct Fixture {
     int minutes = 0;
     StatsRecorder recorder{[this](const QString& text) { told << text; },
                            [this] { return kStart.addSecs(60 * minutes++); }};
-    Table table{recorder};
+    ScriptedTable table{recorder};
     QString profile = dir.filePath("Ann.qnt");
 
     Fixture() {
@@ -398,7 +324,7 @@ class TestStats : public QObject {
         PutBytes(StatsRecorder::StatsPath(profile), bytes);
         QStringList told;
         StatsRecorder recorder([&](const QString& text) { told << text; });
-        Table table{recorder, 4750, 1};
+        ScriptedTable table{recorder, 4750, 1};
         recorder.PlayerLoaded(profile, "Bo Lee", 4750, 1);
 
         QCOMPARE(told, QStringList{"The statistics of Bo Lee could not be read. They were set aside as "
@@ -436,7 +362,7 @@ class TestStats : public QObject {
         PutBytes(profile, "[Name]\r\n" + name.toLatin1() + "\r\n[Money]\r\n5000\r\n[Loans]\r\n0\r\n");
         QStringList told;
         StatsRecorder recorder([&](const QString& text) { told << text; });
-        Table table{recorder};
+        ScriptedTable table{recorder};
         recorder.PlayerLoaded(profile, name, 5000, 0);
         table.Play(kJacksHand + ";" + kTripsHand);
         QCOMPARE(told, QStringList());

@@ -2,7 +2,8 @@
 # Installs the Debian packages the game needs to build, run and test.
 # Quiet when everything is already there.
 set -e
-PKGS="cmake make g++ clang libclang-rt-14-dev pkg-config qt6-base-dev qt6-base-dev-tools \
+# libqt6opengl6-dev: the charts' CMake package needs it, though qt6-charts-dev does not pull it in.
+PKGS="cmake make g++ clang libclang-rt-14-dev pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev \
 libsdl2-mixer-dev libsdl2-dev timgm6mb-soundfont fonts-liberation \
 xvfb xdotool imagemagick x11-utils xauth libgl-dev"
 missing=""
