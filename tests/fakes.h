@@ -5,6 +5,7 @@
 #include "media/soundcues.h"
 #include "ui/platform.h"
 #include "ui/services.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QPainter>
@@ -18,19 +19,6 @@
 // Card code from "AS", "TH", "2C": ranks A 2..9 T J Q K, suits S H D C (runs 0..3).
 inline int CardCode(const QString& card) {
     return QString("SHDC").indexOf(card[1]) * 13 + QString("A23456789TJQK").indexOf(card[0]) + 1;
-}
-
-// Writes a file whole, or stops the test program.
-inline void PutFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-// A file's bytes, or "<missing>".
-inline QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 struct Box {

@@ -3,6 +3,7 @@
 #include "stats/playerstats.h"
 #include "stats/statsrecorder.h"
 #include "statsplay.h"
+#include "testfiles.h"
 #include "store/textfile.h"
 
 #include <QDir>
@@ -13,19 +14,6 @@
 #include <map>
 
 namespace {
-
-void PutBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray GetBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
 
 // A recorder with a clock a minute further at every reading, and the texts it told.
 struct Fixture {
@@ -38,7 +26,7 @@ struct Fixture {
     QString profile = dir.filePath("Ann.qnt");
 
     Fixture() {
-        PutBytes(profile, "[Name]\r\nAnn\r\n[Money]\r\n5000\r\n[Loans]\r\n0\r\n");
+        PutFile(profile, "[Name]\r\nAnn\r\n[Money]\r\n5000\r\n[Loans]\r\n0\r\n");
         recorder.PlayerLoaded(profile, "Ann", 5000, 0);
     }
 };
@@ -228,7 +216,7 @@ class TestStats : public QObject {
                      "lost");
         const QString csv = f.dir.filePath("export.csv");
         f.recorder.ExportHistory(csv);
-        const QByteArray bytes = GetBytes(csv);
+        const QByteArray bytes = FileBytes(csv);
         const QList<QByteArray> lines = bytes.split('\n');
         QCOMPARE(lines.size(), 5); // header, three hands, nothing after the last line end
         QCOMPARE(lines[0], "time,stake,dealt,held,drawn,category,hand,win,double_up,win_after_double_up,"
@@ -285,7 +273,7 @@ class TestStats : public QObject {
         Fixture f;
         f.table.Play(kJacksHand);
         const QString history = StatsRecorder::HistoryPath(f.profile);
-        PutBytes(history, GetBytes(history) + damage);
+        PutFile(history, FileBytes(history) + damage);
         QCOMPARE(f.recorder.RecentHands(10).size(), std::size_t(1));
         f.recorder.PlayerLoaded(f.profile, "Ann", f.table.cash, 0);
         f.table.Play(kFlushHand);
@@ -300,7 +288,7 @@ class TestStats : public QObject {
         QTest::addColumn<QByteArray>("bytes");
         Fixture good;
         good.table.Play(kJacksHand + ";" + kRoyalHand);
-        const QByteArray whole = GetBytes(StatsRecorder::StatsPath(good.profile));
+        const QByteArray whole = FileBytes(StatsRecorder::StatsPath(good.profile));
         QVERIFY(ParseStats(whole));
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("cut short") << whole.left(whole.size() / 2);
@@ -320,8 +308,8 @@ class TestStats : public QObject {
         QTemporaryDir dir;
         const QString profile = dir.filePath("Bo Lee.qnt");
         const QByteArray profileBytes = "[Name]\r\nBo Lee\r\n[Money]\r\n4750\r\n[Loans]\r\n1\r\n";
-        PutBytes(profile, profileBytes);
-        PutBytes(StatsRecorder::StatsPath(profile), bytes);
+        PutFile(profile, profileBytes);
+        PutFile(StatsRecorder::StatsPath(profile), bytes);
         QStringList told;
         StatsRecorder recorder([&](const QString& text) { told << text; });
         ScriptedTable table{recorder, 4750, 1};
@@ -329,16 +317,16 @@ class TestStats : public QObject {
 
         QCOMPARE(told, QStringList{"The statistics of Bo Lee could not be read. They were set aside as "
                                    "\"Bo Lee.qnb\", and new statistics begin now."});
-        QCOMPARE(GetBytes(dir.filePath("Bo Lee.qnb")), bytes);
+        QCOMPARE(FileBytes(dir.filePath("Bo Lee.qnb")), bytes);
         QVERIFY(!QFile::exists(StatsRecorder::StatsPath(profile)));
         QVERIFY(recorder.Lifetime() == PlayerStats{});
 
         table.Play(kNothingHand + ";" + kJacksHand);
         QCOMPARE(told.size(), 1);
-        const auto saved = ParseStats(GetBytes(StatsRecorder::StatsPath(profile)));
+        const auto saved = ParseStats(FileBytes(StatsRecorder::StatsPath(profile)));
         QVERIFY(saved);
         QCOMPARE(saved->hands, std::int64_t(2));
-        QCOMPARE(GetBytes(profile), profileBytes);
+        QCOMPARE(FileBytes(profile), profileBytes);
     }
 
     // A history that cannot be written is told once; the figures go on being kept.
@@ -349,7 +337,7 @@ class TestStats : public QObject {
         QCOMPARE(
             f.told,
             QStringList{"The hand history of Ann could not be saved (Is a directory). The game goes on."});
-        const auto saved = ParseStats(GetBytes(StatsRecorder::StatsPath(f.profile)));
+        const auto saved = ParseStats(FileBytes(StatsRecorder::StatsPath(f.profile)));
         QVERIFY(saved);
         QCOMPARE(saved->hands, std::int64_t(3));
     }
@@ -359,14 +347,14 @@ class TestStats : public QObject {
         QTemporaryDir dir;
         const QString name(251, QLatin1Char('n'));
         const QString profile = dir.filePath(name + ".qnt");
-        PutBytes(profile, "[Name]\r\n" + name.toLatin1() + "\r\n[Money]\r\n5000\r\n[Loans]\r\n0\r\n");
+        PutFile(profile, "[Name]\r\n" + name.toLatin1() + "\r\n[Money]\r\n5000\r\n[Loans]\r\n0\r\n");
         QStringList told;
         StatsRecorder recorder([&](const QString& text) { told << text; });
         ScriptedTable table{recorder};
         recorder.PlayerLoaded(profile, name, 5000, 0);
         table.Play(kJacksHand + ";" + kTripsHand);
         QCOMPARE(told, QStringList());
-        QCOMPARE(ParseStats(GetBytes(StatsRecorder::StatsPath(profile)))->hands, std::int64_t(2));
+        QCOMPARE(ParseStats(FileBytes(StatsRecorder::StatsPath(profile)))->hands, std::int64_t(2));
         QCOMPARE(recorder.RecentHands(10).size(), std::size_t(2));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
     }
@@ -376,7 +364,7 @@ class TestStats : public QObject {
         const QStringList ann{"Ann.qnt", "Ann.qns", "Ann.qnh", "Ann.qnb", "Ann.qnw"};
         const QStringList others{"Anna.qnt", "Anna.qns", "Anna.qnh", "Ann.qnt.qns", "Ann.txt"};
         for (const QString& name : ann + others)
-            PutBytes(dir.filePath(name), "x");
+            PutFile(dir.filePath(name), "x");
         QVERIFY(StatsRecorder::DeletePlayerFiles(dir.filePath("Ann.qnt")));
         QDir folder(dir.path());
         QCOMPARE(folder.entryList(QDir::Files, QDir::Name),
@@ -384,7 +372,7 @@ class TestStats : public QObject {
 
         // A profile that stays keeps its statistics too.
         QVERIFY(folder.mkpath("Cy.qnt/inside"));
-        PutBytes(dir.filePath("Cy.qns"), "x");
+        PutFile(dir.filePath("Cy.qns"), "x");
         QVERIFY(!StatsRecorder::DeletePlayerFiles(dir.filePath("Cy.qnt")));
         QVERIFY(QFile::exists(dir.filePath("Cy.qns")));
     }
@@ -392,7 +380,7 @@ class TestStats : public QObject {
     void resetClearsEverything() {
         Fixture f;
         f.table.Play(kJacksHand + ";loan;" + kFlushHand);
-        PutBytes(StatsRecorder::SetAsidePath(f.profile), "old");
+        PutFile(StatsRecorder::SetAsidePath(f.profile), "old");
         f.recorder.PlayerReset(5000, 0);
         for (const QString& path :
              {StatsRecorder::StatsPath(f.profile), StatsRecorder::HistoryPath(f.profile),

@@ -196,7 +196,7 @@ void StatsRecorder::HandDealt(const HandCards& cards, std::int32_t stake) {
 
 void StatsRecorder::HandDrawn(const HandCards& finalCards, const HandHolds& held, HandCategory category,
                               std::int32_t win) {
-    if (!m_dealt)
+    if (!m_dealt || category < kNothing || category > kRoyalFlush)
         return;
     m_hand.drawn = finalCards;
     m_hand.held = held;

@@ -76,6 +76,13 @@ QChart* MakeChart(const QString& title) {
     return chart;
 }
 
+// Shows a new chart in the view; the view does not delete the chart it showed before.
+void Replace(QChartView* view, QChart* chart) {
+    QChart* old = view->chart();
+    view->setChart(chart);
+    delete old;
+}
+
 void StyleAxis(QAbstractAxis* axis) {
     axis->setLabelsFont(TextFont(12, false));
     axis->setLabelsColor(kBlack);
@@ -315,9 +322,7 @@ void StatsWindow::FillCashChart() {
         series->attachAxis(x);
         series->attachAxis(y);
     }
-    QChart* old = m_cashChart->chart();
-    m_cashChart->setChart(chart);
-    delete old;
+    Replace(m_cashChart, chart);
 }
 
 void StatsWindow::FillCategoryChart() {
@@ -364,9 +369,7 @@ void StatsWindow::FillCategoryChart() {
     chart->addAxis(axisShare, Qt::AlignBottom);
     series->attachAxis(axisNames);
     series->attachAxis(axisShare);
-    QChart* old = m_categoryChart->chart();
-    m_categoryChart->setChart(chart);
-    delete old;
+    Replace(m_categoryChart, chart);
 }
 
 void StatsWindow::ExportClick() {
