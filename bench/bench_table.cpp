@@ -25,6 +25,9 @@ class SilentDialogs : public Dialogs {
     std::optional<QString> OpenFile(QWidget*, const QString&, const QString&) override {
         return std::nullopt;
     }
+    std::optional<QString> SaveFile(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
 double CpuSeconds() {

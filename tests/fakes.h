@@ -17,7 +17,7 @@
 #include <functional>
 
 struct Box {
-    QString kind; // "info", "confirm", "error", "input", "file"
+    QString kind; // "info", "confirm", "error", "input", "file", "save"
     QString text;
 };
 
@@ -27,6 +27,7 @@ class FakeDialogs : public Dialogs {
     std::deque<bool> confirmAnswers;           // empty: answer Yes
     std::deque<std::optional<QString>> inputs; // empty: Cancel
     std::deque<std::optional<QString>> files;  // empty: Cancel
+    std::deque<std::optional<QString>> saves;  // empty: Cancel
     std::function<void(const Box&)> onBox;     // runs while the box is "open"
 
     void Information(const QString& text) override { Record("info", text); }
@@ -46,6 +47,10 @@ class FakeDialogs : public Dialogs {
     std::optional<QString> OpenFile(QWidget*, const QString& folder, const QString& filter) override {
         Record("file", folder + "|" + filter);
         return Take(files);
+    }
+    std::optional<QString> SaveFile(QWidget*, const QString& path, const QString& filter) override {
+        Record("save", path + "|" + filter);
+        return Take(saves);
     }
     QStringList Texts(const QString& kind = QString()) const {
         QStringList out;

@@ -64,6 +64,14 @@ class QtDialogs : public Dialogs {
         return QDir::toNativeSeparators(dialog.selectedFiles().first());
     }
 
+    std::optional<QString> SaveFile(QWidget* parent, const QString& path, const QString& filter) override {
+        QFileDialog dialog(parent, "Save", path, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return QDir::toNativeSeparators(dialog.selectedFiles().first());
+    }
+
   private:
     // Parentless boxes are modal for the whole program and centred on the screen.
     static bool Show(QMessageBox::Icon icon, const QString& title, const QString& text, bool question) {

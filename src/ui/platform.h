@@ -26,6 +26,9 @@ class Dialogs {
     // the path as chosen or typed, not checked for existence. No value on Cancel.
     virtual std::optional<QString> OpenFile(QWidget* parent, const QString& folder,
                                             const QString& filter) = 0;
+    // File-save dialog starting at path (a folder and a suggested file name) with the
+    // filter; it asks before replacing a file. The path as chosen. No value on Cancel.
+    virtual std::optional<QString> SaveFile(QWidget* parent, const QString& path, const QString& filter) = 0;
 };
 
 // The paced pause: waits while the user interface keeps handling events.

@@ -1,0 +1,57 @@
+#pragma once
+#include "rules/cards.h"
+#include "rules/tableevents.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// One completed hand as the history keeps it.
+struct HandRecord {
+    QDateTime time; // when the hand was completed, UTC, whole seconds
+    std::int32_t stake = 0;
+    HandCards dealt{}; // the five cards of the deal
+    HandHolds held{};  // 1 where the position was held at the draw
+    HandCards drawn{}; // the five cards after the draw
+    HandCategory category = kNothing;
+    std::int32_t win = 0;            // what the pay table paid
+    std::int32_t winAfterDouble = 0; // what went into the cash
+    enum class DoubleUp { NotOffered, Declined, Won, Lost };
+    DoubleUp doubleUp = DoubleUp::NotOffered;
+    // The advisor's expected return of the best hold and of the chosen one, in dollars
+    // at this hand's stake; absent when no advisor was there.
+    std::optional<double> bestValue;
+    std::optional<double> chosenValue;
+    std::int32_t cash = 0;       // after the hand
+    std::int32_t loans = 0;      // in force after the hand
+    std::int32_t loansTaken = 0; // loans taken since the previous hand was completed
+
+    bool operator==(const HandRecord&) const = default;
+};
+
+// "Ah", "Td", "2c": the face (A 2..9 T J Q K) and the suit of the code's run (s h d c).
+// Code in 1..52.
+QString CardText(int code);
+// The code of such a text; 0 when it names no card.
+int CardFromText(QStringView text);
+// Five codes as "Ah Kh 7s 2c Td".
+QString CardsText(const HandCards& cards);
+// The category's name: the pay-table row, or "Nothing" for 0.
+QString CategoryName(HandCategory category);
+
+// The history's CSV: a header line, then one hand a line, each ended by CR LF. The
+// history file holds the same lines without the header. Both give the line without
+// its line end.
+QByteArray CsvHeader();
+QByteArray CsvLine(const HandRecord& record);
+// Reads one line (with or without its line end); no value when it is not a whole,
+// well-formed hand.
+std::optional<HandRecord> ParseCsvLine(QByteArrayView line);
+// Every well-formed hand of a history or CSV text, in order; a header, damaged lines
+// and a last line without its line end (torn by a crash) are left out. With a limit,
+// only the last `limit` hands.
+std::vector<HandRecord> ParseHistory(const QByteArray& text, std::size_t limit = SIZE_MAX);

@@ -1,0 +1,111 @@
+#pragma once
+#include "rules/tableevents.h"
+#include "stats/handrecord.h"
+#include "stats/playerstats.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The advisor's judgement of the hold chosen at a draw: the expected return of the best
+// hold and of the chosen one, in dollars at the hand's stake.
+struct HoldAdvice {
+    double best = 0;
+    double chosen = 0;
+    bool chosenIsBest = false;
+};
+
+// Keeps the statistics and the hand history of the current player, listening to the
+// table's events of play. Beside the profile "<name>.qnt" it keeps "<name>.qns" (the
+// figures of the player's whole life, rewritten whole after every hand) and "<name>.qnh"
+// (the history, one line appended a hand); the extensions are no longer than the
+// profile's, so the files can be made whenever the profile can. A statistics file that cannot be read is
+// renamed to "<name>.qnb", the player is told, and fresh figures begin. Failures never
+// reach the game: they are told once per player loaded, and play goes on.
+class StatsRecorder : public TableListener {
+  public:
+    // Shows a text to the player (an information box in the game).
+    using Tell = std::function<void(const QString& text)>;
+    // The time of day; the current time when none is given.
+    using Clock = std::function<QDateTime()>;
+    // Judges the hold chosen for the dealt cards at the stake; no value when it cannot.
+    using HoldAdvisor = std::function<std::optional<HoldAdvice>(const HandCards& dealt, const HandHolds& held,
+                                                                std::int32_t stake)>;
+    // The shares of the final categories under perfect play at a stake.
+    using PerfectPlay = std::function<std::optional<CategoryShares>(std::int32_t stake)>;
+
+    explicit StatsRecorder(Tell tell, Clock clock = {});
+
+    void SetHoldAdvisor(HoldAdvisor advisor) { m_advisor = std::move(advisor); }
+    void SetPerfectPlay(PerfectPlay perfect) { m_perfect = std::move(perfect); }
+    const PerfectPlay& perfectPlay() const { return m_perfect; }
+
+    // The events of play.
+    void PlayerLoaded(const QString& file, const QString& name, std::int32_t cash,
+                      std::int32_t loans) override;
+    void PlayerReset(std::int32_t cash, std::int32_t loans) override;
+    void HandDealt(const HandCards& cards, std::int32_t stake) override;
+    void HandDrawn(const HandCards& finalCards, const HandHolds& held, HandCategory category,
+                   std::int32_t win) override;
+    void DoubleUpOffered(std::int32_t win) override;
+    void DoubleUpDeclined(std::int32_t win) override;
+    void DoubleUpPlayed(std::int32_t before, std::int32_t after) override;
+    void HandCompleted(std::int32_t win, std::int32_t cash, std::int32_t loans) override;
+    void LoanTaken(std::int32_t cash, std::int32_t loans) override;
+    void LoansSettled(std::int32_t loansBefore, std::int32_t loansAfter, std::int32_t cash,
+                      bool bankrupt) override;
+
+    // Clears the current player's statistics and history, in memory and on disk.
+    void ResetPlayer();
+
+    QString PlayerName() const { return m_name; }
+    bool HasPlayer() const { return !m_profile.isEmpty(); }
+    const PlayerStats& Session() const { return m_session; }
+    const PlayerStats& Lifetime() const { return m_lifetime; }
+    // The last `limit` hands of the history, oldest first, read from its file.
+    std::vector<HandRecord> RecentHands(std::size_t limit) const;
+    // Writes the whole history as CSV to path. Throws IoError.
+    void ExportHistory(const QString& path) const;
+
+    // The statistics, history and set-aside files that go with a profile's path.
+    static QString StatsPath(const QString& profile);
+    static QString HistoryPath(const QString& profile);
+    static QString SetAsidePath(const QString& profile);
+    // Where the statistics are written before they replace the old file.
+    static QString WritingPath(const QString& profile);
+    // Deletes a profile and, once it is gone, its statistics and history. True when
+    // the profile is gone.
+    static bool DeletePlayerFiles(const QString& profile);
+
+  private:
+    void LoadLifetime();
+    void RepairHistory();
+    void Save();
+    void Append(const HandRecord& record);
+    void TellOnce(const QString& text);
+
+    Tell m_tell;
+    Clock m_clock;
+    HoldAdvisor m_advisor;
+    PerfectPlay m_perfect;
+
+    QString m_profile;
+    QString m_name;
+    PlayerStats m_session;
+    PlayerStats m_lifetime;
+    bool m_told = false;
+
+    // The hand in play, from its deal to its completion.
+    HandRecord m_hand;
+    bool m_dealt = false;
+    bool m_drawn = false;
+    std::int32_t m_loansSinceHand = 0;
+    // Whether this run changed the player's state, so that a bankrupt player saved
+    // with nothing is not declared bankrupt again at every closing.
+    bool m_played = false;
+    std::int32_t m_loadedCash = 0;
+};

@@ -1,0 +1,51 @@
+#pragma once
+#include "stats/statsrecorder.h"
+
+#include <QDialog>
+
+#include <array>
+#include <vector>
+
+class Dialogs;
+class QChartView;
+class QLabel;
+class QPushButton;
+
+// The current player's statistics: this run and the player's whole life side by side,
+// the cash after each of the last 1000 hands with the loans marked, the final hands
+// against perfect play, and the export of the hand history as CSV.
+class StatsWindow : public QDialog {
+    Q_OBJECT
+  public:
+    StatsWindow(const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~StatsWindow() override;
+
+    // Shows the window modally for the recorder's current player.
+    static void ShowFor(const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent = nullptr);
+    // What the recorder tells the player, shown in an information box.
+    static StatsRecorder::Tell TellThrough(Dialogs& dialogs);
+
+    // Fills every figure and chart from the recorder again.
+    void Refresh();
+    // Asks for a file and writes the hand history to it as CSV.
+    void ExportClick();
+
+    // How many hands the cash chart shows at most.
+    static constexpr std::size_t kChartHands = 1000;
+
+  private:
+    struct Figure;
+    void FillCategories();
+    void FillCashChart();
+    void FillCategoryChart();
+
+    const StatsRecorder& m_recorder;
+    Dialogs& m_dialogs;
+    QLabel* m_title = nullptr;
+    std::vector<Figure> m_figures;
+    std::array<std::array<QLabel*, 3>, 10> m_categoryCells{}; // session, all time, perfect play
+    QChartView* m_cashChart = nullptr;
+    QChartView* m_categoryChart = nullptr;
+    QPushButton* m_export = nullptr;
+    QPushButton* m_close = nullptr;
+};

@@ -1,0 +1,89 @@
+#pragma once
+// Plays scripted sessions into a statistics recorder, as the table announces them.
+#include "rules/cards.h"
+#include "stats/handrecord.h"
+#include "stats/statsrecorder.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+inline HandCards Cards(const QString& text) {
+    HandCards cards{};
+    const QStringList parts = text.split(' ', Qt::SkipEmptyParts);
+    if (parts.size() != 5)
+        qFatal("five cards wanted: %s", qPrintable(text));
+    for (int i = 0; i < 5; ++i) {
+        cards[i] = static_cast<std::uint8_t>(CardFromText(parts[i]));
+        if (cards[i] == 0)
+            qFatal("no card: %s", qPrintable(parts[i]));
+    }
+    return cards;
+}
+
+inline HandHolds Holds(const QString& mask) {
+    HandHolds held{};
+    for (int i = 0; i < 5; ++i)
+        held[i] = mask[i] == '1' ? 1 : 0;
+    return held;
+}
+
+inline const QDateTime kStart = QDateTime(QDate(2026, 12, 16), QTime(5, 20, 0), Qt::UTC);
+
+// Plays the events of a session into the recorder with the real evaluator and pay
+// table, keeping the cash and loans as the table would. Script steps, split by ';':
+//   hand <stake> | <dealt> | <held mask> | <drawn> [| declined|won|lost]
+//   loan
+//   settle <loans before> <loans after> [bankrupt]
+struct ScriptedTable {
+    StatsRecorder& recorder;
+    std::int32_t cash = 5000;
+    std::int32_t loans = 0;
+
+    void Play(const QString& script) {
+        for (const QString& step : script.split(';', Qt::SkipEmptyParts)) {
+            const QStringList f = step.trimmed().split(" | ");
+            const QStringList words = f[0].split(' ');
+            if (words[0] == "loan") {
+                Loan();
+            } else if (words[0] == "settle") {
+                loans = words[2].toInt();
+                recorder.LoansSettled(words[1].toInt(), loans, cash, words.value(3) == "bankrupt");
+            } else {
+                Hand(words[1].toInt(), Cards(f[1]), Holds(f[2]), Cards(f[3]), f.value(4));
+            }
+        }
+    }
+
+    void Loan() {
+        cash += 1000;
+        ++loans;
+        recorder.LoanTaken(cash, loans);
+    }
+
+    // doubleUp: "declined", "won" or "lost" for a win; returns the hand's category.
+    HandCategory Hand(std::int32_t stake, const HandCards& dealt, const HandHolds& held,
+                      const HandCards& drawn, const QString& doubleUp) {
+        cash -= stake;
+        recorder.HandDealt(dealt, stake);
+        recorder.HoldChanged(held);
+        ::Hand hand;
+        hand.Cards = drawn;
+        hand.Derive();
+        const HandCategory category = hand.EvaluateHand();
+        std::int32_t win = Payout(category, stake);
+        recorder.HandDrawn(drawn, held, category, win);
+        if (win != 0) {
+            recorder.DoubleUpOffered(win);
+            if (doubleUp == "declined") {
+                recorder.DoubleUpDeclined(win);
+            } else {
+                const std::int32_t after = doubleUp == "won" ? win * 2 : 0;
+                recorder.DoubleUpPlayed(win, after);
+                win = after;
+            }
+        }
+        cash += win;
+        recorder.HandCompleted(win, cash, loans);
+        return category;
+    }
+};

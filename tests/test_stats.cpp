@@ -1,0 +1,407 @@
+#include "rules/cards.h"
+#include "stats/handrecord.h"
+#include "stats/playerstats.h"
+#include "stats/statsrecorder.h"
+#include "statsplay.h"
+#include "files.h"
+#include "store/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+
+namespace {
+
+// A recorder with a clock a minute further at every reading, and the texts it told.
+struct Fixture {
+    QTemporaryDir dir;
+    QStringList told;
+    int minutes = 0;
+    StatsRecorder recorder{[this](const QString& text) { told << text; },
+                           [this] { return kStart.addSecs(60 * minutes++); }};
+    ScriptedTable table{recorder};
+    QString profile = dir.filePath("Ann.qnt");
+
+    Fixture() {
+        PutFile(profile, "[Name]\r\nAnn\r\n[Money]\r\n5000\r\n[Loans]\r\n0\r\n");
+        recorder.PlayerLoaded(profile, "Ann", 5000, 0);
+    }
+};
+
+QString Counts(const PlayerStats& s) {
+    QStringList parts;
+    for (const auto c : s.categories)
+        parts << QString::number(c);
+    return parts.join(' ');
+}
+
+const QString kNothingHand = "hand 250 | 2s 5h 9d Jc Kh | 00000 | 3s 6h 8d Tc Ah";
+const QString kJacksHand = "hand 100 | Js Jh 3d 7c 9s | 11000 | Js Jh 4d 8c Ts | declined";
+const QString kTwoPairHand = "hand 100 | 4s 4h 9d 9c Ks | 11110 | 4s 4h 9d 9c Qh | declined";
+const QString kFlushHand = "hand 1000 | 2h 5h 9h Jh Kc | 11110 | 2h 5h 9h Jh Qh | declined";
+const QString kTripsHand = "hand 500 | 7s 7h 7d 2c 9s | 11100 | 7s 7h 7d 3c 4s | declined";
+const QString kRoyalHand = "hand 50 | Ah Kh Qh Jh 2c | 11110 | Ah Kh Qh Jh Th | declined";
+
+} // namespace
+
+class TestStats : public QObject {
+    Q_OBJECT
+  private slots:
+    void recorderTotals_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<qint64>("staked");
+        QTest::addColumn<qint64>("paid");
+        QTest::addColumn<double>("returnPercent"); // -1: none
+        QTest::addColumn<QString>("categories");
+        QTest::addColumn<int>("biggestWin");
+        QTest::addColumn<int>("bestCategory");
+        QTest::addColumn<QString>("doubles"); // offered taken won lost net
+        QTest::addColumn<QString>("loans");   // taken repaid bankruptcies
+
+        QTest::newRow("no hands") << "" << 0LL << 0LL << -1.0 << "0 0 0 0 0 0 0 0 0 0" << 0 << -1
+                                  << "0 0 0 0 0"
+                                  << "0 0 0";
+        QTest::newRow("one losing hand")
+            << kNothingHand << 250LL << 0LL << 0.0 << "1 0 0 0 0 0 0 0 0 0" << 0 << 0 << "0 0 0 0 0"
+            << "0 0 0";
+        QTest::newRow("jacks give the stake back")
+            << kJacksHand << 100LL << 100LL << 100.0 << "0 1 0 0 0 0 0 0 0 0" << 100 << 1 << "1 0 0 0 0"
+            << "0 0 0";
+        QTest::newRow("mixed stakes")
+            << kNothingHand + ";" + kTwoPairHand + ";" + kFlushHand + ";" + kTripsHand << 1850LL << 6700LL
+            << 6700.0 / 18.5 << "1 0 1 1 0 1 0 0 0 0" << 5000 << 5 << "3 0 0 0 0"
+            << "0 0 0";
+        QTest::newRow("double-up won and lost: the return counts the pay table only")
+            << kTwoPairHand.chopped(8) + "won;" + kTripsHand.chopped(8) + "lost" << 600LL << 1700LL
+            << 1700.0 / 6 << "0 0 1 1 0 0 0 0 0 0" << 400 << 3 << "2 2 1 1 -1300"
+            << "0 0 0";
+        QTest::newRow("royal flush pays flat") << kRoyalHand << 50LL << 1000000LL << 2000000.0
+                                               << "0 0 0 0 0 0 0 0 0 1" << 1000000 << 9 << "1 0 0 0 0"
+                                               << "0 0 0";
+        QTest::newRow("loans taken and two repaid")
+            << "loan;loan;" + kNothingHand + ";settle 2 0" << 250LL << 0LL << 0.0 << "1 0 0 0 0 0 0 0 0 0"
+            << 0 << 0 << "0 0 0 0 0"
+            << "2 2 0";
+        QTest::newRow("bankrupt after playing")
+            << "loan;loan;loan;" + kNothingHand + ";settle 3 3 bankrupt" << 250LL << 0LL << 0.0
+            << "1 0 0 0 0 0 0 0 0 0" << 0 << 0 << "0 0 0 0 0"
+            << "3 0 1";
+    }
+    void recorderTotals() {
+        QFETCH(QString, script);
+        QFETCH(qint64, staked);
+        QFETCH(qint64, paid);
+        QFETCH(double, returnPercent);
+        QFETCH(QString, categories);
+        QFETCH(int, biggestWin);
+        QFETCH(int, bestCategory);
+        QFETCH(QString, doubles);
+        QFETCH(QString, loans);
+        Fixture f;
+        f.table.Play(script);
+
+        // This run and the player's life agree after a first session, and the life's
+        // figures survive a reload from the file.
+        StatsRecorder reloaded({});
+        reloaded.PlayerLoaded(f.profile, "Ann", 0, 0);
+        for (const PlayerStats* s : {&f.recorder.Session(), &f.recorder.Lifetime(), &reloaded.Lifetime()}) {
+            qint64 hands = 0;
+            for (const QString& count : categories.split(' '))
+                hands += count.toLongLong();
+            QCOMPARE(qint64(s->hands), hands);
+            QCOMPARE(qint64(s->staked), staked);
+            QCOMPARE(qint64(s->paid), paid);
+            if (returnPercent < 0)
+                QVERIFY(!s->ReturnPercent());
+            else
+                QCOMPARE(*s->ReturnPercent(), returnPercent);
+            QCOMPARE(Counts(*s), categories);
+            QCOMPARE(s->biggestWin, biggestWin);
+            QCOMPARE(s->bestCategory, bestCategory);
+            QCOMPARE(QString("%1 %2 %3 %4 %5")
+                         .arg(s->doubleOffered)
+                         .arg(s->doubleTaken)
+                         .arg(s->doubleWon)
+                         .arg(s->doubleLost)
+                         .arg(s->doubleNet),
+                     doubles);
+            QCOMPARE(QString("%1 %2 %3").arg(s->loansTaken).arg(s->loansRepaid).arg(s->bankruptcies), loans);
+        }
+        QVERIFY(reloaded.Session() == PlayerStats{});
+        QCOMPARE(f.told, QStringList());
+    }
+
+    // A player saved bankrupt with nothing is declared bankrupt again at every closing;
+    // that is one bankruptcy, not one a run.
+    void bankruptcyCountedOnce() {
+        Fixture f;
+        f.table.Play("loan;loan;loan;" + kNothingHand + ";settle 3 3 bankrupt");
+        QCOMPARE(f.recorder.Lifetime().bankruptcies, std::int64_t(1));
+        f.recorder.PlayerLoaded(f.profile, "Ann", 0, 3);
+        f.recorder.LoansSettled(3, 3, 0, true);
+        QCOMPARE(f.recorder.Lifetime().bankruptcies, std::int64_t(1));
+        // With cash left from an earlier run the closing does count.
+        f.recorder.PlayerLoaded(f.profile, "Ann", 600, 3);
+        f.recorder.LoansSettled(3, 3, 0, true);
+        QCOMPARE(f.recorder.Lifetime().bankruptcies, std::int64_t(2));
+    }
+
+    void lifetimeAddsUpAcrossRuns() {
+        Fixture f;
+        f.table.Play(kJacksHand + ";" + kFlushHand);
+        f.recorder.PlayerLoaded(f.profile, "Ann", f.table.cash, 0);
+        QCOMPARE(f.recorder.Session().hands, std::int64_t(0));
+        f.table.Play(kTripsHand);
+        QCOMPARE(f.recorder.Session().hands, std::int64_t(1));
+        QCOMPARE(f.recorder.Session().staked, std::int64_t(500));
+        QCOMPARE(f.recorder.Lifetime().hands, std::int64_t(3));
+        QCOMPARE(f.recorder.Lifetime().staked, std::int64_t(1600));
+        QCOMPARE(f.recorder.Lifetime().bestCategory, kFlush);
+        // The best hand keeps the first time it was reached.
+        QCOMPARE(f.recorder.Lifetime().bestTime, kStart.addSecs(60));
+        QCOMPARE(CardsText(f.recorder.Lifetime().bestCards), "2h 5h 9h Jh Qh");
+        QCOMPARE(f.recorder.RecentHands(100).size(), std::size_t(3));
+        QCOMPARE(f.recorder.RecentHands(2).front().stake, 1000);
+    }
+
+    void advisorCostAndPerfectShares() {
+        Fixture f;
+        // Hands are told apart by their stake.
+        const std::map<std::int32_t, HoldAdvice> advice{{100, {120.0, 120.0, true}},
+                                                        {500, {600.0, 450.0, false}},
+                                                        {1000, {1300.0, 1299.9999999999, true}}};
+        f.recorder.SetHoldAdvisor([&](const HandCards&, const HandHolds&, std::int32_t stake) {
+            return advice.count(stake) ? std::optional(advice.at(stake)) : std::nullopt;
+        });
+        f.table.Play(kJacksHand + ";" + kTripsHand + ";" + kFlushHand + ";" + kNothingHand);
+        const PlayerStats& s = f.recorder.Lifetime();
+        QCOMPARE(s.advisedHands, std::int64_t(3));
+        QCOMPARE(s.advisedStaked, std::int64_t(1600));
+        QCOMPARE(s.bestHolds, std::int64_t(2));
+        QCOMPARE(s.holdCost, 150.0);
+        QCOMPARE(*s.HoldCostPercent(), 100.0 * 150 / 1600);
+        const auto history = f.recorder.RecentHands(10);
+        QCOMPARE(history[1].bestValue, std::optional(600.0));
+        QCOMPARE(history[1].chosenValue, std::optional(450.0));
+        QCOMPARE(history[2].chosenValue, std::optional(1300.0));
+        QVERIFY(!history[3].bestValue && !history[3].chosenValue);
+        QVERIFY(!PlayerStats{}.HoldCostPercent());
+
+        // Perfect play's shares are weighed by the hands played at each stake.
+        f.table.Play(kNothingHand);
+        auto perfect = [](std::int32_t stake) -> std::optional<CategoryShares> {
+            CategoryShares shares{};
+            shares[0] = stake == 250 ? 0.5 : 0.6;
+            shares[1] = 1 - shares[0];
+            return shares;
+        };
+        // Stakes 100, 500, 1000 once each and 250 twice.
+        const auto weighed = s.PerfectShares(perfect);
+        QVERIFY(weighed);
+        QCOMPARE((*weighed)[0], (3 * 0.6 + 2 * 0.5) / 5);
+        QCOMPARE((*weighed)[1], (3 * 0.4 + 2 * 0.5) / 5);
+        QVERIFY(!s.PerfectShares([](std::int32_t) { return std::optional<CategoryShares>(); }));
+        QVERIFY(!PlayerStats{}.PerfectShares(perfect));
+    }
+
+    void csvRoundTrip() {
+        Fixture f;
+        f.recorder.SetHoldAdvisor([](const HandCards&, const HandHolds&, std::int32_t stake) {
+            return stake == 50 ? std::optional(HoldAdvice{49.75, 12.5, false}) : std::nullopt;
+        });
+        f.table.Play(kRoyalHand.chopped(8) + "won;loan;" + kNothingHand + ";" + kJacksHand.chopped(8) +
+                     "lost");
+        const QString csv = f.dir.filePath("export.csv");
+        f.recorder.ExportHistory(csv);
+        const QByteArray bytes = FileBytes(csv);
+        const QList<QByteArray> lines = bytes.split('\n');
+        QCOMPARE(lines.size(), 5); // header, three hands, nothing after the last line end
+        QCOMPARE(lines[0], "time,stake,dealt,held,drawn,category,hand,win,double_up,win_after_double_up,"
+                           "best_hold_value,chosen_hold_value,cash,loans,loans_taken\r");
+        QCOMPARE(lines[1], "2026-12-16T05:20:00Z,50,Ah Kh Qh Jh 2c,Ah Kh Qh Jh,Ah Kh Qh Jh Th,9,Royal Flush,"
+                           "1000000,won,2000000,49.75,12.50,2004950,0,0\r");
+        QCOMPARE(lines[2],
+                 "2026-12-16T05:21:00Z,250,2s 5h 9d Jc Kh,,3s 6h 8d Tc Ah,0,Nothing,0,,0,,,2005700,1,1\r");
+        QCOMPARE(lines[3],
+                 "2026-12-16T05:22:00Z,100,Js Jh 3d 7c 9s,Js Jh,Js Jh 4d 8c Ts,1,Jacks or Better,100,"
+                 "lost,0,,,2005600,1,0\r");
+
+        // Read back, the export gives the hands as recorded.
+        const std::vector<HandRecord> back = ParseHistory(bytes);
+        QCOMPARE(back.size(), std::size_t(3));
+        HandRecord royal;
+        royal.time = kStart;
+        royal.stake = 50;
+        royal.dealt = Cards("Ah Kh Qh Jh 2c");
+        royal.held = Holds("11110");
+        royal.drawn = Cards("Ah Kh Qh Jh Th");
+        royal.category = kRoyalFlush;
+        royal.win = 1000000;
+        royal.doubleUp = HandRecord::DoubleUp::Won;
+        royal.winAfterDouble = 2000000;
+        royal.bestValue = 49.75;
+        royal.chosenValue = 12.5;
+        royal.cash = 2004950;
+        QVERIFY(back[0] == royal);
+        QCOMPARE(back[1].loansTaken, 1);
+        QCOMPARE(back[1].held, HandHolds{});
+        QVERIFY(back[2].doubleUp == HandRecord::DoubleUp::Lost);
+        QVERIFY(back == f.recorder.RecentHands(10));
+    }
+
+    void damagedHistoryLines_data() {
+        QTest::addColumn<QByteArray>("damage");
+        const QByteArray good =
+            "2026-12-16T06:00:00Z,250,2s 5h 9d Jc Kh,,3s 6h 8d Tc Ah,0,Nothing,0,,0,,,4750,0,0";
+        QTest::newRow("torn line at the end") << good.left(40);
+        QTest::newRow("line end torn off") << good + "\r";
+        QTest::newRow("a column missing") << good.left(good.lastIndexOf(',')) + "\r\n";
+        QTest::newRow("a card that is none") << QByteArray(good).replace("Jc", "Jx") + "\r\n";
+        QTest::newRow("a held card not dealt") << QByteArray(good).replace(",,3s", ",Ac,3s") + "\r\n";
+        QTest::newRow("a category out of range")
+            << QByteArray(good).replace(",0,Nothing", ",10,Nothing") + "\r\n";
+        QTest::newRow("a bad time") << QByteArray(good).replace("T06", "X06") + "\r\n";
+        QTest::newRow("binary junk") << QByteArray("\0\xff\r\n", 4);
+    }
+    // A damaged line is left out and the hands around it are kept; a torn end is cut
+    // off at the next load so the next hand starts a line of its own.
+    void damagedHistoryLines() {
+        QFETCH(QByteArray, damage);
+        Fixture f;
+        f.table.Play(kJacksHand);
+        const QString history = StatsRecorder::HistoryPath(f.profile);
+        PutFile(history, FileBytes(history) + damage);
+        QCOMPARE(f.recorder.RecentHands(10).size(), std::size_t(1));
+        f.recorder.PlayerLoaded(f.profile, "Ann", f.table.cash, 0);
+        f.table.Play(kFlushHand);
+        const auto hands = f.recorder.RecentHands(10);
+        QCOMPARE(hands.size(), std::size_t(2));
+        QCOMPARE(hands[0].stake, 100);
+        QCOMPARE(hands[1].stake, 1000);
+        QCOMPARE(f.told, QStringList());
+    }
+
+    void damagedStatsFileSetAside_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        Fixture good;
+        good.table.Play(kJacksHand + ";" + kRoyalHand);
+        const QByteArray whole = FileBytes(StatsRecorder::StatsPath(good.profile));
+        QVERIFY(ParseStats(whole));
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut short") << whole.left(whole.size() / 2);
+        QTest::newRow("end line missing") << whole.left(whole.indexOf("end"));
+        QTest::newRow("other title") << QByteArray(whole).replace("statistics 1", "statistics 9");
+        QTest::newRow("a word for a number") << QByteArray(whole).replace("hands=2", "hands=two");
+        QTest::newRow("categories not adding up") << QByteArray(whole).replace("hands=2", "hands=3");
+        QTest::newRow("a figure twice")
+            << QByteArray(whole).replace("loans=", "hands=2 150 1000100\r\nloans=");
+        QTest::newRow("best hand with a bad card") << QByteArray(whole).replace("Th", "1h");
+        QTest::newRow("binary junk") << QByteArray("\x7f\x45LF\0\0\xff", 7);
+    }
+    // The file is set aside under another name, the player is told once, fresh figures
+    // begin and are saved; the profile is never touched.
+    void damagedStatsFileSetAside() {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString profile = dir.filePath("Bo Lee.qnt");
+        const QByteArray profileBytes = "[Name]\r\nBo Lee\r\n[Money]\r\n4750\r\n[Loans]\r\n1\r\n";
+        PutFile(profile, profileBytes);
+        PutFile(StatsRecorder::StatsPath(profile), bytes);
+        QStringList told;
+        StatsRecorder recorder([&](const QString& text) { told << text; });
+        ScriptedTable table{recorder, 4750, 1};
+        recorder.PlayerLoaded(profile, "Bo Lee", 4750, 1);
+
+        QCOMPARE(told, QStringList{"The statistics of Bo Lee could not be read. They were set aside as "
+                                   "\"Bo Lee.qnb\", and new statistics begin now."});
+        QCOMPARE(FileBytes(dir.filePath("Bo Lee.qnb")), bytes);
+        QVERIFY(!QFile::exists(StatsRecorder::StatsPath(profile)));
+        QVERIFY(recorder.Lifetime() == PlayerStats{});
+
+        table.Play(kNothingHand + ";" + kJacksHand);
+        QCOMPARE(told.size(), 1);
+        const auto saved = ParseStats(FileBytes(StatsRecorder::StatsPath(profile)));
+        QVERIFY(saved);
+        QCOMPARE(saved->hands, std::int64_t(2));
+        QCOMPARE(FileBytes(profile), profileBytes);
+    }
+
+    // A history that cannot be written is told once; the figures go on being kept.
+    void unwritableHistoryToldOnce() {
+        Fixture f;
+        QVERIFY(QDir().mkdir(StatsRecorder::HistoryPath(f.profile)));
+        f.table.Play(kNothingHand + ";" + kJacksHand + ";" + kTripsHand);
+        QCOMPARE(
+            f.told,
+            QStringList{"The hand history of Ann could not be saved (Is a directory). The game goes on."});
+        const auto saved = ParseStats(FileBytes(StatsRecorder::StatsPath(f.profile)));
+        QVERIFY(saved);
+        QCOMPARE(saved->hands, std::int64_t(3));
+    }
+
+    // Any name the profile's file can carry, the statistics' files can carry too.
+    void longestNameSaves() {
+        QTemporaryDir dir;
+        const QString name(251, QLatin1Char('n'));
+        const QString profile = dir.filePath(name + ".qnt");
+        PutFile(profile, "[Name]\r\n" + name.toLatin1() + "\r\n[Money]\r\n5000\r\n[Loans]\r\n0\r\n");
+        QStringList told;
+        StatsRecorder recorder([&](const QString& text) { told << text; });
+        ScriptedTable table{recorder};
+        recorder.PlayerLoaded(profile, name, 5000, 0);
+        table.Play(kJacksHand + ";" + kTripsHand);
+        QCOMPARE(told, QStringList());
+        QCOMPARE(ParseStats(FileBytes(StatsRecorder::StatsPath(profile)))->hands, std::int64_t(2));
+        QCOMPARE(recorder.RecentHands(10).size(), std::size_t(2));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+    }
+
+    void deletePlayerFiles() {
+        QTemporaryDir dir;
+        const QStringList ann{"Ann.qnt", "Ann.qns", "Ann.qnh", "Ann.qnb", "Ann.qnw"};
+        const QStringList others{"Anna.qnt", "Anna.qns", "Anna.qnh", "Ann.qnt.qns", "Ann.txt"};
+        for (const QString& name : ann + others)
+            PutFile(dir.filePath(name), "x");
+        QVERIFY(StatsRecorder::DeletePlayerFiles(dir.filePath("Ann.qnt")));
+        QDir folder(dir.path());
+        QCOMPARE(folder.entryList(QDir::Files, QDir::Name),
+                 QStringList({"Ann.qnt.qns", "Ann.txt", "Anna.qnh", "Anna.qns", "Anna.qnt"}));
+
+        // A profile that stays keeps its statistics too.
+        QVERIFY(folder.mkpath("Cy.qnt/inside"));
+        PutFile(dir.filePath("Cy.qns"), "x");
+        QVERIFY(!StatsRecorder::DeletePlayerFiles(dir.filePath("Cy.qnt")));
+        QVERIFY(QFile::exists(dir.filePath("Cy.qns")));
+    }
+
+    void resetClearsEverything() {
+        Fixture f;
+        f.table.Play(kJacksHand + ";loan;" + kFlushHand);
+        PutFile(StatsRecorder::SetAsidePath(f.profile), "old");
+        f.recorder.PlayerReset(5000, 0);
+        for (const QString& path :
+             {StatsRecorder::StatsPath(f.profile), StatsRecorder::HistoryPath(f.profile),
+              StatsRecorder::SetAsidePath(f.profile)})
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        QVERIFY(QFile::exists(f.profile));
+        QVERIFY(f.recorder.Session() == PlayerStats{});
+        QVERIFY(f.recorder.Lifetime() == PlayerStats{});
+        QVERIFY(f.recorder.RecentHands(10).empty());
+        // A hand open across the reset is not recorded; the next one starts afresh.
+        f.recorder.HandDealt(Cards("2s 5h 9d Jc Kh"), 250);
+        f.recorder.PlayerReset(5000, 0);
+        f.recorder.HandDrawn(Cards("2s 5h 9d Jc Kh"), Holds("11111"), kNothing, 0);
+        f.recorder.HandCompleted(0, 4750, 0);
+        QVERIFY(f.recorder.RecentHands(10).empty());
+        f.table.Play(kTripsHand);
+        QCOMPARE(f.recorder.Lifetime().hands, std::int64_t(1));
+        QCOMPARE(f.recorder.RecentHands(10).size(), std::size_t(1));
+        QCOMPARE(f.told, QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStats)
+#include "test_stats.moc"

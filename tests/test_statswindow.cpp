@@ -1,0 +1,227 @@
+#include "fakes.h"
+#include "statsplay.h"
+#include "ui/stats/statswindow.h"
+
+#include <QApplication>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <random>
+
+namespace {
+
+// Shares of the final hands under perfect play, as the strategy engine will give them
+// (rounded figures stand in for it here).
+const CategoryShares kPerfect{0.5455, 0.2146, 0.1293, 0.0745, 0.0112,
+                              0.0110, 0.0115, 0.0024, 0.0001, 0.0000248};
+
+// A session from a seeded generator: random deals, holds and draws at changing stakes,
+// with double-ups of every outcome and a loan every hundred hands, tallied by the test as it goes.
+struct Session {
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    int minutes = 0;
+    StatsRecorder recorder{StatsWindow::TellThrough(dialogs),
+                           [this] { return kStart.addSecs(60 * minutes++); }};
+    ScriptedTable table{recorder};
+    QString profile = dir.filePath("Ann.qnt");
+    std::int64_t staked = 0;
+    std::int64_t paid = 0;
+    std::array<int, 10> counts{};
+    std::vector<int> loanHands; // 1-based hand numbers the loans came before
+
+    Session() {
+        recorder.SetHoldAdvisor([](const HandCards& dealt, const HandHolds&, std::int32_t stake) {
+            // Every third deal (by its first card) the hold is the best one.
+            const bool best = dealt[0] % 3 == 0;
+            return std::optional(HoldAdvice{stake * 1.0, best ? stake * 1.0 : stake * 0.75, best});
+        });
+        recorder.SetPerfectPlay([](std::int32_t) { return std::optional(kPerfect); });
+        table.cash = 20000;
+        recorder.PlayerLoaded(profile, "Ann", table.cash, 0);
+    }
+
+    void Play(int hands, unsigned seed) {
+        std::mt19937 random(seed);
+        auto card = [&] {
+            return static_cast<std::uint8_t>(std::uniform_int_distribution<int>(1, 52)(random));
+        };
+        const QStringList doubles{"declined", "won", "lost"};
+        for (int i = 0; i < hands; ++i) {
+            // A loan after every hundred hands, as a player short of cash might take it.
+            if (recorder.Lifetime().hands % 100 == 99) {
+                table.Loan();
+                loanHands.push_back(static_cast<int>(recorder.Lifetime().hands) + 1);
+            }
+            // The table takes no bet above the cash.
+            const std::int32_t stake =
+                std::min<std::int32_t>(50 * (1 + static_cast<int>(random() % 10)), table.cash / 50 * 50);
+            if (stake <= 0)
+                return;
+            HandCards dealt{};
+            for (auto& c : dealt)
+                do
+                    c = card();
+                while (std::count(dealt.begin(), dealt.end(), c) > 1);
+            // The cards of a pair or better are held, others now and then.
+            HandHolds held{};
+            HandCards drawn = dealt;
+            for (int p = 0; p < 5; ++p) {
+                const auto sameValue = [&](std::uint8_t c) { return CardValue(c) == CardValue(dealt[p]); };
+                held[p] = std::count_if(dealt.begin(), dealt.end(), sameValue) > 1 || random() % 4 == 0;
+                if (!held[p])
+                    do
+                        drawn[p] = card();
+                    while (std::count(drawn.begin(), drawn.end(), drawn[p]) > 1);
+            }
+            const HandCategory category = table.Hand(stake, dealt, held, drawn, doubles[random() % 3]);
+            staked += stake;
+            paid += Payout(category, stake);
+            ++counts[category];
+        }
+    }
+};
+
+QString Text(const QWidget& window, const QString& name) {
+    const auto* label = window.findChild<QLabel*>(name);
+    return label ? label->text() : "<no " + name + ">";
+}
+
+} // namespace
+
+class TestStatsWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void figuresMatchThePlay() {
+        Session s;
+        s.Play(60, 1);
+        const std::int64_t earlierHands = 60;
+        s.recorder.PlayerLoaded(s.profile, "Ann", s.table.cash, s.table.loans);
+        const std::int64_t stakedBefore = s.staked;
+        s.Play(240, 2);
+        StatsWindow window(s.recorder, s.dialogs);
+
+        QCOMPARE(Text(window, "title"), "Statistics of Ann");
+        QCOMPARE(Text(window, "handsSession"), "240");
+        QCOMPARE(Text(window, "handsLife"), QString::number(earlierHands + 240));
+        QCOMPARE(Text(window, "stakedSession"), QString::number(s.staked - stakedBefore) + " $");
+        QCOMPARE(Text(window, "stakedLife"), QString::number(s.staked) + " $");
+        QCOMPARE(Text(window, "paidLife"), QString::number(s.paid) + " $");
+        const double percent = 100.0 * s.paid / s.staked;
+        QCOMPARE(Text(window, "returnLife"), QString::number(percent, 'f', percent >= 10 ? 1 : 2) + " %");
+        QCOMPARE(Text(window, "loansLife"), QString("%1 / 0").arg(s.loanHands.size()));
+        for (HandCategory c = kNothing; c <= kRoyalFlush; ++c) {
+            const QString cell = Text(window, QString("category%1_2").arg(c));
+            QVERIFY2(cell.startsWith(QString::number(s.counts[c]) + " ("), qPrintable(cell));
+        }
+        QCOMPARE(Text(window, "category0_3"), "54.5 %");
+        QCOMPARE(Text(window, "category9_3"), "0.0025 %");
+        QVERIFY(Text(window, "holdCostLife").endsWith(" %)"));
+
+        // The cash after each hand, with the loans marked where they were taken.
+        const QChart* cash = window.findChild<QChartView*>("cashChart")->chart();
+        const auto* line = qobject_cast<QLineSeries*>(cash->series().value(0));
+        const auto* loans = qobject_cast<QScatterSeries*>(cash->series().value(1));
+        QVERIFY(line && loans);
+        QCOMPARE(line->count(), 300);
+        QCOMPARE(line->at(299).y(), double(s.table.cash));
+        QVERIFY(!s.loanHands.empty());
+        QCOMPARE(loans->count(), int(s.loanHands.size()));
+        for (int i = 0; i < loans->count(); ++i)
+            QCOMPARE(loans->at(i).x(), double(s.loanHands[i]));
+
+        // The final hands against perfect play, in percent.
+        const QChart* categories = window.findChild<QChartView*>("categoryChart")->chart();
+        const auto* bars = qobject_cast<QHorizontalBarSeries*>(categories->series().value(0));
+        QVERIFY(bars);
+        QCOMPARE(bars->count(), 2);
+        QCOMPARE(bars->barSets()[0]->at(kNothing), 100.0 * s.counts[kNothing] / 300);
+        QCOMPARE(bars->barSets()[1]->at(kTwoPair), 100 * kPerfect[kTwoPair]);
+
+        // It fits a 1024 x 768 screen with room for a title bar; the picture is kept
+        // for a look.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.width() <= 1024 && window.height() <= 768 - 40);
+        const QString shot = QDir(QUINTREL_SHOT_DIR).filePath("stats.png");
+        QVERIFY(QDir().mkpath(QUINTREL_SHOT_DIR));
+        QVERIFY(window.grab().save(shot));
+        QCOMPARE(s.dialogs.boxes.size(), 0);
+    }
+
+    void beforeAnyHand() {
+        Session s;
+        s.recorder.SetPerfectPlay({});
+        StatsWindow window(s.recorder, s.dialogs);
+        QCOMPARE(Text(window, "handsLife"), "0");
+        QCOMPARE(Text(window, "returnLife"), "-");
+        QCOMPARE(Text(window, "bestHandLife"), "-");
+        QCOMPARE(Text(window, "category0_3"), "-");
+        const QChart* categories = window.findChild<QChartView*>("categoryChart")->chart();
+        QCOMPARE(qobject_cast<QHorizontalBarSeries*>(categories->series().value(0))->count(), 1);
+    }
+
+    void exportHistory() {
+        Session s;
+        s.Play(25, 3);
+        StatsWindow window(s.recorder, s.dialogs);
+        auto* button = window.findChild<QPushButton*>("btExport");
+        const QString csv = s.dir.filePath("out.csv");
+
+        s.dialogs.saves = {std::nullopt};
+        button->click();
+        QCOMPARE(s.dialogs.Texts("save"), QStringList{QDir::homePath() + "/Ann hands.csv|CSV files (*.csv)"});
+        QVERIFY(!QFile::exists(csv));
+
+        s.dialogs.saves = {csv};
+        button->click();
+        const QByteArray bytes = FileBytes(csv);
+        QVERIFY(bytes.startsWith(CsvHeader() + "\r\n"));
+        QCOMPARE(bytes.count('\n'), 26);
+        QVERIFY(ParseHistory(bytes) == s.recorder.RecentHands(100));
+
+        s.dialogs.saves = {s.dir.filePath("no such folder/out.csv")};
+        button->click();
+        QCOMPARE(s.dialogs.Texts("error"), QStringList{"No such file or directory."});
+    }
+
+    // The recorder speaks to the player through the boxes: a damaged file is told once.
+    void damagedFileToldInABox() {
+        Session s;
+        s.Play(3, 4);
+        PutFile(StatsRecorder::StatsPath(s.profile), "junk");
+        s.recorder.PlayerLoaded(s.profile, "Ann", s.table.cash, s.table.loans);
+        s.Play(3, 5);
+        QCOMPARE(s.dialogs.Texts("info"),
+                 QStringList{"The statistics of Ann could not be read. They were set aside "
+                             "as \"Ann.qnb\", and new statistics begin now."});
+        StatsWindow window(s.recorder, s.dialogs);
+        QCOMPARE(Text(window, "handsLife"), "3");
+    }
+
+    void showForIsModalAndCloses() {
+        Session s;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<StatsWindow*>(QApplication::activeModalWidget());
+            seen = window != nullptr;
+            if (window)
+                window->findChild<QPushButton*>("btClose")->click();
+        });
+        StatsWindow::ShowFor(s.recorder, s.dialogs);
+        QVERIFY(seen);
+    }
+};
+
+QTEST_MAIN(TestStatsWindow)
+#include "test_statswindow.moc"
