@@ -584,7 +584,8 @@ class TestTable : public QObject {
         QCOMPARE(t.Shown(4), QString("4500 $"));
         const QStringList errors = t.fakes.dialogs.Texts("error");
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().contains("could not be saved after this hand"), qPrintable(errors.first()));
+        QVERIFY2(errors.first().contains("Your profile could not be saved. Play goes on"),
+                 qPrintable(errors.first()));
         QVERIFY(t.fakes.dialogs.Texts("confirm").isEmpty());
 
         t.fakes.dialogs.boxes.clear();

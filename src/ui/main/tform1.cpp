@@ -59,9 +59,10 @@ QString LoansText(std::int32_t loans) {
 TForm1::TForm1(const Services& services, const QString& programDir, QWidget* parent)
     : QWidget(parent), m_model(*services.random), ProgramDir(programDir), DataDir(ChooseDataDir(programDir)),
       m_services(services), m_autosave([this](const IoError& error) {
-          m_services.dialogs->Error(error.BoxText() + "\n\nYour profile could not be saved after this hand. "
-                                                      "Play goes on, and the game tries again after every "
-                                                      "hand and when it closes.");
+          m_services.dialogs->Error(error.BoxText() +
+                                    "\n\nYour profile could not be saved. Play goes on, and "
+                                    "the game tries again after every hand and loan and "
+                                    "when it closes.");
       }) {
     m_model.AddListener(&m_autosave);
     setObjectName("Form1");
