@@ -46,12 +46,25 @@ QFont TableFont(int pixelSize, bool bold = true, const char* family = "Times New
 constexpr int kFirstNameLabel = 13;
 constexpr int kFirstAmountLabel = 22;
 constexpr int kRowTops[9] = {224, 200, 176, 152, 128, 104, 80, 56, 32};
+// The player box's name, cash and loans start 16 pixels in and end 8 pixels short of
+// its right edge (145 pixels wide); a longer text is cut to fit.
+constexpr int kPlayerTextWidth = 145 - 16 - 8;
+
+QString LoansText(std::int32_t loans) {
+    return loans == 1 ? QStringLiteral("1 loan") : QString("%1 loans").arg(loans);
+}
 
 } // namespace
 
 TForm1::TForm1(const Services& services, const QString& programDir, QWidget* parent)
     : QWidget(parent), m_model(*services.random), ProgramDir(programDir), DataDir(ChooseDataDir(programDir)),
-      m_services(services) {
+      m_services(services), m_autosave([this](const IoError& error) {
+          m_services.dialogs->Error(error.BoxText() +
+                                    "\n\nYour profile could not be saved. Play goes on, and "
+                                    "the game tries again after every hand and loan and "
+                                    "when it closes.");
+      }) {
+    m_model.AddListener(&m_autosave);
     setObjectName("Form1");
     setWindowTitle("Quintrel");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -66,6 +79,7 @@ TForm1::TForm1(const Services& services, const QString& programDir, QWidget* par
 }
 
 TForm1::~TForm1() {
+    m_model.RemoveListener(&m_autosave);
     if (m_services.music)
         m_services.music->SetNotify({});
 }
@@ -231,10 +245,10 @@ bool TForm1::FormShow() {
 }
 
 void TForm1::ShowPlayer() {
-    SetLabelText(Label[2], PlayerName);
-    SetLabelText(Label[4], QString::number(Cash) + " $");
+    SetLabelTextWithin(Label[2], PlayerName, kPlayerTextWidth);
+    SetLabelTextWithin(Label[4], QString::number(Cash) + " $", kPlayerTextWidth);
     const qint64 owed = qint64{Loans} * 1100;
-    SetLabelText(Label[6], QString("%1 = %2 $").arg(Loans).arg(owed));
+    SetLabelTextWithin(Label[6], QString("%1 = %2 $").arg(Loans).arg(owed), kPlayerTextWidth);
     SetTextColour(Label[6], Loans > 0 ? kRed : kBlack);
 }
 
@@ -560,10 +574,28 @@ bool TForm1::FormClose() {
         WritePlayer(false, PlayerName);
     } catch (const IoError& error) {
         ShowIoError(error);
-        return false;
+        if (!QuitWithoutSaving())
+            return false;
     }
     m_services.cards->Release();
     return true;
+}
+
+bool TForm1::QuitWithoutSaving() {
+    const PlayerRecord& stored = m_autosave.Stored();
+    QString question = "Your profile could not be saved. Quit without saving this session?\n\n";
+    if (stored.cash == Cash && stored.loans == Loans)
+        question += QString("(Nothing would be lost: the profile already holds %1 $ and %2.)")
+                        .arg(Cash)
+                        .arg(LoansText(Loans));
+    else
+        question += QString("(The table's %1 $ and %2 would be lost: the profile stays at %3 $ and %4, as "
+                            "last saved.)")
+                        .arg(Cash)
+                        .arg(LoansText(Loans))
+                        .arg(stored.cash)
+                        .arg(LoansText(stored.loans));
+    return m_services.dialogs->Confirm(question);
 }
 
 int TForm1::ExecModal(QDialog* window) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "rules/table.h"
+#include "store/autosave.h"
 #include "ui/services.h"
 
 #include <QPixmap>
@@ -155,10 +156,15 @@ class TForm1 : public QWidget {
     QLabel* MakeLabel(int number, int left, int top, int pixelSize, QWidget* parent);
     QPushButton* MakeButton(const char* name, const QString& caption, QRect geometry, int pixelSize);
     void RunClosePending();
+    // After the closing could not write the profile: asks whether to quit all the same,
+    // naming what would be lost. True for Yes.
+    bool QuitWithoutSaving();
     // Shows one of the table's windows modally and gives the keyboard back to the table.
     int ExecModal(QDialog* window);
 
     Services m_services;
+    // Writes the profile after every hand and loan; registered with the model.
+    AutoSave m_autosave;
     TPlayers* m_players = nullptr;
     TForm2* m_options = nullptr;
     TForm3* m_double = nullptr;
