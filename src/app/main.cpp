@@ -32,8 +32,11 @@ int main(int argc, char** argv) {
     TForm4 form4(form1);
     form1.SetWindows(&players, &form2, &form3, &form4);
 
-    form1.show();
+    // The table shows itself once the splash and the chooser are done and its displays
+    // filled; until then the closing splash is no last window that ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
     if (!form1.FormShow())
         return 0;
+    QApplication::setQuitOnLastWindowClosed(true);
     return app.exec();
 }
