@@ -61,16 +61,31 @@ wait_until 10 faces_dealt || fail "no five 2x card faces after the deal: $(cards
 read -r -a dealt < <(cards2x "$WORK/table.ppm")
 note "dealt ${dealt[*]}"
 
-# The whole first card, corners included: the 2x picture laid on what the screen shows
-# there changes no pixel; the ordinary picture stretched twice does.
+# The whole first card: the 2x picture laid on the felt beside the card gives every
+# pixel the screen shows there, exactly where the picture is opaque and within the
+# rounding of blending (1 %) at its anti-aliased round corners; the ordinary picture
+# stretched twice does not.
 x=$(sx "${CARD_LEFTS[0]}") y=$(sy "$CARD_TOP")
+felt=$(pixel "$WORK/table.ppm" $((x - 2)) $((y + CARD_H / 2)))
+[[ $felt == "#008000" ]] || fail "the felt beside the first card is $felt"
 convert "$WORK/table.ppm" -crop "${CARD_W}x${CARD_H}+$x+$y" +repage "$WORK/card.png"
-differ() { compare -metric AE "$WORK/card.png" "$1" null: 2>&1 || true; }
-convert "$WORK/card.png" "$CARDS_DIR/CARD_${dealt[0]}@2x.png" -composite "$WORK/sharp.png"
-convert "$WORK/card.png" \( "$CARDS_DIR/CARD_${dealt[0]}.png" -filter point -resize 200% \) -composite "$WORK/stretched.png"
-sharp=$(differ "$WORK/sharp.png") stretched=$(differ "$WORK/stretched.png")
-note "card ${dealt[0]}: $sharp pixels differ from the 2x picture, $stretched from the stretched one"
-[[ $sharp == 0 ]] || fail "the card on screen is not the 2x picture: $sharp pixels differ"
+differ() { compare -metric AE -fuzz "$2" "$WORK/card.png" "$1" null: 2>&1 || true; }
+convert -size "${CARD_W}x${CARD_H}" "xc:$felt" "$CARDS_DIR/CARD_${dealt[0]}@2x.png" -composite -depth 8 "$WORK/sharp.png"
+convert -size "${CARD_W}x${CARD_H}" "xc:$felt" \( "$CARDS_DIR/CARD_${dealt[0]}.png" -filter point -resize 200% \) \
+    -composite -depth 8 "$WORK/stretched.png"
+# The picture is opaque inside its corner radius.
+inner="$((CARD_W - 2 * INSET))x$((CARD_H - 2 * INSET))+$INSET+$INSET"
+opaque=$(convert "$CARDS_DIR/CARD_${dealt[0]}@2x.png" -crop "$inner" +repage -alpha extract -format '%[fx:minima]' info:)
+[[ $opaque == 1 ]] || fail "the 2x picture is not opaque inside its corners"
+exact=$(compare -metric AE "$WORK/card.png" "$WORK/sharp.png" null: 2>&1 || true)
+inside=$(convert "$WORK/card.png" "$WORK/sharp.png" -crop "$inner" +repage miff:- | compare -metric AE - null: 2>&1 || true)
+sharp=$(differ "$WORK/sharp.png" 1%) stretched=$(differ "$WORK/stretched.png" 1%)
+note "card ${dealt[0]} against its 2x picture: $inside pixels differ inside the corners, $exact in all (rounding at" \
+    "the corners), $sharp beyond 1 %; against the stretched picture: $stretched beyond 1 %"
+[[ $inside == 0 && $sharp == 0 ]] || {
+    cp "$WORK/card.png" "$WORK/sharp.png" "$OUT_DIR/"
+    fail "the card on screen is not the 2x picture: $inside pixels differ inside, $sharp beyond 1 %"
+}
 ((stretched > 0)) || fail "the stretched picture cannot be told from the 2x one"
 
 keep 'table@2x' "$WORK/table.ppm" -crop "$((640 * SCALE))x$((480 * SCALE))+$(sx 0)+$(sy 0)" +repage

@@ -10,6 +10,7 @@
 #   sudo bash tests/e2e/installed_package.sh build/quintrel_1.0_amd64.deb build/tools/deck/cards /tmp/shots
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 require_tools
+load_card_signatures
 [[ $(id -u) == 0 ]] || { echo "SKIP: needs root (apt and a new user)"; exit 77; }
 command -v apt-get >/dev/null || { echo "SKIP: no apt on this machine"; exit 77; }
 DEB=$(realpath "$GAME_DIR")
@@ -84,7 +85,6 @@ shot "$WORK/table.ppm"
 keep installed-table "$WORK/table.ppm"
 
 # --- one hand: deal, draw, and any win declined ---------------------------------------
-load_card_signatures
 calibrate_terminate_box
 click_panel "$DEAL_X" "$DEAL_Y"
 settle_hand decline_double
