@@ -239,12 +239,16 @@ bet_box() { signature "$1" $((PANEL_X + 480)) $((PANEL_Y + 224)) 105 24; }
 
 # Card pictures are recognised by the inside of the picture (the corners of a card
 # are transparent and show the table), matched against the deck's own pictures.
+# load_card_signatures [CARD4C_]: the faces of the four-colour set instead (the backs
+# are the same in both).
 declare -A CARD_BY_SIGNATURE=()
 load_card_signatures() {
-    local files=() code name sig
-    for code in $(seq 1 54); do files+=("$CARDS_DIR/CARD_$code.png"); done
+    local files=() code name sig faces=${1:-CARD_}
+    CARD_BY_SIGNATURE=()
+    for code in $(seq 1 52); do files+=("$CARDS_DIR/$faces$code.png"); done
+    files+=("$CARDS_DIR/CARD_53.png" "$CARDS_DIR/CARD_54.png")
     while read -r name sig; do
-        CARD_BY_SIGNATURE[$sig]=${name#CARD_}
+        CARD_BY_SIGNATURE[$sig]=${name##*_}
     done < <(convert "${files[@]}" -alpha off -crop 61x86+5+5 +repage -format '%t %#\n' info:)
     ((${#CARD_BY_SIGNATURE[@]} == 54)) || fail "the 54 card pictures in $CARDS_DIR are not all different"
 }
