@@ -9,6 +9,7 @@
 #include "ui/main/tform1.h"
 #include "ui/widgets.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -472,6 +473,59 @@ class TestTable : public QObject {
         // Nothing of the table itself changed.
         QCOMPARE(t.form->DealStep, std::uint8_t{0});
         QCOMPARE(t.form->Cash, 5000);
+    }
+
+    // What a screen reader reads: the cards as they lie and are held, the player box,
+    // the lit pay-table row, and names for the controls whose text says too little.
+    void accessibleTexts() {
+        Table t;
+        t.fakes.dialogs.confirmAnswers = {false}; // no double-up
+        auto name = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        auto description = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+        };
+        auto cards = [&] {
+            QStringList names;
+            for (auto* image : t.form->Image)
+                names << name(image);
+            return names;
+        };
+        QCOMPARE(cards(), (QStringList{"Card 1: face down", "Card 2: face down", "Card 3: face down",
+                                       "Card 4: face down", "Card 5: face down"}));
+        QCOMPARE(name(t.form->GroupBox1), QString("Player: Ann, cash 5000 $, loans 0"));
+        QCOMPARE(description(t.form->GroupBox2), QString("No row lit"));
+        QCOMPARE(name(t.form->Edit1), QString("Your bet"));
+        QCOMPARE(name(t.form->SpeedButton1), QString("Deal"));
+
+        t.fakes.random.Queue("KS QH 7D TC AS");
+        t.form->SpeedButton1Click();
+        QCOMPARE(name(t.form->GroupBox1), QString("Player: Ann, cash 4750 $, loans 0"));
+        t.form->ImageClick(0);
+        t.form->ImageClick(1);
+        QCOMPARE(cards(),
+                 (QStringList{"Card 1: king of spades, held", "Card 2: queen of hearts, held",
+                              "Card 3: 7 of diamonds", "Card 4: 10 of clubs", "Card 5: ace of spades"}));
+        t.form->ImageClick(1); // released again
+        QCOMPARE(name(t.form->Image[1]), QString("Card 2: queen of hearts"));
+        t.form->ImageClick(1);
+
+        t.fakes.random.Queue("KD QC 2H");
+        t.form->SpeedButton1Click();
+        QCOMPARE(cards(),
+                 (QStringList{"Card 1: king of spades, held", "Card 2: queen of hearts, held",
+                              "Card 3: king of diamonds", "Card 4: queen of clubs", "Card 5: 2 of hearts"}));
+        QCOMPARE(description(t.form->GroupBox2), QString("Lit: Two Pair"));
+        QCOMPARE(name(t.form->GroupBox1), QString("Player: Ann, cash 5250 $, loans 0"));
+
+        // The next deal clears the lit row and the holds.
+        t.fakes.random.Queue("2S 3S 4D 9C JH");
+        t.form->SpeedButton1Click();
+        QCOMPARE(description(t.form->GroupBox2), QString("No row lit"));
+        QCOMPARE(name(t.form->Image[0]), QString("Card 1: 2 of spades"));
+        t.form->SpeedButton2Click();
+        QCOMPARE(name(t.form->GroupBox1), QString("Player: Ann, cash 6000 $, loans 1"));
     }
 
     // The window announces play through its model, in the order of the hand.

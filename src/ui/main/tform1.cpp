@@ -4,6 +4,7 @@
 #include "media/musicdevice.h"
 #include "media/soundcues.h"
 #include "rules/money.h"
+#include "rules/spoken.h"
 #include "store/datafolder.h"
 #include "store/playerfile.h"
 #include "store/settingsfile.h"
@@ -188,6 +189,20 @@ void TForm1::BuildControls() {
         *targets[i] = MakeButton(kButtons[i].name, kButtons[i].caption, QRect(40 + 96 * i, 440, 81, 22), 15);
         connect(*targets[i], &QPushButton::clicked, this, kButtons[i].handler);
     }
+    NameControls();
+}
+
+void TForm1::NameControls() {
+    Edit1->setAccessibleName("Your bet");
+    UpDown1->setAccessibleName("Change the bet");
+    UpDown1->setAccessibleDescription("Up and Down arrow keys");
+    GroupBox2->setAccessibleName("Pay table");
+    GroupBox2->setAccessibleDescription(SpokenLitRow(kNothing));
+    for (int i = 0; i < 5; ++i) {
+        Image[i]->setAccessibleDescription(QString("Key %1 holds or releases the card").arg(i + 1));
+        Label[8 + i]->setAccessibleName(QString("Card %1 held").arg(i + 1));
+    }
+    UpdateCardNames();
 }
 
 void TForm1::SetWindows(TPlayers* players, TForm2* options, TForm3* doubleUp, TForm4* about) {
@@ -245,6 +260,7 @@ bool TForm1::FormShow() {
 }
 
 void TForm1::ShowPlayer() {
+    GroupBox1->setAccessibleName(SpokenPlayer(PlayerName.left(256), Cash, Loans));
     SetLabelTextWithin(Label[2], PlayerName, kPlayerTextWidth);
     SetLabelTextWithin(Label[4], QString::number(Cash) + " $", kPlayerTextWidth);
     const qint64 owed = qint64{Loans} * 1100;
@@ -270,20 +286,39 @@ void TForm1::HighlightPayRow(int category) {
     if (category == 0) {
         for (int n = kFirstNameLabel; n <= 30; ++n)
             SetTextColour(Label[n], kBlack);
+        GroupBox2->setAccessibleDescription(SpokenLitRow(kNothing));
         return;
     }
     if (category < 1 || category > 9)
         return;
+    GroupBox2->setAccessibleDescription(SpokenLitRow(category));
     SetTextColour(Label[kFirstNameLabel + category - 1], kRed);
     SetTextColour(Label[kFirstAmountLabel + category - 1], kRed);
 }
 
 void TForm1::ShowCardBacks() {
-    for (ClickImage* image : Image) {
-        image->setPixmap(CardPicture(AltCards ? kAltBackCard : kBackCard));
-        if (!image->pixmap().isNull())
-            image->resize(image->pixmap().deviceIndependentSize().toSize());
+    for (int i = 0; i < 5; ++i) {
+        ShowCard(i, AltCards ? kAltBackCard : kBackCard);
+        if (!Image[i]->pixmap().isNull())
+            Image[i]->resize(Image[i]->pixmap().deviceIndependentSize().toSize());
     }
+}
+
+void TForm1::ShowCard(int position, int code) {
+    m_shown[position] = code;
+    Image[position]->setPixmap(CardPicture(code));
+    Image[position]->setAccessibleName(SpokenCard(position, code, Held[position] != 0));
+}
+
+void TForm1::RedrawCards() {
+    for (int i = 0; i < 5; ++i)
+        if (m_shown[i] != 0)
+            ShowCard(i, m_shown[i]);
+}
+
+void TForm1::UpdateCardNames() {
+    for (int i = 0; i < 5; ++i)
+        Image[i]->setAccessibleName(SpokenCard(i, m_shown[i], Held[i] != 0));
 }
 
 void TForm1::PlaySoundEffect(const QString& name) {
@@ -317,7 +352,7 @@ void TForm1::DealCards() {
     // The pause after the fifth position runs whether or not that card was replaced.
     for (int i = 0; i < 5; ++i) {
         if (!Held[i]) {
-            Image[i]->setPixmap(CardPicture(hand.Cards[i]));
+            ShowCard(i, hand.Cards[i]);
             PlaySoundEffect("card");
             if (i < 4)
                 Pause(0.1);
@@ -395,6 +430,7 @@ void TForm1::SpeedButton1Click() {
 void TForm1::ShowHolds() {
     for (int i = 0; i < 5; ++i)
         Label[8 + i]->setVisible(Held[i] != 0);
+    UpdateCardNames();
 }
 
 void TForm1::ImageClick(int position) {

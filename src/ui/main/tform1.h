@@ -100,6 +100,9 @@ class TForm1 : public QWidget {
     void StopMusic();
     // A fresh picture "CARD_<code>" from the card library; null when it holds none.
     QPixmap CardPicture(int code);
+    // Fetches the pictures of the cards on the table again, e.g. after the library
+    // switched between its standard and four-colour faces.
+    void RedrawCards();
     // A uniform card code 1..52 from the one generator.
     int RandomCard();
     // The bet the bet text shows, 0 when it shows no number.
@@ -153,6 +156,12 @@ class TForm1 : public QWidget {
     void BuildControls();
     // The "Held" marks as the holds stand.
     void ShowHolds();
+    // Shows the picture of card code (1..54) at position 0..4.
+    void ShowCard(int position, int code);
+    // The cards' names for a screen reader, as they lie and as they are held.
+    void UpdateCardNames();
+    // Gives each control a name for a screen reader where its own text says too little.
+    void NameControls();
     QLabel* MakeLabel(int number, int left, int top, int pixelSize, QWidget* parent);
     QPushButton* MakeButton(const char* name, const QString& caption, QRect geometry, int pixelSize);
     void RunClosePending();
@@ -175,4 +184,6 @@ class TForm1 : public QWidget {
     bool m_closePending = false;
     bool m_closing = false;
     bool m_closed = false;
+    // The card code each position shows (a back's code until the first deal).
+    std::array<int, 5> m_shown{};
 };
