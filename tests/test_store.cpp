@@ -609,7 +609,7 @@ class TestStore : public QObject {
 
         QVERIFY(QDir().mkpath(folder));
         save.HandCompleted(500, 6250, 2);
-        QCOMPARE(GetBytes(path), JoinLines(PlayerLines({"Ann", 6250, 2})));
+        QCOMPARE(FileBytes(path), JoinLines(PlayerLines({"Ann", 6250, 2})));
         QCOMPARE(save.Stored().cash, 6250);
         QCOMPARE(save.Stored().loans, 2);
         QCOMPARE(reports.size(), 1);
