@@ -3,6 +3,7 @@
 #include "media/cardlibrary.h"
 #include "media/musicdevice.h"
 #include "media/soundcues.h"
+#include "scriptedrandom.h"
 #include "ui/platform.h"
 #include "ui/services.h"
 
@@ -13,12 +14,6 @@
 
 #include <deque>
 #include <functional>
-#include <random>
-
-// Card code from "AS", "TH", "2C": ranks A 2..9 T J Q K, suits S H D C (runs 0..3).
-inline int CardCode(const QString& card) {
-    return QString("SHDC").indexOf(card[1]) * 13 + QString("A23456789TJQK").indexOf(card[0]) + 1;
-}
 
 // Writes a file whole, or stops the test program.
 inline void PutFile(const QString& path, const QByteArray& bytes) {
@@ -102,29 +97,6 @@ class FakePacer : public Pacer {
         if (onPause)
             onPause(pauses.size() - 1);
     }
-};
-
-// Scripted values first (0..51), then a seeded generator.
-class ScriptedRandom : public RandomSource {
-  public:
-    explicit ScriptedRandom(unsigned seed = 1) : m_engine(seed) {}
-    std::deque<int> script;
-    int Next() override {
-        if (!script.empty()) {
-            const int v = script.front();
-            script.pop_front();
-            return v;
-        }
-        return std::uniform_int_distribution<int>(0, 51)(m_engine);
-    }
-    // Queue the cards of a hand, as "AS KD ...".
-    void Queue(const QString& cards) {
-        for (const QString& c : cards.split(' ', Qt::SkipEmptyParts))
-            script.push_back(CardCode(c) - 1);
-    }
-
-  private:
-    std::mt19937 m_engine;
 };
 
 // Records what was handed to the desktop; with `fail` the desktop has no handler.

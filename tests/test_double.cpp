@@ -39,7 +39,6 @@ using CloseRequest = std::function<void(TForm3&)>;
 void AddCloseRows() {
     QTest::addColumn<CloseRequest>("request");
     QTest::newRow("Close button") << CloseRequest([](TForm3& f) { f.Button3->click(); });
-    QTest::newRow("Escape") << CloseRequest([](TForm3& f) { QTest::keyClick(&f, Qt::Key_Escape); });
     QTest::newRow("system close") << CloseRequest([](TForm3& f) { f.close(); });
     QTest::newRow("reject") << CloseRequest([](TForm3& f) { f.reject(); });
     QTest::newRow("accept") << CloseRequest([](TForm3& f) { f.accept(); });
@@ -241,6 +240,31 @@ class TestDouble : public QObject {
             QCOMPARE(rig.fakes.sound.played, Rig::Cues(won ? "data" : "ouch"));
             QCOMPARE(rig.Shown(), QString("CARD_%1").arg(CardCode(won ? "9H" : "8C")));
         }
+    }
+
+    // Escape closes no window of the game: neither before Start, nor during the flip,
+    // nor once the outcome stands.
+    void escapeIsIgnored() {
+        Rig rig;
+        rig.fakes.random.Queue("2S 3H 4D 5C 9H");
+        bool openAfterEscape = false;
+        rig.fakes.pacer.onPause = [&](int index) {
+            if (index == 1) {
+                QTest::keyClick(&rig.form, Qt::Key_Escape);
+                openAfterEscape = rig.form.isVisible();
+            }
+        };
+        rig.form.show();
+        QTest::keyClick(&rig.form, Qt::Key_Escape);
+        QVERIFY(rig.form.isVisible());
+        rig.form.Button1->click();
+        QVERIFY(openAfterEscape);
+        QVERIFY(rig.form.isVisible());
+        QTest::keyClick(&rig.form, Qt::Key_Escape);
+        QVERIFY(rig.form.isVisible());
+        QCOMPARE(rig.table.Win, 1000);
+        rig.form.Button3->click();
+        QVERIFY(!rig.form.isVisible());
     }
 
     void eachShowingStartsAfresh() {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -113,6 +114,51 @@ class TestPlayers : public QObject {
         QCOMPARE(c.players->Button3->text(), QString("&Delete"));
         const QRect frame = c.players->frameGeometry();
         QCOMPARE(frame.center(), c.players->screen()->geometry().center());
+    }
+
+    // OK and Delete are enabled exactly while an entry is selected, also when a click on
+    // the empty part of the list or a Ctrl+click on the entry clears the selection.
+    void buttonsFollowTheSelection() {
+        Chooser c;
+        c.Put("Ann.qnt", kFreshAnn);
+        c.players->show();
+        c.Click("Ann.qnt");
+        QVERIFY(c.OkEnabled());
+        QVERIFY(c.DeleteEnabled());
+        const QRect row = c.players->FileListBox1->visualItemRect(c.Entry("Ann.qnt"));
+        QTest::mouseClick(c.players->FileListBox1->viewport(), Qt::LeftButton, {},
+                          QPoint(row.center().x(), row.bottom() + 60));
+        QVERIFY(c.players->FileListBox1->selectedItems().isEmpty());
+        QVERIFY(!c.OkEnabled());
+        QVERIFY(!c.DeleteEnabled());
+        c.Click("Ann.qnt");
+        QVERIFY(c.OkEnabled());
+        QTest::mouseClick(c.players->FileListBox1->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          row.center());
+        QVERIFY(c.players->FileListBox1->selectedItems().isEmpty());
+        QVERIFY(!c.OkEnabled());
+        QVERIFY(!c.DeleteEnabled());
+    }
+
+    // The table appears only once a player is chosen and its displays are filled.
+    void tableAppearsAfterTheChooser() {
+        Chooser c;
+        c.Put("Ann.qnt", kFreshAnn);
+        c.fakes.cards.Load("");
+        c.table->SetWindows(c.players.get(), nullptr, nullptr, nullptr);
+        bool shownDuringChoice = true;
+        QTimer::singleShot(0, c.players.get(), [&] {
+            shownDuringChoice = c.table->isVisible();
+            c.Click("Ann.qnt");
+            c.players->Button1->click();
+            if (c.players->isVisible())
+                c.players->done(-1);
+        });
+        QVERIFY(c.table->FormShow());
+        QVERIFY(!shownDuringChoice);
+        QVERIFY(c.table->isVisible());
+        QCOMPARE(c.table->Label[2]->text(), QString("Ann"));
+        QCOMPARE(c.table->Label[4]->text(), QString("5000 $"));
     }
 
     void emptyFolderOffersOnlyNew() {

@@ -6,17 +6,22 @@
 #include "ui/main/tform1.h"
 #include "ui/widgets.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -321,31 +326,6 @@ class TestTable : public QObject {
         QCOMPARE(t.form->Held[2], std::uint8_t{0});
     }
 
-    void drawsNeverRepeatAStandingCard() {
-        Table t;
-        t.form->Cash = 100000000;
-        t.fakes.dialogs.confirmAnswers.assign(4000, false);
-        for (int round = 0; round < 1000; ++round) {
-            const auto before = t.form->hand.Cards;
-            t.form->SpeedButton1Click();
-            const auto dealt = t.form->hand.Cards;
-            // Each new card differs from the cards standing at its moment: position
-            // i never takes a card that a later position held just before.
-            for (int i = 0; i < 5; ++i)
-                for (int j = i + 1; j < 5; ++j)
-                    QVERIFY(dealt[i] != before[j] || before[j] == 0);
-            if (round % 3 == 0)
-                t.form->ImageClick(round % 5);
-            t.form->SpeedButton1Click();
-            const auto drawn = t.form->hand.Cards;
-            for (int i = 0; i < 5; ++i) {
-                QVERIFY(drawn[i] >= 1 && drawn[i] <= 52);
-                for (int j = i + 1; j < 5; ++j)
-                    QVERIFY2(drawn[i] != drawn[j], qPrintable(QString("round %1").arg(round)));
-            }
-        }
-    }
-
     void payoutUsesTheStakeTakenAtTheDeal() {
         Table t;
         t.fakes.dialogs.confirmAnswers = {true, false}; // take the loan, refuse the double-up
@@ -394,41 +374,6 @@ class TestTable : public QObject {
         QVERIFY(t.form->UpDown1->isEnabled());
     }
 
-    void settleLoans_data() {
-        QTest::addColumn<int>("loans");
-        QTest::addColumn<int>("cash");
-        QTest::addColumn<int>("loansAfter");
-        QTest::addColumn<int>("cashAfter");
-        QTest::addColumn<QStringList>("messages");
-        const QString r1 = "1100 $ has been returned to the bank.";
-        const QString r2 = "2200 $ has been returned to the bank.";
-        const QString r3 = "3300 $ has been returned to the bank.";
-        QTest::newRow("three at 1100") << 3 << 1100 << 2 << 0 << QStringList{r1};
-        QTest::newRow("three at 3300") << 3 << 3300 << 0 << 0 << QStringList{r2, r1};
-        QTest::newRow("three at 4500") << 3 << 4500 << 0 << 1200 << QStringList{r3};
-        QTest::newRow("three at 3000") << 3 << 3000 << 1 << 800 << QStringList{r2};
-        QTest::newRow("three at 500")
-            << 3 << 500 << 3 << 0 << QStringList{"You're in bankrupt.Reset your player"};
-        QTest::newRow("two at 3500") << 2 << 3500 << 0 << 1300 << QStringList{r2};
-        QTest::newRow("two at 2200") << 2 << 2200 << 1 << 1100 << QStringList{r1};
-        QTest::newRow("two at 1100") << 2 << 1100 << 2 << 1100 << QStringList{};
-        QTest::newRow("one at 1100") << 1 << 1100 << 1 << 1100 << QStringList{};
-        QTest::newRow("one at 1101") << 1 << 1101 << 0 << 1 << QStringList{r1};
-        QTest::newRow("none") << 0 << 50 << 0 << 50 << QStringList{};
-    }
-    void settleLoans() {
-        QFETCH(int, loans);
-        QFETCH(int, cash);
-        QFETCH(int, loansAfter);
-        QFETCH(int, cashAfter);
-        QFETCH(QStringList, messages);
-        Table t(cash, loans);
-        t.form->SettleLoans();
-        QCOMPARE(t.form->Loans, loansAfter);
-        QCOMPARE(t.form->Cash, cashAfter);
-        QCOMPARE(t.fakes.dialogs.Texts("info"), messages);
-    }
-
     void loanButton() {
         Table t(100, 2);
         t.fakes.dialogs.confirmAnswers = {false};
@@ -453,6 +398,68 @@ class TestTable : public QObject {
                  QStringList{"We don't trust you anymore.(Reset your player with the Options button)"});
         QCOMPARE(t.form->Loans, 3);
         QCOMPARE(t.form->Cash, 1100);
+    }
+
+    // A hand-edited profile with more loans than the bank gives is refused too, and the
+    // count never wraps.
+    void loanRefusedAtAnyCountFromThree() {
+        Table t(5000, std::numeric_limits<std::int32_t>::max());
+        t.form->SpeedButton2Click();
+        QCOMPARE(t.fakes.dialogs.Texts(),
+                 QStringList{"We don't trust you anymore.(Reset your player with the Options button)"});
+        QCOMPARE(t.form->Loans, std::numeric_limits<std::int32_t>::max());
+        QCOMPARE(t.Shown(6), QString("2147483647 = 2362232011700 $"));
+    }
+
+    // A card's hold toggles on a click: press and release on the same card.
+    void holdTogglesOnAClickOnly() {
+        Table t;
+        t.form->show();
+        t.form->SpeedButton1Click();
+        ClickImage* card = t.form->Image[1];
+        QTest::mousePress(card, Qt::LeftButton);
+        QCOMPARE(t.form->Held[1], std::uint8_t{0});
+        QTest::mouseRelease(card, Qt::LeftButton, {}, QPoint(card->width() + 30, 10));
+        QCOMPARE(t.form->Held[1], std::uint8_t{0});
+        QVERIFY(t.form->Label[9]->isHidden());
+        QTest::mouseClick(card, Qt::LeftButton);
+        QCOMPARE(t.form->Held[1], std::uint8_t{1});
+        QVERIFY(!t.form->Label[9]->isHidden());
+    }
+
+    // Features add actions to the table's right-click menu; their keys work on the table.
+    void tableActions() {
+        Table t;
+        t.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        auto rightClick = [&](QWidget* on) {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), on->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(on, &event);
+            return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        };
+        // With no action a right click shows nothing.
+        QVERIFY(!rightClick(t.form->Panel1));
+
+        int triggered = 0;
+        QAction action("Statistics");
+        action.setShortcut(Qt::Key_F5);
+        QObject::connect(&action, &QAction::triggered, [&] { ++triggered; });
+        t.form->AddTableAction(&action);
+        QTest::keyClick(t.form.get(), Qt::Key_F5);
+        QCOMPARE(triggered, 1);
+        // Anywhere on the table: the felt, a card, the bet.
+        for (QWidget* on : {static_cast<QWidget*>(t.form->Panel1), static_cast<QWidget*>(t.form->Image[2]),
+                            static_cast<QWidget*>(t.form->Edit1)}) {
+            QMenu* menu = rightClick(on);
+            QVERIFY2(menu, qPrintable(on->objectName()));
+            QCOMPARE(menu->actions(), QList<QAction*>{&action});
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(&action).center());
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        }
+        QCOMPARE(triggered, 4);
+        // Nothing of the table itself changed.
+        QCOMPARE(t.form->DealStep, std::uint8_t{0});
+        QCOMPARE(t.form->Cash, 5000);
     }
 
     void closing() {

@@ -1,4 +1,6 @@
 #pragma once
+#include "rules/randomsource.h"
+
 #include <QString>
 
 #include <functional>
@@ -33,14 +35,6 @@ class Pacer {
     // Handles pending events until `seconds` have passed; a length of 0 or less
     // handles none.
     virtual void Pause(double seconds) = 0;
-};
-
-// The one pseudo-random generator, seeded once at start-up.
-class RandomSource {
-  public:
-    virtual ~RandomSource() = default;
-    // A uniform integer 0..51.
-    virtual int Next() = 0;
 };
 
 // The desktop's default handler for documents and links.

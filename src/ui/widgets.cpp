@@ -41,8 +41,18 @@ void BevelPanel::paintEvent(QPaintEvent*) {
 
 void ClickImage::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        emit clicked();
+        m_pressed = true;
     QLabel::mousePressEvent(event);
+}
+
+void ClickImage::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const bool click = m_pressed && rect().contains(event->position().toPoint());
+        m_pressed = false;
+        if (click)
+            emit clicked();
+    }
+    QLabel::mouseReleaseEvent(event);
 }
 
 UpDown::UpDown(QWidget* parent)

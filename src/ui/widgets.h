@@ -23,7 +23,8 @@ class BevelPanel : public QFrame {
     int m_width;
 };
 
-// A picture that can be clicked (the cards, the About picture).
+// A picture that can be clicked (the cards, the About picture): `clicked` comes when the
+// left button is pressed and released on it, so a press dragged off it does nothing.
 class ClickImage : public QLabel {
     Q_OBJECT
   public:
@@ -33,6 +34,10 @@ class ClickImage : public QLabel {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    bool m_pressed = false;
 };
 
 // An up-down spinner attached to a text: a pair of arrow buttons that step a position

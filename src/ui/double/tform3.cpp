@@ -1,11 +1,11 @@
 #include "ui/double/tform3.h"
 
 #include "rules/cards.h"
-#include "rules/money.h"
 #include "ui/main/tform1.h"
 #include "ui/widgets.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -13,8 +13,6 @@
 namespace {
 
 constexpr int kFlips = 5;
-// The lowest winning value of the last card, the ace counting as 14.
-constexpr int kWinningValue = 9;
 
 } // namespace
 
@@ -94,26 +92,20 @@ void TForm3::Button1Click() {
 
     // Five independent cards; the first four are only the flip, the fifth decides.
     m_flipping = true;
-    int value = 0;
+    int code = 0;
     for (int flip = 0; flip < kFlips; ++flip) {
-        const int code = m_table.RandomCard();
+        code = m_table.RandomCard();
         ShowCard(code);
         m_table.PlaySoundEffect("card");
-        value = CardValue(code);
         QCoreApplication::processEvents();
         m_table.Pause(0.1);
     }
-    if (value == 1)
-        value = 14;
-
-    if (value < kWinningValue) {
-        m_table.PlaySoundEffect("ouch");
-        m_table.Win = 0;
-        SetLabelText(Label2, "You get...0$");
-    } else {
+    if (m_table.Model().PlayDoubleUp(code)) {
         m_table.PlaySoundEffect("data");
-        m_table.Win = SaturatingMul(m_table.Win, 2);
         SetLabelText(Label2, QString("You get...%1 $").arg(m_table.Win));
+    } else {
+        m_table.PlaySoundEffect("ouch");
+        SetLabelText(Label2, "You get...0$");
     }
     m_flipping = false;
 
@@ -122,6 +114,15 @@ void TForm3::Button1Click() {
         m_closePending = false;
         QDialog::done(QDialog::Rejected);
     }
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event) {
+    // Escape closes no window of the game: here Close is the way out once Start was pressed.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TForm3::Button3Click() {

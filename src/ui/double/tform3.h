@@ -25,7 +25,7 @@ class TForm3 : public QDialog {
     // True when the window may close: only once the gamble has been started.
     bool FormCloseQuery() const { return Tag != 0; }
 
-    // Every way of ending the dialog (Close, Escape, the system's close) passes here.
+    // Every way of ending the dialog (Close, the system's close) passes here.
     void done(int result) override;
 
     BevelPanel* Panel1 = nullptr;
@@ -37,6 +37,7 @@ class TForm3 : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void ShowCard(int code);

@@ -15,13 +15,16 @@
 #include "ui/player/tplayers.h"
 #include "ui/widgets.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -46,7 +49,7 @@ constexpr int kRowTops[9] = {224, 200, 176, 152, 128, 104, 80, 56, 32};
 } // namespace
 
 TForm1::TForm1(const Services& services, const QString& programDir, QWidget* parent)
-    : QWidget(parent), ProgramDir(programDir), m_services(services) {
+    : QWidget(parent), m_model(*services.random), ProgramDir(programDir), m_services(services) {
     setObjectName("Form1");
     setWindowTitle("Quintrel");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -126,6 +129,8 @@ void TForm1::BuildControls() {
     Edit1->setFont(font());
     Edit1->setGeometry(480, 224, 105, 24);
     Edit1->setFocusPolicy(Qt::NoFocus);
+    // A right click on the bet opens the table's menu, not the text's own.
+    Edit1->setContextMenuPolicy(Qt::NoContextMenu);
     UpDown1 = new UpDown(Panel1);
     UpDown1->setObjectName("UpDown1");
     UpDown1->setGeometry(585, 224, 15, 24);
@@ -211,10 +216,14 @@ bool TForm1::FormShow() {
         ExecModal(m_about);
     if (m_players && ExecModal(m_players) != QDialog::Accepted)
         return false;
+    m_model.AnnouncePlayerLoaded(PlayerFile, PlayerName);
     ShowPlayer();
     Edit1->setText(Cash > 249 ? QStringLiteral("250") : QString::number(Cash));
     ShowPayTable();
     ShowCardBacks();
+    // The table appears only now, its displays filled, after the splash and the chooser.
+    show();
+    activateWindow();
     PlaySoundEffect("trumpet");
     return true;
 }
@@ -279,7 +288,7 @@ QPixmap TForm1::CardPicture(int code) {
 }
 
 int TForm1::RandomCard() {
-    return m_services.random->Next() + 1;
+    return m_model.RandomCard();
 }
 
 std::int32_t TForm1::BetShown() const {
@@ -287,23 +296,9 @@ std::int32_t TForm1::BetShown() const {
 }
 
 void TForm1::DealCards() {
-    // Every card is drawn from all 52 codes until it differs from the cards standing
-    // at that moment in the other four positions; there is no deck.
-    for (int i = 0; i < 5; ++i) {
-        if (Held[i])
-            continue;
-        int code = 0;
-        bool clash = true;
-        while (clash) {
-            code = RandomCard();
-            clash = false;
-            for (int j = 0; j < 5; ++j)
-                clash = clash || (j != i && hand.Cards[j] == code);
-        }
-        hand.Cards[i] = static_cast<std::uint8_t>(code);
-    }
-    // All drawing is done before the first card is turned. The pause after the fifth
-    // position runs whether or not that card was replaced.
+    // All drawing is done before the first card is turned.
+    m_model.DrawCards();
+    // The pause after the fifth position runs whether or not that card was replaced.
     for (int i = 0; i < 5; ++i) {
         if (!Held[i]) {
             Image[i]->setPixmap(CardPicture(hand.Cards[i]));
@@ -313,8 +308,22 @@ void TForm1::DealCards() {
         }
     }
     Pause(0.1);
-    hand.Derive();
 }
+
+namespace {
+
+// The cue of each hand category: a loss, a small win, a big win, the royal.
+const char* CategoryCue(HandCategory category) {
+    if (category == kNothing)
+        return "money";
+    if (category <= kThreeOfAKind)
+        return "wooho";
+    if (category <= kStraightFlush)
+        return "histeric";
+    return "glass";
+}
+
+} // namespace
 
 void TForm1::SpeedButton1Click() {
     if (m_busy || m_closing)
@@ -328,79 +337,64 @@ void TForm1::SpeedButton1Click() {
         }
     } done{this};
 
-    Win = 0;
-    Tag = 1;
-    DealStep = static_cast<std::uint8_t>(DealStep + 1);
-    const std::int32_t bet = BetShown();
-    if (DealStep == 1) {
+    using Click = TableModel::Click;
+    const TableModel::ClickStart start = m_model.BeginDealClick(BetShown());
+    if (start.click != Click::Draw) {
+        // The deal: the pay table black, the spinner locked, the holds cleared.
         HighlightPayRow(0);
         UpDown1->setEnabled(false);
-        Held = {};
-        for (int n = 8; n <= 12; ++n)
-            Label[n]->hide();
-        if (bet <= 0) {
-            m_services.dialogs->Information("You cannot play without bet");
-            DealStep = 0;
-            UpDown1->setEnabled(true);
-            return;
-        }
-        if (bet > Cash) {
-            m_services.dialogs->Information(QString("You don't have %1 $.").arg(bet));
+        ShowHolds();
+    }
+    if (start.click == Click::NoBet || start.click == Click::ShortOfCash) {
+        m_services.dialogs->Information(start.refusal);
+        if (start.click == Click::ShortOfCash)
             Edit1->setText(QString::number(Cash));
-            UpDown1->setEnabled(true);
-            DealStep = 0;
-            return;
-        }
-        // The stake is fixed here; the draw pays on it whatever the bet text shows later.
-        m_stake = bet;
-        Cash = SaturatingAdd(Cash, -bet);
-        ShowPlayer();
-    }
-    DealCards();
-    if (DealStep != 2)
+        UpDown1->setEnabled(true);
         return;
-
-    DealStep = 0;
-    UpDown1->setEnabled(true);
-    const HandCategory category = hand.EvaluateHand();
-    if (category == kNothing)
-        PlaySoundEffect("money");
-    else if (category <= kThreeOfAKind)
-        PlaySoundEffect("wooho");
-    else if (category <= kStraightFlush)
-        PlaySoundEffect("histeric");
-    else
-        PlaySoundEffect("glass");
-    HighlightPayRow(category);
-    Win = Payout(category, m_stake);
-
-    if (Win != 0 && m_services.dialogs->Confirm("Congratulations!Do you want to double up?")) {
-        PlaySoundEffect("crowd");
-        if (m_double)
-            ExecModal(m_double);
     }
-    Cash = SaturatingAdd(Cash, Win);
+    if (start.click == Click::Deal)
+        ShowPlayer();
+    DealCards();
+    const HandCategory category = m_model.EndDealClick();
+    if (start.click == Click::Deal)
+        return; // the hand waits for the draw
+
+    UpDown1->setEnabled(true);
+    PlaySoundEffect(CategoryCue(category));
+    HighlightPayRow(category);
+    if (Win != 0) {
+        m_model.OfferDoubleUp();
+        if (m_services.dialogs->Confirm("Congratulations!Do you want to double up?")) {
+            PlaySoundEffect("crowd");
+            if (m_double)
+                ExecModal(m_double);
+        } else {
+            m_model.DeclineDoubleUp();
+        }
+    }
+    m_model.CompleteHand();
     ShowPlayer();
 }
 
+void TForm1::ShowHolds() {
+    for (int i = 0; i < 5; ++i)
+        Label[8 + i]->setVisible(Held[i] != 0);
+}
+
 void TForm1::ImageClick(int position) {
-    if (m_busy || Tag != 1 || position < 0 || position > 4)
+    if (m_busy || !m_model.ToggleHold(position))
         return;
-    Held[position] ^= 1;
-    QLabel* mark = Label[8 + position];
-    mark->setHidden(!mark->isHidden());
+    ShowHolds();
 }
 
 void TForm1::SpeedButton2Click() {
-    if (Loans == 3) {
-        m_services.dialogs->Information(
-            "We don't trust you anymore.(Reset your player with the Options button)");
+    if (!m_model.MayBorrow()) {
+        m_services.dialogs->Information(TableModel::kLoanRefusal);
         return;
     }
-    if (!m_services.dialogs->Confirm("Do you REALLY want to borrow 1000 $ ? You will pay back 1100 $"))
+    if (!m_services.dialogs->Confirm(TableModel::kLoanQuestion))
         return;
-    Loans += 1;
-    Cash = SaturatingAdd(Cash, 1000);
+    m_model.TakeLoan();
     ShowPlayer();
     // While a hand is open its stake is fixed and the spinner stays locked until the draw.
     if (!HandOpen()) {
@@ -410,38 +404,23 @@ void TForm1::SpeedButton2Click() {
 }
 
 void TForm1::SettleLoans() {
-    const int owed = Loans;
-    auto repay = [this](int loans) {
-        Cash = SaturatingAdd(Cash, -1100 * loans);
-        Loans -= loans;
-        m_services.dialogs->Information(QString("%1 $ has been returned to the bank.").arg(1100 * loans));
-    };
-    switch (owed) {
-    case 1:
-        if (Cash > 1100)
-            repay(1);
-        break;
-    case 2:
-        if (Cash > 2200 && Loans >= 2)
-            repay(2);
-        if (Cash > 1100 && Cash <= 2200 && Loans >= 1)
-            repay(1);
-        break;
-    case 3:
-        if (Cash > 3300 && Loans >= 3)
-            repay(3);
-        if (Cash > 2200 && Cash <= 3300 && Loans >= 2)
-            repay(2);
-        if (Cash >= 1100 && Cash <= 2200 && Loans >= 1)
-            repay(1);
-        if (Cash < 1100 && Loans == 3) {
-            m_services.dialogs->Information("You're in bankrupt.Reset your player");
-            Cash = 0;
-        }
-        break;
-    default:
-        break;
+    for (const QString& message : m_model.SettleLoans())
+        m_services.dialogs->Information(message);
+}
+
+void TForm1::ResetPlayer() {
+    try {
+        WritePlayer(true, PlayerName);
+        ReadPlayer();
+    } catch (const IoError& error) {
+        ShowIoError(error);
+        return;
     }
+    m_model.AnnouncePlayerReset();
+    ShowPlayer();
+    // While a hand is open its stake is fixed and the bet stays locked until the draw.
+    if (!HandOpen())
+        UpDown1->setEnabled(true);
 }
 
 void TForm1::ReadPlayer() {
@@ -486,11 +465,8 @@ void TForm1::WriteSettings(bool defaults) {
     WriteSettingsFile(ProgramDir + "Quintrel.ini", record, defaults, ProgramDir);
 }
 
-void TForm1::ShowIoError(const std::exception& error) {
-    if (const auto* io = dynamic_cast<const IoError*>(&error))
-        m_services.dialogs->Error(io->BoxText());
-    else
-        m_services.dialogs->Error(QString::fromUtf8(error.what()) + ".");
+void TForm1::ShowIoError(const IoError& error) {
+    m_services.dialogs->Error(error.BoxText());
 }
 
 void TForm1::UpDown1Changing() {
@@ -627,6 +603,21 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     m_closed = true;
     event->accept();
+}
+
+void TForm1::AddTableAction(QAction* action) {
+    addAction(action);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    if (actions().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addActions(actions());
+    menu->popup(event->globalPos());
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "rules/cards.h"
+#include "rules/table.h"
 #include "ui/services.h"
 
 #include <QPixmap>
@@ -10,6 +10,8 @@
 #include <cstdint>
 
 class BevelPanel;
+class IoError;
+class QAction;
 class ClickImage;
 class QDialog;
 class QGroupBox;
@@ -22,10 +24,15 @@ class TForm2;
 class TForm3;
 class TForm4;
 
-// The table: the main window and the owner of all game state. The other windows read
-// and change that state through their reference to it.
+// The table: the main window. The game itself (money, loans, the hand and their rules)
+// is the TableModel it holds; the window calls the model's steps and adds the cues,
+// pauses, card pictures and boxes. The fields below keep the game's fixed names for the
+// other windows, as references into the model.
 class TForm1 : public QWidget {
     Q_OBJECT
+    // Declared first: the named fields below refer into it.
+    TableModel m_model;
+
   public:
     // programDir is the program's folder, ending in a separator.
     TForm1(const Services& services, const QString& programDir, QWidget* parent = nullptr);
@@ -44,20 +51,27 @@ class TForm1 : public QWidget {
     QString ProgramDir;
     QString PlayerFile;
     QString PlayerName;
-    std::int32_t Cash = 0;
-    std::int32_t Loans = 0;
-    std::int32_t Win = 0;
+    std::int32_t& Cash = m_model.Cash;
+    std::int32_t& Loans = m_model.Loans;
+    std::int32_t& Win = m_model.Win;
     bool MusicOn = true;
     bool SoundOn = true;
     bool SplashOn = true;
     bool AltCards = true;
     QString MidiFile;
     // 0 until the first click on Deal of the run, then 1: card clicks toggle holds only at 1.
-    int Tag = 0;
+    int& Tag = m_model.Tag;
     // The hand: Deal clicks of the hand in play (0 between hands, 1 after the deal).
-    std::uint8_t DealStep = 0;
-    std::array<std::uint8_t, 5> Held{};
-    Hand hand;
+    std::uint8_t& DealStep = m_model.DealStep;
+    HandHolds& Held = m_model.Held;
+    Hand& hand = m_model.hand;
+
+    // The game, for the other windows and for features that listen to its events.
+    TableModel& Model() { return m_model; }
+    // Adds an action to the menu a right click anywhere on the table opens; its
+    // shortcut works on the table. With no action added a right click shows nothing.
+    // The table does not take ownership.
+    void AddTableAction(QAction* action);
 
     // --- shared routines ---
     void ShowPlayer();
@@ -74,7 +88,10 @@ class TForm1 : public QWidget {
     void ReadSettings();
     void WriteSettings(bool defaults);
     // Shows an input/output error in the error box.
-    void ShowIoError(const std::exception& error);
+    void ShowIoError(const IoError& error);
+    // Reset Player of the Options dialog: the profile rewritten fresh and read back,
+    // the player box redrawn and, between hands, the bet spinner unlocked.
+    void ResetPlayer();
     void StartMusic();
     void StopMusic();
     // A fresh picture "CARD_<code>" from the card library; null when it holds none.
@@ -84,18 +101,14 @@ class TForm1 : public QWidget {
     // The bet the bet text shows, 0 when it shows no number.
     std::int32_t BetShown() const;
     // True between a deal and its draw.
-    bool HandOpen() const { return DealStep != 0; }
+    bool HandOpen() const { return m_model.HandOpen(); }
     const Services& services() const { return m_services; }
 
     // --- event handlers ---
     void SpeedButton1Click();
     void SpeedButton2Click();
-    void ImageClick(int position); // position 0..4, for Image1Click .. Image5Click
-    void Image1Click() { ImageClick(0); }
-    void Image2Click() { ImageClick(1); }
-    void Image3Click() { ImageClick(2); }
-    void Image4Click() { ImageClick(3); }
-    void Image5Click() { ImageClick(4); }
+    // A click on the card at position 0..4 (Image1 .. Image5), or its key 1..5.
+    void ImageClick(int position);
     void UpDown1Changing();
     void UpDown1Click();
     void Edit1Change();
@@ -130,9 +143,12 @@ class TForm1 : public QWidget {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     void BuildControls();
+    // The "Held" marks as the holds stand.
+    void ShowHolds();
     QLabel* MakeLabel(int number, int left, int top, int pixelSize, QWidget* parent);
     QPushButton* MakeButton(const char* name, const QString& caption, QRect geometry, int pixelSize);
     void RunClosePending();
@@ -144,8 +160,6 @@ class TForm1 : public QWidget {
     TForm2* m_options = nullptr;
     TForm3* m_double = nullptr;
     TForm4* m_about = nullptr;
-    // The stake taken at the deal; the draw pays on it.
-    std::int32_t m_stake = 0;
     // True while a Deal click is being handled (cards turning, the double-up): further
     // Deal and card clicks are ignored and a close request waits until it has ended.
     bool m_busy = false;

@@ -135,15 +135,5 @@ void TForm2::Button4Click() {
 void TForm2::Button1Click() {
     if (!m_table.services().dialogs->Confirm("Do you want to clear " + m_table.PlayerName + " ?"))
         return;
-    try {
-        m_table.WritePlayer(true, m_table.PlayerName);
-        m_table.ReadPlayer();
-    } catch (const IoError& error) {
-        m_table.ShowIoError(error);
-        return;
-    }
-    m_table.ShowPlayer();
-    // While a hand is open its stake is fixed and the bet stays locked until the draw.
-    if (!m_table.HandOpen())
-        m_table.UpDown1->setEnabled(true);
+    m_table.ResetPlayer();
 }

@@ -147,8 +147,8 @@ QString TPlayers::SelectedEntry() const {
 }
 
 void TPlayers::FileListBox1Click() {
-    if (!SelectedEntry().isEmpty())
-        SetChoiceEnabled(true);
+    // OK and Delete act on the selected entry: enabled exactly while there is one.
+    SetChoiceEnabled(!SelectedEntry().isEmpty());
 }
 
 void TPlayers::Button1Click() {
