@@ -42,6 +42,7 @@ package: test-deps build
 
 bench: build
 	$(BUILD)/bench/bench_evaluate
+	$(BUILD)/bench/bench_strategy
 	QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy $(BUILD)/bench/bench_table $(BUILD)/game
 
 clean:

@@ -1,0 +1,374 @@
+// quintrel-analyze: the exact values of the 32 holds of a hand, and the return of
+// perfect play over the whole game, from the command line.
+#include "strategy/strategy.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace strategy;
+
+namespace {
+
+constexpr const char* kHelp = R"(Usage:
+  quintrel-analyze hand [--bet N] [--paytable TABLE] [--draw RULE] [--json] CARD CARD CARD CARD CARD
+  quintrel-analyze game [--bet N | --all-bets] [--paytable TABLE] [--draw RULE]
+                        [--simulate HANDS [--seed S]] [--json]
+  quintrel-analyze --help
+
+hand   Lists the 32 ways to hold the five cards, best first: the cards held (or
+       "draw five"), the exact expected payout as a fraction, the same in dollars
+       at the bet, and per dollar bet. Holds of equal value are equally good; they
+       are listed with more cards held first, then by the leftmost card held.
+game   Works out the return of perfect play over every possible deal (payout per
+       dollar bet, as a fraction and a decimal) and how often each hand ends in
+       each row of the pay table. With --simulate, also plays HANDS hands the way
+       the game really deals and reports that long-run return with its standard
+       error.
+
+Cards are a rank 2-9, T, J, Q, K, A and a suit c, d, h, s, e.g. "Ah Kh 7s 2c Td",
+given in table order, left to right: the game's draw depends on where the
+thrown cards lie.
+
+Options:
+  --bet N          The bet. On the quintrel table 50 to 1000 in steps of 50
+                   (default 250, the game's opening bet); on the casino tables a
+                   number of coins, 1 to 1000 (default 1).
+  --all-bets       (game) Every bet of the quintrel table in turn (on the casino
+                   tables the return per coin is the same at every bet).
+  --paytable TABLE quintrel (the game's own, default): 1, 2, 3, 4, 5, 8, 25 and
+                   50 times the bet, the royal flush 1,000,000 $ whatever the bet,
+                   the ace always high; 9/6 or 8/5: the casino's Jacks or Better
+                   tables (1 2 3 4 6 9 25 50 800 and 1 2 3 4 5 8 25 50 800 per
+                   coin), the ace high or low in straights.
+  --draw RULE      game: the game's own draw - each replaced card is drawn from
+                   all 52 until it differs from the four cards standing in the
+                   other places, so a thrown card can come back (default for the
+                   quintrel table); deck: the new cards come from the 47 cards
+                   not dealt (default for the casino tables).
+  --simulate HANDS (game) Also simulate HANDS hands as the game deals, each
+                   played with the best hold.
+  --seed S         (game) Seed of the simulation (default 1).
+  --json           Print one JSON document instead of the text.
+  --help           This text.
+
+Exit status: 0 on success, 2 on bad input (one line on standard error).
+)";
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "quintrel-analyze: %s\n", message.c_str());
+    std::exit(2);
+}
+
+struct Options {
+    std::string command;
+    std::string table = "quintrel";
+    std::optional<std::int64_t> bet;
+    bool allBets = false;
+    std::optional<DrawRule> draw;
+    std::int64_t simulate = 0;
+    std::uint64_t seed = 1;
+    bool json = false;
+    std::vector<std::string> cards;
+};
+
+std::optional<std::int64_t> ParseNumber(const std::string& text, std::int64_t max) {
+    if (text.empty() || text.size() > 18)
+        return std::nullopt;
+    std::int64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n > max)
+        return std::nullopt;
+    return n;
+}
+
+Options Parse(int argc, char** argv) {
+    Options o;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const auto& a : args)
+        if (a == "--help" || a == "-h") {
+            std::fputs(kHelp, stdout);
+            std::exit(0);
+        }
+    if (args.empty())
+        Fail("say hand or game (see --help)");
+    o.command = args[0];
+    if (o.command != "hand" && o.command != "game")
+        Fail("unknown command: " + o.command + " (use hand or game)");
+    auto value = [&](std::size_t& i) -> const std::string& {
+        if (i + 1 >= args.size())
+            Fail(args[i] + " needs a value");
+        return args[++i];
+    };
+    std::string betText;
+    bool seedGiven = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--bet")
+            betText = value(i);
+        else if (a == "--all-bets" && o.command == "game")
+            o.allBets = true;
+        else if (a == "--paytable")
+            o.table = value(i);
+        else if (a == "--draw") {
+            const std::string& rule = value(i);
+            if (rule == "game")
+                o.draw = DrawRule::Game;
+            else if (rule == "deck")
+                o.draw = DrawRule::Deck;
+            else
+                Fail("unknown drawing rule: " + rule + " (use game or deck)");
+        } else if (a == "--simulate" && o.command == "game") {
+            const auto n = ParseNumber(value(i), 10'000'000'000);
+            if (!n || *n == 0)
+                Fail("--simulate needs a number of hands from 1 to 10000000000");
+            o.simulate = *n;
+        } else if (a == "--seed" && o.command == "game") {
+            const auto n = ParseNumber(value(i), INT64_MAX);
+            if (!n)
+                Fail("--seed needs a whole number");
+            o.seed = static_cast<std::uint64_t>(*n);
+            seedGiven = true;
+        } else if (a == "--json")
+            o.json = true;
+        else if (a.size() > 1 && a[0] == '-' && a[1] == '-')
+            Fail("unknown option for " + o.command + ": " + a);
+        else if (o.command == "hand")
+            o.cards.push_back(a);
+        else
+            Fail("unexpected argument: " + a);
+    }
+    const auto table = PayTableNamed(o.table);
+    if (!table)
+        Fail("unknown pay table: " + o.table + " (use quintrel, 9/6 or 8/5)");
+    const bool quintrel = table->name == "quintrel";
+    if (!betText.empty()) {
+        if (o.allBets)
+            Fail("give either --bet or --all-bets");
+        const auto bet = ParseNumber(betText, 1000);
+        if (quintrel && (!bet || *bet < 50 || *bet % 50 != 0))
+            Fail("the bet must be 50 to 1000 in steps of 50: " + betText);
+        if (!quintrel && (!bet || *bet < 1))
+            Fail("the bet must be 1 to 1000 coins: " + betText);
+        o.bet = bet;
+    }
+    if (seedGiven && o.simulate == 0)
+        Fail("--seed goes with --simulate");
+    if (o.command == "hand") {
+        if (o.cards.size() != 5)
+            Fail("five cards needed, " + std::to_string(o.cards.size()) + " given");
+        std::vector<int> seen;
+        for (const auto& c : o.cards) {
+            const auto code = ParseCard(c);
+            if (!code)
+                Fail("no such card: " + c + " (rank 2-9 T J Q K A, suit c d h s, e.g. Ah)");
+            for (int s : seen)
+                if (s == *code)
+                    Fail("card given twice: " + c);
+            seen.push_back(*code);
+        }
+    }
+    return o;
+}
+
+const char* RuleName(DrawRule rule) {
+    return rule == DrawRule::Game ? "game" : "deck";
+}
+
+std::string CategoryName(int category) {
+    return category == 0 ? "Nothing" : PayRowName(category);
+}
+
+std::string Decimal(double v, int places) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", places, v);
+    return text;
+}
+
+std::string BetText(std::int64_t bet, const char* unit) {
+    const std::string u = unit;
+    return std::to_string(bet) + " " + (u == "coin" && bet != 1 ? "coins" : u);
+}
+
+std::string JsonString(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string HeldCards(const Cards5& cards, HoldMask held, bool json) {
+    std::string out;
+    for (int i = 0; i < 5; ++i)
+        if (held & (1u << i)) {
+            if (!out.empty())
+                out += json ? "," : " ";
+            out += json ? JsonString(CardText(cards[i])) : CardText(cards[i]);
+        }
+    if (json)
+        return "[" + out + "]";
+    return out.empty() ? "draw five" : out;
+}
+
+// A progress line on the terminal for anything that runs over a second.
+class ProgressLine {
+  public:
+    explicit ProgressLine(std::string what) : m_what(std::move(what)), m_start(Clock::now()) {}
+    ~ProgressLine() {
+        if (m_shown)
+            std::fprintf(stderr, "\r%*s\r", 60, "");
+    }
+    void operator()(double done) {
+        if (!isatty(STDERR_FILENO) || Clock::now() - m_start < std::chrono::seconds(1))
+            return;
+        m_shown = true;
+        std::fprintf(stderr, "\r%s: %3.0f %%", m_what.c_str(), done * 100);
+        std::fflush(stderr);
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    std::string m_what;
+    Clock::time_point m_start;
+    bool m_shown = false;
+};
+
+int AnalyzeHand(const Options& o, const PayTable& table, DrawRule rule, std::int64_t bet, const char* unit) {
+    Cards5 cards{};
+    for (int i = 0; i < 5; ++i)
+        cards[i] = static_cast<std::uint8_t>(*ParseCard(o.cards[i]));
+    const Analyzer analyzer(table, bet, rule);
+    const auto holds = analyzer.RankedHolds(cards);
+    if (o.json) {
+        std::printf("{\"command\":\"hand\",\"cards\":%s,\"paytable\":%s,\"bet\":%" PRId64
+                    ",\"unit\":%s,\"draw\":\"%s\",\"holds\":[",
+                    HeldCards(cards, 31, true).c_str(), JsonString(table.name).c_str(), bet,
+                    JsonString(unit).c_str(), RuleName(rule));
+        for (std::size_t i = 0; i < holds.size(); ++i) {
+            const HoldValue& h = holds[i];
+            std::printf("%s{\"held\":%s,\"value\":\"%s\",\"amount\":%.10g,\"perStake\":\"%s\","
+                        "\"perStakeValue\":%.10g,"
+                        "\"equalToPrevious\":%s}",
+                        i ? "," : "", HeldCards(cards, h.held, true).c_str(), h.amount.ToString().c_str(),
+                        h.amount.Value(), h.perStake.ToString().c_str(), h.perStake.Value(),
+                        i > 0 && h.amount == holds[i - 1].amount ? "true" : "false");
+        }
+        std::printf("]}\n");
+        return 0;
+    }
+    std::printf("%s   pay table %s, bet %s, %s draw\n\n", HeldCards(cards, 31, false).c_str(),
+                table.name.c_str(), BetText(bet, unit).c_str(),
+                rule == DrawRule::Game ? "the game's" : "47-card deck");
+    std::printf("      %-16s %-34s %14s %14s\n", "held", "exact value", unit, "per unit bet");
+    for (std::size_t i = 0; i < holds.size(); ++i) {
+        const HoldValue& h = holds[i];
+        const bool tie = i > 0 && h.amount == holds[i - 1].amount;
+        std::printf("%3zu %c %-16s %-34s %14s %14s\n", i + 1, tie ? '=' : ' ',
+                    HeldCards(cards, h.held, false).c_str(), h.amount.ToString().c_str(),
+                    Decimal(h.amount.Value(), 4).c_str(), Decimal(h.perStake.Value(), 6).c_str());
+    }
+    std::printf("\n\"=\" marks a hold worth exactly as much as the one above it. Holds of equal value\n"
+                "are equally best; they are listed with more cards held first, then by the\n"
+                "leftmost card held.\n");
+    return 0;
+}
+
+int AnalyzeGame(const Options& o, const PayTable& table, DrawRule rule, const std::vector<std::int64_t>& bets,
+                const char* unit) {
+    if (o.json)
+        std::printf("{\"command\":\"game\",\"paytable\":%s,\"unit\":%s,\"draw\":\"%s\",\"results\":[",
+                    JsonString(table.name).c_str(), JsonString(unit).c_str(), RuleName(rule));
+    for (std::size_t b = 0; b < bets.size(); ++b) {
+        const std::int64_t bet = bets[b];
+        const auto start = std::chrono::steady_clock::now();
+        const Analyzer analyzer(table, bet, rule);
+        ExactFigure exact;
+        {
+            ProgressLine line("exact return at bet " + std::to_string(bet));
+            exact = ExactReturn(analyzer, {std::ref(line), nullptr});
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        SimulatedFigure sim;
+        if (o.simulate > 0) {
+            ProgressLine line("simulating at bet " + std::to_string(bet));
+            sim = SimulateReturn(analyzer, o.simulate, o.seed, Dealing::Game, {std::ref(line), nullptr});
+        }
+        if (o.json) {
+            std::printf("%s{\"bet\":%" PRId64
+                        ",\"exact\":{\"return\":\"%s\",\"returnValue\":%.12g,\"deals\":%" PRId64
+                        ",\"seconds\":%.3f,\"categories\":[",
+                        b ? "," : "", bet, exact.returnPerStake.ToString().c_str(),
+                        exact.returnPerStake.Value(), exact.deals, seconds);
+            for (int cat = 9; cat >= 0; --cat)
+                std::printf("%s{\"category\":%s,\"probability\":\"%s\",\"value\":%.12g}", cat == 9 ? "" : ",",
+                            JsonString(CategoryName(cat)).c_str(), exact.categories[cat].ToString().c_str(),
+                            exact.categories[cat].Value());
+            std::printf("]}");
+            if (o.simulate > 0)
+                std::printf(",\"simulation\":{\"hands\":%" PRId64 ",\"seed\":%" PRIu64
+                            ",\"return\":%.10g,\"standardError\":%.10g,\"seconds\":%.3f}",
+                            sim.hands, o.seed, sim.meanReturn, sim.standardError, sim.seconds);
+            std::printf("}");
+            continue;
+        }
+        if (b > 0)
+            std::printf("\n");
+        std::printf("Pay table %s, bet %s, %s\n", table.name.c_str(), BetText(bet, unit).c_str(),
+                    rule == DrawRule::Game ? "the game's draw, every deal in every order of its cards"
+                                           : "47-card deck, every deal");
+        std::printf("Exact return of perfect play: %s = %s (%s %%)\n",
+                    exact.returnPerStake.ToString().c_str(), Decimal(exact.returnPerStake.Value(), 8).c_str(),
+                    Decimal(exact.returnPerStake.Value() * 100, 4).c_str());
+        std::printf("  %-16s %-40s %s\n", "final hand", "probability", "");
+        for (int cat = 9; cat >= 0; --cat)
+            std::printf("  %-16s %-40s %s\n", CategoryName(cat).c_str(),
+                        exact.categories[cat].ToString().c_str(),
+                        Decimal(exact.categories[cat].Value(), 10).c_str());
+        std::printf("  worked out in %.2f s over %" PRId64 " deals\n", seconds, exact.deals);
+        if (o.simulate > 0)
+            std::printf("Long-run return as the game deals: %s +- %s (standard error), %" PRId64
+                        " hands, seed %" PRIu64 ", %.2f s\n",
+                        Decimal(sim.meanReturn, 6).c_str(), Decimal(sim.standardError, 6).c_str(), sim.hands,
+                        o.seed, sim.seconds);
+        std::fflush(stdout);
+    }
+    if (o.json)
+        std::printf("]}\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const Options o = Parse(argc, argv);
+    const PayTable table = *PayTableNamed(o.table);
+    const bool quintrel = table.name == "quintrel";
+    const DrawRule rule = o.draw.value_or(table.defaultRule);
+    const char* unit = quintrel ? "$" : "coin";
+    const std::int64_t bet = o.bet.value_or(quintrel ? 250 : 1);
+    if (o.command == "hand")
+        return AnalyzeHand(o, table, rule, bet, unit);
+    std::vector<std::int64_t> bets{bet};
+    if (o.allBets && quintrel) {
+        bets.clear();
+        for (std::int64_t b = 50; b <= 1000; b += 50)
+            bets.push_back(b);
+    }
+    return AnalyzeGame(o, table, rule, bets, unit);
+}

@@ -1,0 +1,121 @@
+// The quintrel-analyze command, run as a player or a script would run it.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QByteArray out, err;
+};
+
+Run Analyze(const QStringList& args) {
+    QProcess process;
+    process.start(QUINTREL_ANALYZE, args);
+    Run run;
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+} // namespace
+
+class TestAnalyze : public QObject {
+    Q_OBJECT
+  private slots:
+    // Bad input: one clear line on standard error, nothing on standard output, status 2.
+    void badInput_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such card") << QStringList{"hand", "Ah", "Kh", "Qh", "Jh", "1h"}
+                                      << "no such card: 1h (rank 2-9 T J Q K A, suit c d h s, e.g. Ah)";
+        QTest::newRow("no such suit") << QStringList{"hand", "Ah", "Kh", "Qh", "Jh", "Tx"}
+                                      << "no such card: Tx (rank 2-9 T J Q K A, suit c d h s, e.g. Ah)";
+        QTest::newRow("card twice") << QStringList{"hand", "Ah", "Kh", "Qh", "Jh", "Ah"}
+                                    << "card given twice: Ah";
+        QTest::newRow("four cards") << QStringList{"hand", "Ah", "Kh", "Qh", "Jh"}
+                                    << "five cards needed, 4 given";
+        QTest::newRow("six cards") << QStringList{"hand", "Ah", "Kh", "Qh", "Jh", "Th", "9h"}
+                                   << "five cards needed, 6 given";
+        QTest::newRow("bet off the grid") << QStringList{"hand", "--bet", "75", "Ah", "Kh", "Qh", "Jh", "Th"}
+                                          << "the bet must be 50 to 1000 in steps of 50: 75";
+        QTest::newRow("bet too high")
+            << QStringList{"game", "--bet", "1050"} << "the bet must be 50 to 1000 in steps of 50: 1050";
+        QTest::newRow("bet zero") << QStringList{"game", "--bet", "0"}
+                                  << "the bet must be 50 to 1000 in steps of 50: 0";
+        QTest::newRow("bet negative")
+            << QStringList{"game", "--bet", "-50"} << "the bet must be 50 to 1000 in steps of 50: -50";
+        QTest::newRow("unknown pay table") << QStringList{"game", "--paytable", "10/7"}
+                                           << "unknown pay table: 10/7 (use quintrel, 9/6 or 8/5)";
+        QTest::newRow("unknown rule")
+            << QStringList{"game", "--draw", "shoe"} << "unknown drawing rule: shoe (use game or deck)";
+        QTest::newRow("unknown command") << QStringList{"play"} << "unknown command: play (use hand or game)";
+    }
+    void badInput() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const Run run = Analyze(args);
+        QCOMPARE(run.status, 2);
+        QCOMPARE(QString::fromUtf8(run.err), "quintrel-analyze: " + message + "\n");
+        QCOMPARE(run.out, QByteArray());
+    }
+
+    // The 32 holds best first, as JSON: four to the royal at bet 50 under the game's
+    // draw is worth (1,000,000 + 118 x 50) / 48 dollars.
+    void handAsJson() {
+        const Run run = Analyze({"hand", "--json", "--bet", "50", "Tc", "Jc", "Qc", "Kc", "2h"});
+        QCOMPARE(run.status, 0);
+        QJsonParseError error;
+        const QJsonObject doc = QJsonDocument::fromJson(run.out, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(doc["draw"].toString(), QString("game"));
+        const QJsonArray holds = doc["holds"].toArray();
+        QCOMPARE(holds.size(), 32);
+        const QJsonObject best = holds[0].toObject();
+        QCOMPARE(best["held"].toArray(), (QJsonArray{"Tc", "Jc", "Qc", "Kc"}));
+        QCOMPARE(best["value"].toString(), QString("83825/4"));
+        QCOMPARE(best["amount"].toDouble(), 20956.25);
+        QCOMPARE(best["perStake"].toString(), QString("3353/8"));
+        // Best first, each value no higher than the one before.
+        for (int i = 1; i < 32; ++i)
+            QVERIFY(holds[i].toObject()["amount"].toDouble() <= holds[i - 1].toObject()["amount"].toDouble());
+        QSet<QString> distinct;
+        for (const auto& hold : holds)
+            distinct << QJsonDocument(hold.toObject()["held"].toArray()).toJson();
+        QCOMPARE(distinct.size(), 32);
+
+        const Run deck = Analyze({"hand", "--json", "--paytable", "9/6", "Tc", "Jc", "Qc", "Kc", "2h"});
+        const QJsonObject deckDoc = QJsonDocument::fromJson(deck.out).object();
+        QCOMPARE(deckDoc["draw"].toString(), QString("deck"));
+        QCOMPARE(deckDoc["holds"].toArray()[0].toObject()["perStake"].toString(), QString("925/47"));
+    }
+
+    void gameAsJson() {
+        const Run run =
+            Analyze({"game", "--json", "--paytable", "9/6", "--simulate", "20000", "--seed", "3"});
+        QCOMPARE(run.status, 0);
+        const QJsonObject doc = QJsonDocument::fromJson(run.out).object();
+        const QJsonObject result = doc["results"].toArray()[0].toObject();
+        QCOMPARE(result["exact"].toObject()["return"].toString(), QString("1653526326983/1661102543100"));
+        QCOMPARE(result["exact"].toObject()["categories"].toArray().size(), 10);
+        QCOMPARE(result["simulation"].toObject()["hands"].toInt(), 20000);
+        QVERIFY(result["simulation"].toObject()["standardError"].toDouble() > 0);
+    }
+
+    void helpForPlayers() {
+        const Run run = Analyze({"--help"});
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.out.contains("quintrel-analyze hand"));
+        QVERIFY(run.out.contains("--simulate HANDS"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAnalyze)
+#include "test_analyze.moc"
