@@ -3,6 +3,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+PLAY ?= $(CURDIR)/play
 CMAKE_ARGS ?=
 
 .PHONY: deps test-deps configure build run test test-asan package bench clean
@@ -21,8 +22,14 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The game is played from an installed copy of its program folder outside the build
+# folders, where it keeps the settings and players, so that `make clean` leaves them.
+# Players an earlier `make run` left in the build folder come over once.
 run: build
-	cd $(BUILD)/game && ./quintrel
+	@cmake --install $(BUILD) --prefix "$(PLAY)" > /dev/null
+	@if ! ls "$(PLAY)"/lib/quintrel/*.qnt > /dev/null 2>&1; then \
+		cp -n $(BUILD)/game/*.qnt "$(PLAY)"/lib/quintrel/ 2> /dev/null || true; fi
+	cd "$(PLAY)"/lib/quintrel && ./quintrel
 
 test: test-deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

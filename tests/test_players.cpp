@@ -1,6 +1,8 @@
 // The player chooser over a real table on the offscreen platform, with scripted boxes.
 #include "fakes.h"
+#include "readonlyfolder.h"
 
+#include "store/playerlock.h"
 #include "ui/main/tform1.h"
 #include "ui/player/tplayers.h"
 
@@ -94,6 +96,7 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 class TestPlayers : public QObject {
     Q_OBJECT
   private slots:
+
     void window() {
         Chooser c;
         c.players->show();
@@ -177,8 +180,8 @@ class TestPlayers : public QObject {
 
     void listing() {
         Chooser c;
-        for (const char* name :
-             {"b.qnt", "a2.qnt", "B1.qnt", "c.txt", "d.qnt.bak", "qnt", ".hidden.qnt", "e.QNT"})
+        for (const char* name : {"b.qnt", "a2.qnt", "B1.qnt", "c.txt", "d.qnt.bak", "qnt", ".hidden.qnt",
+                                 "e.QNT", "b.lck", ".quintrel-a1B2c3"})
             c.Put(name, kFreshAnn);
         QDir(c.dir).mkdir("x.qnt");
         c.players->show();
@@ -196,6 +199,7 @@ class TestPlayers : public QObject {
         QTest::newRow("blanks kept at both ends") << "  Ann Lee ";
         QTest::newRow("accented") << QString::fromUtf8("Zo\u00eb");
         QTest::newRow("longest file name") << QString(251, 'x');
+        QTest::newRow("longest file name in two-byte letters") << QString(125, QChar(0xE9)) + "x";
     }
     void newThenChoose() {
         QFETCH(QString, name);
@@ -220,6 +224,132 @@ class TestPlayers : public QObject {
         QCOMPARE(c.table->PlayerName, name);
         QCOMPARE(c.table->Cash, 5000);
         QCOMPARE(c.table->Loans, 0);
+
+        // The closing saves the player over its profile, whatever the name's length.
+        c.table->Cash = 4750;
+        c.table->WritePlayer(false, name);
+        QCOMPARE(c.Bytes(name + ".qnt"), Profile(name, "4750", "0"));
+        QStringList expected{"game", "game/Bob.qnt", "game/" + name + ".lck", "game/" + name + ".qnt"};
+        expected.sort();
+        QCOMPARE(c.Everything(), expected);
+    }
+
+    // New refuses a name whenever any entry of its file name exists, and writes nothing
+    // anywhere: a link is not followed out of the folder.
+    void newRefusesAnyEntry_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("dangling link") << "dangling link";
+        QTest::newRow("link to a file") << "link";
+    }
+    void newRefusesAnyEntry() {
+        QFETCH(QString, kind);
+        Chooser c;
+        QDir(c.root.path()).mkdir("elsewhere");
+        const QString outside = c.root.path() + "/elsewhere/Ann.qnt";
+        if (kind == "folder")
+            QVERIFY(QDir(c.dir).mkdir("Ann.qnt"));
+        else
+            QVERIFY(QFile::link(outside, c.dir + "Ann.qnt"));
+        if (kind == "link")
+            PutFile(outside, "theirs");
+        const QStringList before = c.Everything();
+        c.players->show();
+        c.fakes.dialogs.inputs = {QString("Ann")};
+        c.players->Button2->click();
+        QCOMPARE(c.fakes.dialogs.Texts(),
+                 (QStringList{"Your name is...|Your names is:|255", "Sorry,that player already exists"}));
+        QCOMPARE(c.Everything(), before);
+    }
+
+    // A player that another copy of the game is playing can be neither chosen nor
+    // deleted; the chosen player stays locked after the chooser has closed.
+    void playerInUse() {
+        Chooser c;
+        c.Put("Ann.qnt", Profile("Ann", "4750", "1"));
+        c.Put("Bob.qnt", Profile("Bob", "900", "0"));
+        c.table->PlayerName = "Old";
+        PlayerLock otherCopy;
+        QVERIFY(otherCopy.Acquire(c.dir + "Ann.qnt"));
+        const QString inUse = "That player is already playing in another copy of Quintrel.";
+        QStringList afterOk, afterDelete;
+        QString fileAfterOk, nameAfterOk;
+        bool openAfterRefusals = false;
+        const int result = c.Exec([&] {
+            c.Click("Ann.qnt");
+            c.players->Button1->click();
+            afterOk = c.fakes.dialogs.Texts();
+            fileAfterOk = c.table->PlayerFile;
+            nameAfterOk = c.table->PlayerName;
+            c.players->Button3->click();
+            afterDelete = c.fakes.dialogs.Texts();
+            openAfterRefusals = c.players->isVisible();
+            c.Click("Bob.qnt");
+            c.players->Button1->click();
+        });
+        QCOMPARE(afterOk, QStringList{inUse});
+        QCOMPARE(fileAfterOk, QString());
+        QCOMPARE(nameAfterOk, QString("Old"));
+        QCOMPARE(afterDelete,
+                 (QStringList{inUse, "Do you want to delete player " + c.dir + "Ann.qnt ?", inUse}));
+        QVERIFY(openAfterRefusals);
+        QCOMPARE(c.Bytes("Ann.qnt"), Profile("Ann", "4750", "1"));
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(c.table->PlayerName, QString("Bob"));
+        PlayerLock later;
+        QVERIFY(!later.Acquire(c.dir + "Bob.qnt"));
+        otherCopy.Release();
+        QVERIFY(later.Acquire(c.dir + "Ann.qnt"));
+    }
+
+    // With a program folder the game cannot write to, the settings and the players live
+    // in the user's data folder; the default tune is still the program folder's.
+    void readOnlyProgramFolder() {
+        ReadOnlyFolder program("Quintimg.dll", "cards");
+        if (!program.Ready())
+            QSKIP("no read-only folder can be made here");
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("share")));
+        const QString data = home.filePath("share/quintrel/");
+        FakeServices fakes;
+        TForm1 table(fakes.services(), program.Path());
+        TPlayers players(table);
+        qunsetenv("XDG_DATA_HOME");
+        QCOMPARE(table.DataDir, data);
+
+        QVERIFY(table.FormCreate());
+        QCOMPARE(fakes.dialogs.Texts("error"), QStringList());
+        QCOMPARE(table.MidiFile, program.Path() + "mivel.mid");
+        QCOMPARE(FileBytes(data + "Quintrel.ini"), "[Music]\r\nTrue\r\n" + program.Path().toUtf8() +
+                                                       "mivel.mid\r\n[Sound]\r\nTrue\r\n[Splash]\r\nTrue\r\n"
+                                                       "[AltCards]\r\nTrue\r\n");
+
+        fakes.dialogs.inputs = {QString("Ann"), QString("Bo")};
+        fakes.dialogs.confirmAnswers = {true};
+        QTimer::singleShot(0, &players, [&] {
+            players.Button2->click();
+            players.Button2->click();
+            const auto click = [&](const QString& name) {
+                QListWidgetItem* item = players.FileListBox1->findItems(name, Qt::MatchExactly).value(0);
+                QVERIFY(item);
+                item->setSelected(true);
+            };
+            click("Bo.qnt");
+            players.Button3->click();
+            click("Ann.qnt");
+            players.Button1->click();
+            if (players.isVisible())
+                players.done(-1);
+        });
+        QCOMPARE(players.exec(), int(QDialog::Accepted));
+        QCOMPARE(fakes.dialogs.Texts("confirm"),
+                 QStringList{"Do you want to delete player " + data + "Bo.qnt ?"});
+        QCOMPARE(table.PlayerFile, data + "Ann.qnt");
+        table.Cash = 4750;
+        table.WritePlayer(false, table.PlayerName);
+        QCOMPARE(FileBytes(data + "Ann.qnt"), Profile("Ann", "4750", "0"));
+        QCOMPARE(QDir(data).entryList(QDir::Files), (QStringList{"Ann.lck", "Ann.qnt", "Quintrel.ini"}));
+        QCOMPARE(program.Entries(), QStringList{"Quintimg.dll"});
     }
 
     void doubleClickChooses() {
@@ -307,12 +437,13 @@ class TestPlayers : public QObject {
         QVERIFY(c.DeleteEnabled());
     }
 
+    // The profile goes with the lock file an earlier game left beside it.
     void deleteProfile_data() {
         QTest::addColumn<bool>("answer");
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<bool>("stillChosen");
         QTest::newRow("confirmed") << true << QStringList{"Bob.qnt"} << false;
-        QTest::newRow("declined") << false << QStringList{"Ann.qnt", "Bob.qnt"} << true;
+        QTest::newRow("declined") << false << QStringList{"Ann.lck", "Ann.qnt", "Bob.qnt"} << true;
     }
     void deleteProfile() {
         QFETCH(bool, answer);
@@ -320,6 +451,7 @@ class TestPlayers : public QObject {
         QFETCH(bool, stillChosen);
         Chooser c;
         c.Put("Ann.qnt", kFreshAnn);
+        c.Put("Ann.lck", "");
         c.Put("Bob.qnt", kFreshAnn);
         c.players->show();
         c.Click("Ann.qnt");
@@ -327,7 +459,7 @@ class TestPlayers : public QObject {
         c.players->Button3->click();
         QCOMPARE(c.fakes.dialogs.Texts("confirm"),
                  QStringList{"Do you want to delete player " + c.dir + "Ann.qnt ?"});
-        QCOMPARE(c.Listed(), left);
+        QCOMPARE(c.Listed(), left.filter(".qnt"));
         QCOMPARE(QDir(c.dir).entryList(QDir::Files), left);
         QCOMPARE(c.OkEnabled(), stillChosen);
         QCOMPARE(c.DeleteEnabled(), stillChosen);

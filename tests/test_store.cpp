@@ -1,16 +1,24 @@
+#include "readonlyfolder.h"
+
+#include "store/datafolder.h"
 #include "store/playerfile.h"
+#include "store/playerlock.h"
+#include "store/prefs.h"
 #include "store/settingsfile.h"
 #include "store/textfile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <limits>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +39,66 @@ QByteArray GetBytes(const QString& path) {
 
 QStringList FolderEntries(const QString& path) {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A child process: runs body, sends its one-line report up a pipe and ends, or with
+// hold waits there until it is killed. A child still alive at the end is killed.
+class Child {
+  public:
+    Child(const std::function<QByteArray()>& body, bool hold = false) {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            qFatal("pipe");
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(fds[0]);
+            const QByteArray report = body() + "\n";
+            const bool sent = ::write(fds[1], report.constData(), size_t(report.size())) == report.size();
+            while (hold)
+                ::pause();
+            ::_exit(sent ? 0 : 1);
+        }
+        ::close(fds[1]);
+        m_fd = fds[0];
+    }
+    ~Child() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        ::close(m_fd);
+    }
+    // The report, without its line end; waits for it.
+    QByteArray Report() const {
+        QByteArray report;
+        char c = 0;
+        while (::read(m_fd, &c, 1) == 1 && c != '\n')
+            report += c;
+        return report;
+    }
+    // Kills the child (when killed) or waits for its end; true for a clean exit.
+    bool End(bool killed = false) {
+        if (killed)
+            ::kill(m_pid, SIGKILL);
+        int status = 0;
+        const bool waited = ::waitpid(m_pid, &status, 0) == m_pid;
+        m_pid = -1;
+        return waited && (killed ? WIFSIGNALED(status) : WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+  private:
+    pid_t m_pid = -1;
+    int m_fd = -1;
+};
+
+// What a piece of code raised: the IoError's text, or "no error".
+QByteArray Raised(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const IoError& e) {
+        return e.what();
+    }
+    return "no error";
 }
 
 // Where the file under test comes from in a reading case.
@@ -389,44 +457,314 @@ class TestStore : public QObject {
         const QByteArray before = GetBytes(path);
         const PlayerRecord bigger{QString(4096, QLatin1Char('A')), 123, 2};
 
-        int fds[2];
-        QCOMPARE(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            ::close(fds[0]);
+        Child child([&] {
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit limit{};
             ::getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = 64;
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            QByteArray report = "no error";
-            try {
-                WritePlayerFile(path, bigger);
-            } catch (const IoError& e) {
-                report = e.what();
-            }
-            const ssize_t sent = ::write(fds[1], report.constData(), size_t(report.size()));
-            ::_exit(sent == report.size() ? 0 : 1);
-        }
-        ::close(fds[1]);
-        QByteArray report;
-        char chunk[256];
-        for (ssize_t got; (got = ::read(fds[0], chunk, sizeof chunk)) > 0;)
-            report.append(chunk, got);
-        ::close(fds[0]);
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
-
-        QCOMPARE(report, QByteArray("File too large"));
+            return Raised([&] { WritePlayerFile(path, bigger); });
+        });
+        QCOMPARE(child.Report(), QByteArray("File too large"));
+        QVERIFY(child.End());
         QCOMPARE(GetBytes(path), before);
         QCOMPARE(FolderEntries(dir.path()), QStringList{"Ann.qnt"});
 
         // Without the limit the same save goes through, so the limit was the cause.
         WritePlayerFile(path, bigger);
         QCOMPARE(GetBytes(path), JoinLines(PlayerLines(bigger)));
+    }
+
+    // A profile is saved at every name length the system takes for its file: the save's
+    // temporary file must not make the name longer. Each name is created and then
+    // saved again over itself, as New and then the closing do.
+    void saveAtNameLimits_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("245 letters") << QString(245, 'x') << "";
+        QTest::newRow("251 letters, 255 bytes with the extension") << QString(251, 'x') << "";
+        QTest::newRow("125 two-byte letters and one, 255 bytes") << QString(125, QChar(0xE9)) + "x"
+                                                                 << "";
+        QTest::newRow("252 letters, one byte too many") << QString(252, 'x') << "File name too long";
+    }
+    void saveAtNameLimits() {
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name + ".qnt");
+        for (const std::int32_t cash : {kFreshCash, 4750}) {
+            const PlayerRecord record{name, cash, 1};
+            QCOMPARE(QString(Raised([&] { WritePlayerFile(path, record); })),
+                     error.isEmpty() ? "no error" : error);
+            if (error.isEmpty())
+                QCOMPARE(GetBytes(path), JoinLines(PlayerLines(record)));
+            QCOMPARE(FolderEntries(dir.path()), error.isEmpty() ? QStringList{name + ".qnt"} : QStringList());
+        }
+    }
+
+    // Write failures carry the system's own message, as read failures do, and leave
+    // whatever was there as it was.
+    void saveRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a folder in place of the file") << "folder"
+                                                       << "Is a directory";
+        QTest::newRow("a file without write permission") << "read-only file"
+                                                         << "Permission denied";
+        QTest::newRow("a read-only folder")
+            << "read-only folder" << (::geteuid() == 0 ? "Read-only file system" : "Permission denied");
+    }
+    void saveRefused() {
+        QFETCH(QString, kind);
+        QFETCH(QString, error);
+        const PlayerRecord record{"Ann", 4750, 1};
+        if (kind == "folder") {
+            QTemporaryDir dir;
+            QVERIFY(QDir(dir.path()).mkdir("Ann.qnt"));
+            QCOMPARE(QString(Raised([&] { WritePlayerFile(dir.filePath("Ann.qnt"), record); })), error);
+            QVERIFY(QFileInfo(dir.filePath("Ann.qnt")).isDir());
+            QCOMPARE(FolderEntries(dir.path()), QStringList{"Ann.qnt"});
+        } else if (kind == "read-only file") {
+            // The folder is open to all, so only the file's own permission stops the save;
+            // as root the save runs in a child that has become the user "nobody".
+            QTemporaryDir dir;
+            const QString path = dir.filePath("Ann.qnt");
+            PutBytes(path, "old");
+            QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+            Child child([&] {
+                if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                    return QByteArray("cannot become nobody");
+                return Raised([&] { WritePlayerFile(path, record); });
+            });
+            QCOMPARE(QString(child.Report()), error);
+            QVERIFY(child.End());
+            QCOMPARE(GetBytes(path), QByteArray("old"));
+            QCOMPARE(FolderEntries(dir.path()), QStringList{"Ann.qnt"});
+        } else {
+            ReadOnlyFolder folder("Ann.qnt", "old");
+            if (!folder.Ready())
+                QSKIP("no read-only folder can be made here");
+            QCOMPARE(QString(Raised([&] { WritePlayerFile(folder.Path() + "Ann.qnt", record); })), error);
+            QCOMPARE(GetBytes(folder.Path() + "Ann.qnt"), QByteArray("old"));
+            QCOMPARE(folder.Entries(), QStringList{"Ann.qnt"});
+        }
+    }
+
+    // A symbolic link in the profile's place is replaced by the profile, never followed
+    // out of the folder, whether its target exists or not.
+    void saveReplacesLinks_data() {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("dangling link") << false;
+        QTest::newRow("link to a file elsewhere") << true;
+    }
+    void saveReplacesLinks() {
+        QFETCH(bool, targetExists);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkdir("game") && QDir(root.path()).mkdir("elsewhere"));
+        const QString outside = root.filePath("elsewhere/Ann.qnt");
+        if (targetExists)
+            PutBytes(outside, "theirs");
+        const QString path = root.filePath("game/Ann.qnt");
+        QVERIFY(QFile::link(outside, path));
+
+        WritePlayerFile(path, PlayerRecord{"Ann", kFreshCash, 0});
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(GetBytes(path), Profile("Ann", "5000", "0"));
+        QCOMPARE(FolderEntries(root.filePath("elsewhere")),
+                 targetExists ? QStringList{"Ann.qnt"} : QStringList());
+        if (targetExists)
+            QCOMPARE(GetBytes(outside), QByteArray("theirs"));
+    }
+
+    // A new file gets the permissions the umask allows; a saved one keeps its own.
+    void savePermissions() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Ann.qnt");
+        const mode_t mask = ::umask(022);
+        WritePlayerFile(path, PlayerRecord{"Ann", 1, 0});
+        ::umask(mask);
+        const auto mode = [&] {
+            struct stat status {};
+            ::stat(QFile::encodeName(path).constData(), &status);
+            return int(status.st_mode & 07777);
+        };
+        QCOMPARE(mode(), 0644);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        WritePlayerFile(path, PlayerRecord{"Ann", 2, 0});
+        QCOMPARE(mode(), 0640);
+    }
+
+    // A player held by one lock object is refused to every other, in this process and
+    // in another, until it is let go.
+    void lockRefusedWhileHeld() {
+        QTemporaryDir dir;
+        const QString profile = dir.filePath("Ann Lee.qnt");
+        QCOMPARE(PlayerLock::LockPath(profile), dir.filePath("Ann Lee.lck"));
+        const auto childTries = [&] {
+            Child child([&] { return QByteArray(PlayerLock().Acquire(profile) ? "taken" : "refused"); });
+            const QByteArray report = child.Report();
+            return child.End() ? report : QByteArray("child failed");
+        };
+
+        PlayerLock first;
+        QVERIFY(first.Acquire(profile));
+        QVERIFY(first.Held());
+        PlayerLock second;
+        QVERIFY(!second.Acquire(profile));
+        QVERIFY(!second.Held());
+        QCOMPARE(childTries(), QByteArray("refused"));
+        // Another player is free meanwhile.
+        QVERIFY(second.Acquire(dir.filePath("Bo.qnt")));
+
+        first.Release();
+        QCOMPARE(childTries(), QByteArray("taken"));
+        QVERIFY(second.Acquire(profile));
+        QCOMPARE(FolderEntries(dir.path()), (QStringList{"Ann Lee.lck", "Bo.lck"}));
+    }
+
+    // A copy of the game that is killed while it plays leaves no stale lock.
+    void lockOfKilledHolderIsFree() {
+        QTemporaryDir dir;
+        const QString profile = dir.filePath("Ann.qnt");
+        Child playing(
+            [&] {
+                static PlayerLock lock; // held until the process dies
+                return QByteArray(lock.Acquire(profile) ? "holding" : "refused");
+            },
+            true);
+        QCOMPARE(playing.Report(), QByteArray("holding"));
+        PlayerLock lock;
+        QVERIFY(!lock.Acquire(profile));
+        QVERIFY(playing.End(true));
+        QVERIFY(lock.Acquire(profile));
+    }
+
+    void lockDeletesProfileWithItsLock() {
+        QTemporaryDir dir;
+        const QString profile = dir.filePath("Ann.qnt");
+        PutBytes(profile, Profile("Ann", "1", "0"));
+        PutBytes(dir.filePath("Bo.qnt"), Profile("Bo", "1", "0"));
+        PlayerLock lock;
+        QVERIFY(lock.Acquire(profile));
+        lock.DeleteProfile();
+        QVERIFY(!lock.Held());
+        QCOMPARE(FolderEntries(dir.path()), QStringList{"Bo.qnt"});
+    }
+
+    // A link in the lock file's place is not followed: no file is made elsewhere.
+    void lockFileLinkRefused() {
+        QTemporaryDir dir;
+        QVERIFY(QFile::link(dir.filePath("elsewhere.txt"), dir.filePath("Ann.lck")));
+        PlayerLock lock;
+        QCOMPARE(Raised([&] { lock.Acquire(dir.filePath("Ann.qnt")); }),
+                 QByteArray("Too many levels of symbolic links"));
+        QVERIFY(!lock.Held());
+        QCOMPARE(FolderEntries(dir.path()), QStringList{"Ann.lck"});
+    }
+
+    // A writable program folder keeps everything; the probe leaves nothing behind.
+    void dataFolderWritable() {
+        QTemporaryDir dir;
+        const QString programDir = dir.path() + "/";
+        QVERIFY(CanWriteIn(programDir));
+        QCOMPARE(ChooseDataDir(programDir), programDir);
+        QCOMPARE(FolderEntries(dir.path()), QStringList());
+        QVERIFY(!CanWriteIn(dir.filePath("missing")));
+    }
+
+    // A program folder the game cannot write to sends its files to the user's own
+    // data folder, which is made on first use.
+    void dataFolderReadOnly() {
+        ReadOnlyFolder programDir("Quintimg.dll", "cards");
+        if (!programDir.Ready())
+            QSKIP("no read-only folder can be made here");
+        QTemporaryDir home;
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("share")));
+
+        QVERIFY(!CanWriteIn(programDir.Path()));
+        const QString chosen = ChooseDataDir(programDir.Path());
+
+        oldData.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", oldData);
+        QCOMPARE(chosen, home.filePath("share/quintrel/"));
+        QVERIFY(QFileInfo(chosen).isDir());
+        QCOMPARE(programDir.Entries(), QStringList{"Quintimg.dll"});
+    }
+
+    void prefsRoundTrip() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        Prefs prefs = Prefs::Load(folder);
+        QCOMPARE(prefs.value("advisor.shown", "default"), QString("default"));
+        QCOMPARE(FolderEntries(dir.path()), QStringList());
+
+        prefs.setValue("advisor.shown", true);
+        prefs.setValue("advisor.x", -12);
+        prefs.setValue("zoom", QString("1.5"));
+        prefs.setValue("note", QString::fromUtf8("a=b \\ c\r\nd é"));
+        prefs.setValue("empty", QString());
+        prefs.setValue("advisor.x", 40); // keeps its place
+        prefs.setValue("bad key", QString("x"));
+        prefs.Save();
+        QCOMPARE(GetBytes(folder + "Quintrel.prefs"),
+                 QByteArray("advisor.shown=true\r\nadvisor.x=40\r\nzoom=1.5\r\n"
+                            "note=a=b \\\\ c\\r\\nd \xc3\xa9\r\nempty=\r\n"));
+        QCOMPARE(FolderEntries(dir.path()), QStringList{"Quintrel.prefs"});
+
+        const Prefs back = Prefs::Load(folder);
+        QCOMPARE(back.boolValue("advisor.shown", false), true);
+        QCOMPARE(back.intValue("advisor.x", 0), 40);
+        QCOMPARE(back.value("zoom"), QString("1.5"));
+        QCOMPARE(back.value("note"), QString::fromUtf8("a=b \\ c\r\nd é"));
+        QCOMPARE(back.value("empty", "default"), QString());
+        QCOMPARE(back.value("bad key", "default"), QString("default"));
+    }
+
+    // Damage costs only the damaged lines; keys this version does not know survive.
+    void prefsDamaged() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        PutBytes(folder + "Quintrel.prefs", QByteArray("zoom=2\n"
+                                                       "no equals sign\r\n"
+                                                       "=no key\r"
+                                                       "bad key=1\r\n"
+                                                       "\xff\xfe=\x01\r\n"
+                                                       "\r\n"
+                                                       "future.option=keep me\\q\r\n"
+                                                       "warning=maybe\r\n"
+                                                       "advisor.x=12abc\r\n"
+                                                       "zoom=3"));
+        Prefs prefs = Prefs::Load(folder);
+        QCOMPARE(prefs.intValue("zoom", 1), 3);
+        QCOMPARE(prefs.boolValue("warning", true), true);
+        QCOMPARE(prefs.boolValue("warning", false), false);
+        QCOMPARE(prefs.intValue("advisor.x", 7), 7);
+        QCOMPARE(prefs.value("future.option"), QString("keep me\\q"));
+        prefs.setValue("warning", false);
+        prefs.Save();
+        QCOMPARE(GetBytes(folder + "Quintrel.prefs"),
+                 QByteArray("zoom=3\r\nfuture.option=keep me\\\\q\r\nwarning=false\r\nadvisor.x=12abc\r\n"));
+    }
+
+    // The extra file never touches the nine-line settings file beside it, and fails
+    // the way the other files fail.
+    void prefsBesideSettings() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        WriteSettingsFile(folder + "Quintrel.ini", SettingsRecord{}, true, folder);
+        const QByteArray settings = GetBytes(folder + "Quintrel.ini");
+        Prefs prefs = Prefs::Load(folder);
+        prefs.setValue("deck.fourColours", true);
+        prefs.Save();
+        QCOMPARE(GetBytes(folder + "Quintrel.ini"), settings);
+        QCOMPARE(settings.count("\r\n"), 9);
+
+        QVERIFY(QFile::remove(folder + "Quintrel.prefs"));
+        QVERIFY(QDir(folder).mkdir("Quintrel.prefs"));
+        QCOMPARE(Raised([&] { Prefs::Load(folder); }), QByteArray("Is a directory"));
+        QCOMPARE(Raised([&] { prefs.Save(); }), QByteArray("Is a directory"));
+        QCOMPARE(GetBytes(folder + "Quintrel.ini"), settings);
     }
 
     void writeIntoMissingFolder() {

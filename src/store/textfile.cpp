@@ -1,22 +1,20 @@
 #include "store/textfile.h"
 
+#include "store/uniquefd.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <limits>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr char kEndOfText = 26; // Ctrl+Z
-
-std::string SystemMessage(int error) {
-    return std::generic_category().message(error);
-}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -26,39 +24,100 @@ bool IsLineBreak(char c) {
     return c == '\r' || c == '\n';
 }
 
-// Reads the whole file through the system calls themselves, so that a failure
-// carries the system's own errno and message.
-QByteArray ReadWholeFile(const QString& path) {
+} // namespace
+
+// Through the system calls themselves, so that a failure carries the system's own
+// errno and message.
+QByteArray ReadBytes(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw IoError(SystemMessage(errno));
+    const UniqueFd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid())
+        throw IoError::FromErrno(errno);
     QByteArray bytes;
     char chunk[16384];
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        const ssize_t got = ::read(fd.Get(), chunk, sizeof chunk);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            const int error = errno;
-            ::close(fd);
-            throw IoError(SystemMessage(error));
+            throw IoError::FromErrno(errno);
         }
         if (got == 0)
             break;
         bytes.append(chunk, got);
     }
-    ::close(fd);
     return bytes;
 }
 
+namespace {
+
+// The permissions a newly created file gets. umask() can only be read by setting it,
+// so it is put straight back; the game makes no files from other threads meanwhile.
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The permissions the saved file is to have: those of a file already at target, which
+// must be one this process may write (a folder or a read-only file is refused with the
+// system's own word), or those of a new file.
+mode_t ModeForSave(const QByteArray& target) {
+    // Non-blocking, so that a pipe in the file's place cannot hang the game.
+    const UniqueFd existing(::open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!existing.Valid()) {
+        // Nothing there (or a dangling link, which the save replaces): a new file.
+        if (errno == ENOENT)
+            return NewFileMode();
+        throw IoError::FromErrno(errno);
+    }
+    struct stat status {};
+    if (::fstat(existing.Get(), &status) != 0)
+        throw IoError::FromErrno(errno);
+    return status.st_mode & 07777;
+}
+
+// Writes every byte. The descriptor is unbuffered, so a write that stops half-way
+// (a full disk, a file size limit) shows in its own result, and the next write gives
+// the system's reason.
+void WriteAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote < 0) {
+            if (errno == EINTR)
+                continue;
+            throw IoError::FromErrno(errno);
+        }
+        if (wrote == 0)
+            throw IoError::FromErrno(EIO);
+        done += wrote;
+    }
+}
+
+// Removes the temporary file of a save unless the save went through.
+struct TemporaryFile {
+    QByteArray name;
+    bool kept = false;
+    ~TemporaryFile() {
+        if (!kept)
+            ::unlink(name.constData());
+    }
+};
+
 } // namespace
+
+IoError IoError::FromErrno(int error) {
+    IoError made(std::generic_category().message(error));
+    made.m_errno = error;
+    return made;
+}
 
 QString IoError::BoxText() const {
     return QString::fromUtf8(what()) + QLatin1Char('.');
 }
 
-LineReader::LineReader(const QString& path) : m_text(ReadWholeFile(path)) {
+LineReader::LineReader(const QString& path) : m_text(ReadBytes(path)) {
     const qsizetype end = m_text.indexOf(kEndOfText);
     if (end >= 0)
         m_text.truncate(end);
@@ -139,20 +198,27 @@ QByteArray JoinLines(const QStringList& lines) {
 
 void WriteLines(const QString& path, const QStringList& lines) {
     const QByteArray bytes = JoinLines(lines);
-    QSaveFile file(path);
-    // Unbuffered, so that a short write shows in write()'s own result: Qt's file
-    // engine reports a write that stopped half-way (a full disk, a file size limit)
-    // as a shorter count without an error, and a commit after it would put the cut
-    // file in place of the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw IoError(file.errorString().toStdString());
-    errno = 0;
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size()) {
-        const int error = errno != 0 ? errno : EIO;
-        file.cancelWriting();
-        throw IoError(SystemMessage(error));
-    }
-    if (!file.commit())
-        throw IoError(file.errorString().toStdString());
+    const QByteArray target = QFile::encodeName(path);
+    const mode_t mode = ModeForSave(target);
+
+    // The temporary file's name has a fixed length, so that any name the system takes
+    // for the file itself can be saved.
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : target.left(slash);
+    QByteArray pattern = folder + "/.quintrel-XXXXXX";
+    UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (!fd.Valid())
+        throw IoError::FromErrno(errno);
+    TemporaryFile temporary{pattern};
+
+    if (::fchmod(fd.Get(), mode) != 0)
+        throw IoError::FromErrno(errno);
+    WriteAll(fd.Get(), bytes);
+    // On the disk before the rename, so that a crash leaves the old file or the new
+    // one, never an empty one.
+    if (::fsync(fd.Get()) != 0 || fd.Close() != 0)
+        throw IoError::FromErrno(errno);
+    if (::rename(pattern.constData(), target.constData()) != 0)
+        throw IoError::FromErrno(errno);
+    temporary.kept = true;
 }

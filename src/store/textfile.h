@@ -13,9 +13,19 @@
 class IoError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+    // The error for an errno value, worded by the C runtime (strerror).
+    static IoError FromErrno(int error);
+    // The errno value the error came from; 0 for one that did not come from the system.
+    int Errno() const { return m_errno; }
     // The text as the error box shows it: the message ended by a full stop.
     QString BoxText() const;
+
+  private:
+    int m_errno = 0;
 };
+
+// The whole file's bytes, read through the system calls. Throws IoError.
+QByteArray ReadBytes(const QString& path);
 
 // Reads a text file line by line by position. A line ends at a carriage return, and a
 // line feed right after it belongs to that line end; a line feed alone does not end
@@ -50,6 +60,10 @@ class LineReader {
 QByteArray JoinLines(const QStringList& lines);
 
 // Writes the lines, each ended by CR LF, to path. The old file stays whole until the
-// new one is complete: the text goes to a temporary file in the same folder that then
-// replaces it. Throws IoError when the file cannot be written.
+// new one is complete: the text goes to a temporary file in the same folder, named
+// ".quintrel-" and six random characters whatever the length of path's own name, which
+// then replaces it. An entry at path is replaced, never followed: a symbolic link there
+// becomes a plain file. A file already at path must be writable, and its permissions
+// carry over. Throws IoError with the system's message when the file cannot be
+// written; the temporary file is gone again then.
 void WriteLines(const QString& path, const QStringList& lines);

@@ -4,6 +4,7 @@
 #include "media/musicdevice.h"
 #include "media/soundcues.h"
 #include "rules/money.h"
+#include "store/datafolder.h"
 #include "store/playerfile.h"
 #include "store/settingsfile.h"
 #include "store/textfile.h"
@@ -49,7 +50,8 @@ constexpr int kRowTops[9] = {224, 200, 176, 152, 128, 104, 80, 56, 32};
 } // namespace
 
 TForm1::TForm1(const Services& services, const QString& programDir, QWidget* parent)
-    : QWidget(parent), m_model(*services.random), ProgramDir(programDir), m_services(services) {
+    : QWidget(parent), m_model(*services.random), ProgramDir(programDir), DataDir(ChooseDataDir(programDir)),
+      m_services(services) {
     setObjectName("Form1");
     setWindowTitle("Quintrel");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -189,7 +191,7 @@ bool TForm1::FormCreate() {
     Panel1->setGeometry(screen.width() / 2 - 320, screen.height() / 2 - 240, 640, 480);
 
     try {
-        if (!QFileInfo::exists(ProgramDir + "Quintrel.ini"))
+        if (!QFileInfo::exists(DataDir + "Quintrel.ini"))
             WriteSettings(true);
         ReadSettings();
     } catch (const IoError& error) {
@@ -457,12 +459,12 @@ void TForm1::ReadSettings() {
             form->MidiFile = record.MidiFile;
         }
     } copyBack{this, record};
-    ReadSettingsFile(ProgramDir + "Quintrel.ini", record);
+    ReadSettingsFile(DataDir + "Quintrel.ini", record);
 }
 
 void TForm1::WriteSettings(bool defaults) {
     const SettingsRecord record{MusicOn, SoundOn, SplashOn, AltCards, MidiFile};
-    WriteSettingsFile(ProgramDir + "Quintrel.ini", record, defaults, ProgramDir);
+    WriteSettingsFile(DataDir + "Quintrel.ini", record, defaults, ProgramDir);
 }
 
 void TForm1::ShowIoError(const IoError& error) {

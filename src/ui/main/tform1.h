@@ -49,6 +49,9 @@ class TForm1 : public QWidget {
 
     // --- game state ---
     QString ProgramDir;
+    // Where the settings and the players' files are kept, ending in a separator: the
+    // program's folder when the game can write there, else the user's own data folder.
+    QString DataDir;
     QString PlayerFile;
     QString PlayerName;
     std::int32_t& Cash = m_model.Cash;

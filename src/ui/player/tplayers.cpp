@@ -6,7 +6,6 @@
 #include "ui/widgets.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -23,10 +22,14 @@ namespace {
 const QString kExtension = QStringLiteral(".qnt");
 // The input box takes at most this many characters.
 constexpr int kNameLength = 255;
-// The longest file name the system takes, in bytes.
+// The longest file name the system takes, in bytes. The profile's name is the only
+// limit: its lock file's name is exactly as long, and a save's temporary file has a
+// short name of fixed length.
 constexpr int kFileNameBytes = 255;
 
-// Why a typed name cannot become a profile's file name in the program's folder, as
+const QString kInUse = QStringLiteral("That player is already playing in another copy of Quintrel.");
+
+// Why a typed name cannot become a profile's file name in the data folder, as
 // the system would word it; empty when it can. A name that could reach another folder
 // ("a/b", "..") is refused like one the system cannot store, and so is a name with a
 // leading dot, whose file would be hidden and never listed.
@@ -130,7 +133,7 @@ bool TPlayers::eventFilter(QObject* watched, QEvent* event) {
 void TPlayers::ReadList() {
     FileListBox1->clear();
     // Regular files only, hidden ones left out, in alphabetical order regardless of case.
-    const QStringList names = QDir(m_table.ProgramDir)
+    const QStringList names = QDir(m_table.DataDir)
                                   .entryList(QStringList{"*" + kExtension}, QDir::Files | QDir::CaseSensitive,
                                              QDir::Name | QDir::IgnoreCase);
     FileListBox1->addItems(names);
@@ -155,11 +158,16 @@ void TPlayers::Button1Click() {
     const QString entry = SelectedEntry();
     if (entry.isEmpty())
         return;
-    m_table.PlayerFile = m_table.ProgramDir + entry;
+    // The player is locked for the rest of the run, so that a second copy of the game
+    // cannot play it at the same time and overwrite this one's result.
+    if (!LockPlayer(m_table.DataDir + entry))
+        return;
+    m_table.PlayerFile = m_lock.ProfilePath();
     try {
         m_table.ReadPlayer();
     } catch (const IoError& error) {
         // The chooser stays open so that another profile can be chosen or created.
+        m_lock.Release();
         m_table.ShowIoError(error);
         return;
     }
@@ -181,8 +189,9 @@ void TPlayers::Button2Click() {
         m_table.ShowIoError(IoError(problem.toStdString()));
         return;
     }
-    m_table.PlayerFile = m_table.ProgramDir + name + kExtension;
-    if (QFileInfo(m_table.PlayerFile).isFile()) {
+    m_table.PlayerFile = m_table.DataDir + name + kExtension;
+    // Any entry of that name counts, a folder or a symbolic link (even a dangling one) too.
+    if (const QFileInfo entry(m_table.PlayerFile); entry.exists() || entry.isSymLink()) {
         dialogs.Information("Sorry,that player already exists");
         return;
     }
@@ -201,11 +210,26 @@ void TPlayers::Button3Click() {
     const QString entry = SelectedEntry();
     if (entry.isEmpty())
         return;
-    const QString path = m_table.ProgramDir + entry;
+    const QString path = m_table.DataDir + entry;
     if (!m_table.services().dialogs->Confirm("Do you want to delete player " + path + " ?"))
         return;
-    // A file that cannot be deleted is not reported: its entry simply stays.
-    QFile::remove(path);
+    // A player another copy is playing stays: that copy would write it back at its end.
+    if (!LockPlayer(path))
+        return;
+    // The profile goes with its lock file. A file that cannot be deleted is not
+    // reported: its entry simply stays.
+    m_lock.DeleteProfile();
     ReadList();
     SetChoiceEnabled(false);
+}
+
+bool TPlayers::LockPlayer(const QString& profile) {
+    try {
+        if (m_lock.Acquire(profile))
+            return true;
+        m_table.services().dialogs->Information(kInUse);
+    } catch (const IoError& error) {
+        m_table.ShowIoError(error);
+    }
+    return false;
 }

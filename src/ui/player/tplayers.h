@@ -1,4 +1,6 @@
 #pragma once
+#include "store/playerlock.h"
+
 #include <QDialog>
 
 class QListWidget;
@@ -7,7 +9,7 @@ class QPushButton;
 class TForm1;
 
 // The player chooser, shown once as the program starts: lists the profiles ("*.qnt")
-// in the program's folder and lets the player choose, create or delete one. Only a
+// in the data folder and lets the player choose, create or delete one. Only a
 // profile read successfully ends it with Accepted; there is no Cancel, and Escape does
 // nothing. A close request from the system ends it with Rejected.
 class TPlayers : public QDialog {
@@ -39,6 +41,12 @@ class TPlayers : public QDialog {
     void ReadList();
     void SetChoiceEnabled(bool enabled);
     QString SelectedEntry() const;
+    // Takes the lock of a profile in the data folder; false, with the reason shown,
+    // when another copy of the game plays it or the lock file cannot be made.
+    bool LockPlayer(const QString& profile);
 
     TForm1& m_table;
+    // The chosen player's lock; the chooser lives as long as the program, and so the
+    // lock holds until the profile has been written at closing.
+    PlayerLock m_lock;
 };

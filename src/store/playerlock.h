@@ -1,0 +1,32 @@
+#pragma once
+#include "store/uniquefd.h"
+
+#include <QString>
+
+// Marks a player as being played by this copy of the game for as long as the object
+// holds it: an exclusive lock (flock) on the lock file beside the profile, "<name>.lck"
+// for "<name>.qnt". The system drops the lock with the copy's last descriptor, so a copy
+// that crashed or was killed leaves no stale lock behind; the file itself stays.
+class PlayerLock {
+  public:
+    PlayerLock() = default;
+
+    // The lock file that goes with a profile: ".qnt" at the end becomes ".lck", so
+    // its name is exactly as long as the profile's.
+    static QString LockPath(const QString& profilePath);
+
+    // Takes the lock of the profile at profilePath, dropping any held before. False
+    // when another holder has it, in this process or another. Throws IoError when the
+    // lock file cannot be opened or created (a symbolic link in its place is refused).
+    bool Acquire(const QString& profilePath);
+    // Deletes the profile and its lock file while holding the lock, then lets it go.
+    // A profile that cannot be deleted stays, without a report.
+    void DeleteProfile();
+    void Release();
+    bool Held() const { return m_fd.Valid(); }
+    QString ProfilePath() const { return m_profile; }
+
+  private:
+    UniqueFd m_fd;
+    QString m_profile;
+};

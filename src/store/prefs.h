@@ -1,0 +1,53 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// The game's own choices beyond "Quintrel.ini" (which keeps its nine lines), in
+// "Quintrel.prefs" in the data folder: one "key=value" line each, ended by CR LF. A key
+// is made of the letters A-Z and a-z, the digits and ".", "_" and "-"; the value is
+// everything after the first "=", with "\\", "\r" and "\n" written as two-character
+// escapes. Reading forgives damage: a line that is not of that form is skipped, and
+// a key that appears twice takes its last value. Keys this version does not know are
+// kept and written back.
+class Prefs {
+  public:
+    static inline const QString kFileName = QStringLiteral("Quintrel.prefs");
+
+    // Reads dir + "Quintrel.prefs"; dir ends in a separator. A missing file gives an
+    // empty set, so every value() is its default. Throws IoError when the file exists
+    // but cannot be read.
+    static Prefs Load(const QString& dir);
+    // The set held by the bytes of such a file, read as Load reads it.
+    static Prefs Parse(const QByteArray& bytes);
+
+    // The value of key, or fallback when it has none.
+    QString value(const QString& key, const QString& fallback = QString()) const;
+    // The value as a decimal integer, or fallback when it has none or it does not convert.
+    int intValue(const QString& key, int fallback) const;
+    // The value "true" or "false", or fallback for anything else.
+    bool boolValue(const QString& key, bool fallback) const;
+
+    // Sets key, keeping its place in the file, or adds it at the end. A key outside the
+    // allowed letters is a programming error and is ignored.
+    void setValue(const QString& key, const QString& value);
+    void setValue(const QString& key, int value) { setValue(key, QString::number(value)); }
+    void setValue(const QString& key, bool value) {
+        setValue(key, value ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+    // A key name this file can carry.
+    static bool ValidKey(const QString& key);
+
+    // The file's bytes as Save writes them.
+    QByteArray Bytes() const;
+    // Writes the file where Load read it, atomically. Throws IoError.
+    void Save() const;
+
+  private:
+    QStringList Lines() const;
+
+    QString m_path;
+    QList<QPair<QString, QString>> m_entries; // in file order, each key once
+};
