@@ -1,4 +1,5 @@
 #include "ui/aboutpas/tform4.h"
+#include "ui/advisor/advisorwindow.h"
 #include "ui/double/tform3.h"
 #include "ui/main/tform1.h"
 #include "ui/options/tform2.h"
@@ -25,9 +26,12 @@ int main(int argc, char** argv) {
     TForm3 form3(form1);
     TForm4 form4(form1);
     form1.SetWindows(&players, &form2, &form3, &form4);
+    // The strategy advisor: its keys and menu entries on the table, its window beside it.
+    AdvisorWindow advisor(form1);
 
     form1.show();
     if (!form1.FormShow())
         return 0;
+    advisor.Restore();
     return app.exec();
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class BevelPanel;
 class IoError;
@@ -75,6 +76,14 @@ class TForm1 : public QWidget {
     // shortcut works on the table. With no action added a right click shows nothing.
     // The table does not take ownership.
     void AddTableAction(QAction* action);
+    // Sets the holds of the open hand and shows them, as clicks on the cards would.
+    // False, and nothing changes, unless cards can be held now (the hand open, no card
+    // turning).
+    bool SetHolds(const HandHolds& held);
+    // A feature's say before the draw: asked on a Deal click that would draw; when it
+    // returns false the click does nothing and the hand stays open for holding. An
+    // empty function removes it.
+    void SetBeforeDraw(std::function<bool()> guard);
 
     // --- shared routines ---
     void ShowPlayer();
@@ -152,6 +161,8 @@ class TForm1 : public QWidget {
     void BuildControls();
     // The "Held" marks as the holds stand.
     void ShowHolds();
+    // False when the click would draw and the before-draw guard says no.
+    bool DrawAllowed() const;
     QLabel* MakeLabel(int number, int left, int top, int pixelSize, QWidget* parent);
     QPushButton* MakeButton(const char* name, const QString& caption, QRect geometry, int pixelSize);
     void RunClosePending();
@@ -169,4 +180,5 @@ class TForm1 : public QWidget {
     bool m_closePending = false;
     bool m_closing = false;
     bool m_closed = false;
+    std::function<bool()> m_beforeDraw;
 };
