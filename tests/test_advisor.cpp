@@ -191,10 +191,14 @@ class TestAdvisor : public QObject {
                                      << "pat royal flush";
         QTest::newRow("4 to a royal at 50") << "Ah Kh Qh Jh 2c" << 50 << "11110"
                                             << "4 to a royal";
-        QTest::newRow("3 to a royal beats jacks at 50") << "Jh Qh Kh Js 2c" << 50 << "11100"
-                                                        << "3 to a royal";
-        QTest::newRow("jacks beat 3 to a royal at 1000") << "Jh Qh Kh Js 2c" << 1000 << "10010"
-                                                         << "high pair";
+        QTest::newRow("3 to a royal beats aces at 50") << "Ah Kh Qh As 2c" << 50 << "11100"
+                                                       << "3 to a royal";
+        QTest::newRow("aces beat 3 to a royal at 1000") << "Ah Kh Qh As 2c" << 1000 << "10010"
+                                                        << "high pair";
+        QTest::newRow("straight flush broken at 50") << "Kh Qh Jh Th 9h" << 50 << "11110"
+                                                     << "4 to a royal";
+        QTest::newRow("straight flush kept at 1000") << "Kh Qh Jh Th 9h" << 1000 << "11111"
+                                                     << "pat straight flush";
     }
     void bestHoldAtTheStake() {
         QFETCH(QString, dealt);

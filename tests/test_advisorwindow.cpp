@@ -48,6 +48,9 @@ struct Table {
         advisor = std::make_unique<AdvisorWindow>(*form);
         form->FormShow();
         advisor->Restore();
+        // The keys reach the table's actions while the table has the keyboard.
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qFatal("the table is not active");
         fakes.dialogs.boxes.clear();
     }
     ~Table() {
@@ -74,6 +77,10 @@ struct Table {
             if (form->Held[i])
                 mask |= HoldMask(1u << i);
         return mask;
+    }
+    // The warnings asked before a draw (the other questions are the double-up's).
+    QStringList Warnings() const {
+        return fakes.dialogs.Texts("confirm").filter(QRegularExpression("^The best hold"));
     }
     QString Verdict() const { return advisor->findChild<QLabel*>("Verdict")->text(); }
 };
@@ -141,9 +148,9 @@ class TestAdvisorWindow : public QObject {
         QTest::newRow("4 to a royal at 50, pair of nothing") << "AH KH QH JH 2C" << 50 << "11110"
                                                              << "4 to a royal"
                                                              << "15" << true;
-        QTest::newRow("jacks at 1000") << "JH QH KH JS 2C" << 1000 << "10010"
-                                       << "high pair"
-                                       << "14" << false;
+        QTest::newRow("aces at 1000") << "AH KH QH AS 2C" << 1000 << "10010"
+                                      << "high pair"
+                                      << "14" << false;
     }
     void listMarksAndVerdict() {
         QFETCH(QString, dealt);
@@ -211,7 +218,7 @@ class TestAdvisorWindow : public QObject {
         t.Deal("AH KH QH JH 2C", 50);
         QTest::keyClick(t.form.get(), Qt::Key_1);
         t.form->SpeedButton1Click();
-        QVERIFY(t.fakes.dialogs.Texts("confirm").isEmpty());
+        QVERIFY(t.Warnings().isEmpty());
         QCOMPARE(t.form->DealStep, std::uint8_t{0});
 
         QTest::keyClick(t.form.get(), Qt::Key_F4);
@@ -220,11 +227,12 @@ class TestAdvisorWindow : public QObject {
         t.Deal("AH KH QH JH 2C", 50);
         QTest::keyClick(t.form.get(), Qt::Key_F3);
         t.form->SpeedButton1Click();
-        QVERIFY(t.fakes.dialogs.Texts("confirm").isEmpty());
+        QVERIFY(t.Warnings().isEmpty());
         QCOMPARE(t.form->DealStep, std::uint8_t{0});
 
         // A worse hold: No goes back to holding, the cards and the cash as they were.
         t.Deal("AH KH QH JH 2C", 50);
+        t.fakes.dialogs.boxes.clear();
         const std::int32_t cash = t.form->Cash;
         const HandCards cards = t.form->hand.Cards;
         QTest::keyClick(t.form.get(), Qt::Key_1);
@@ -245,7 +253,7 @@ class TestAdvisorWindow : public QObject {
         QCOMPARE(t.Held(), Mask("11000"));
         t.fakes.dialogs.confirmAnswers = {true};
         t.form->SpeedButton1Click();
-        QCOMPARE(t.fakes.dialogs.Texts("confirm").size(), 2);
+        QCOMPARE(t.Warnings().size(), 2);
         QCOMPARE(t.form->DealStep, std::uint8_t{0});
         QCOMPARE(t.advisor->Controller().LastVerdict()->chosen.held, Mask("11000"));
     }
@@ -288,7 +296,8 @@ class TestAdvisorWindow : public QObject {
         Prefs other = Prefs::Load(keep.path() + "/");
         other.setValue("stats.shown", true);
         other.Save();
-        QTest::keyClick(&form, Qt::Key_F2);
+        advisor.ShowAction()->trigger();
+        QVERIFY(!advisor.isVisible());
         const Prefs prefs = Prefs::Load(keep.path() + "/");
         QCOMPARE(prefs.boolValue("advisor.shown", true), false);
         QCOMPARE(prefs.boolValue("stats.shown", false), true);

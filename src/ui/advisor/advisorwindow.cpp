@@ -241,6 +241,9 @@ void AdvisorWindow::SetShown(bool shown) {
         m_placed = true;
         Refresh();
         show();
+        // The frame is known only now: keep the whole window on the screen.
+        if (const QPoint fitted = OnScreen(pos()); fitted != pos())
+            move(fitted);
         raise();
         m_tick.start();
         WorkOnReturn();
