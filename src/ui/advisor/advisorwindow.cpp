@@ -270,6 +270,8 @@ void AdvisorWindow::Refresh() {
     m_list->SetRows(std::move(rows));
     if (m_advisor.Holding()) {
         m_verdict->setText(Text(VerdictText(*m_advisor.Judge(), false)));
+        // The best holds stay in view unless the player's own row is further down.
+        m_scroll->verticalScrollBar()->setValue(0);
         const QRect r = m_list->RowRect(chosenAt);
         m_scroll->ensureVisible(r.center().x(), r.center().y(), 0, r.height());
     } else {
