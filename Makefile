@@ -17,7 +17,7 @@ test-deps:
 	@tools/install-deps.sh test
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTREL_WERROR=ON $(CMAKE_ARGS) > /dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTREL_WERROR=ON $(CMAKE_ARGS)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -39,7 +39,7 @@ test: test-deps build
 # built with clang, which also builds and runs the fuzz targets.
 test-asan: test-deps
 	@CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUINTREL_WERROR=ON \
-		-DQUINTREL_SANITIZE=ON -DQUINTREL_FUZZ=ON > /dev/null
+		-DQUINTREL_SANITIZE=ON -DQUINTREL_FUZZ=ON
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE no-sanitize
 

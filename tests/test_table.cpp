@@ -1,6 +1,7 @@
 // The table window driven for real on the offscreen platform, with scripted boxes,
 // a scripted generator and pauses that return at once.
 #include "fakes.h"
+#include "recordinglistener.h"
 
 #include "store/playerfile.h"
 #include "ui/main/tform1.h"
@@ -460,6 +461,22 @@ class TestTable : public QObject {
         // Nothing of the table itself changed.
         QCOMPARE(t.form->DealStep, std::uint8_t{0});
         QCOMPARE(t.form->Cash, 5000);
+    }
+
+    // The window announces play through its model, in the order of the hand.
+    void eventsOfPlay() {
+        Table t;
+        RecordingListener heard;
+        t.form->Model().AddListener(&heard);
+        t.fakes.dialogs.confirmAnswers = {false}; // no double-up; Yes to the loan and the close
+        t.Play("KS KH 7D 9C 2S", "3C 4D 5H", {0, 1});
+        t.form->SpeedButton2Click();
+        QVERIFY(t.form->close());
+        QCOMPARE(heard.events, (QStringList{"dealt KS KH 7D 9C 2S stake 250", "holds H----", "holds HH---",
+                                            "drawn KS KH 3C 4D 5H category 1 win 250", "offered 250",
+                                            "declined 250", "completed win 250 cash 5000 loans 0",
+                                            "loan cash 6000 loans 1", "settled 1 -> 0 cash 4900"}));
+        t.form->Model().RemoveListener(&heard);
     }
 
     void closing() {

@@ -1,5 +1,6 @@
 // The table's game without any window: the hand cycle, the refusals, the draw rule,
 // the double-up, the bank and the settlement at closing, and the events announced.
+#include "recordinglistener.h"
 #include "scriptedrandom.h"
 
 #include "rules/table.h"
@@ -12,60 +13,10 @@ namespace {
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
-QString Cards(const HandCards& cards) {
-    QStringList names;
-    for (int code : cards)
-        names << QString("%1%2").arg("A23456789TJQK"[CardValue(code) - 1]).arg("SHDC"[CardSuit(code)]);
-    return names.join(' ');
-}
-
-// Writes down every event, one line each.
-struct Recorder : TableListener {
-    QStringList events;
-    void PlayerLoaded(const QString& file, const QString& name, std::int32_t cash,
-                      std::int32_t loans) override {
-        events << QString("loaded %1 %2 %3 %4").arg(file, name).arg(cash).arg(loans);
-    }
-    void PlayerReset(std::int32_t cash, std::int32_t loans) override {
-        events << QString("reset %1 %2").arg(cash).arg(loans);
-    }
-    void HandDealt(const HandCards& cards, std::int32_t stake) override {
-        events << QString("dealt %1 stake %2").arg(Cards(cards)).arg(stake);
-    }
-    void HoldChanged(const HandHolds& held) override {
-        QString marks;
-        for (auto h : held)
-            marks += h ? 'H' : '-';
-        events << "holds " + marks;
-    }
-    void HandDrawn(const HandCards& cards, const HandHolds&, HandCategory category,
-                   std::int32_t win) override {
-        events << QString("drawn %1 category %2 win %3").arg(Cards(cards)).arg(category).arg(win);
-    }
-    void DoubleUpOffered(std::int32_t win) override { events << QString("offered %1").arg(win); }
-    void DoubleUpDeclined(std::int32_t win) override { events << QString("declined %1").arg(win); }
-    void DoubleUpPlayed(std::int32_t before, std::int32_t after) override {
-        events << QString("doubled %1 -> %2").arg(before).arg(after);
-    }
-    void HandCompleted(std::int32_t win, std::int32_t cash, std::int32_t loans) override {
-        events << QString("completed win %1 cash %2 loans %3").arg(win).arg(cash).arg(loans);
-    }
-    void LoanTaken(std::int32_t cash, std::int32_t loans) override {
-        events << QString("loan cash %1 loans %2").arg(cash).arg(loans);
-    }
-    void LoansSettled(std::int32_t before, std::int32_t after, std::int32_t cash, bool bankrupt) override {
-        events << QString("settled %1 -> %2 cash %3%4")
-                      .arg(before)
-                      .arg(after)
-                      .arg(cash)
-                      .arg(bankrupt ? " bankrupt" : "");
-    }
-};
-
 struct Game {
     ScriptedRandom random;
     TableModel model{random};
-    Recorder recorder;
+    RecordingListener recorder;
 
     explicit Game(std::int32_t cash = 5000, std::int32_t loans = 0) {
         model.Cash = cash;
@@ -259,23 +210,16 @@ class TestTableModel : public QObject {
         }
     }
 
-    // A fixed seed gives a fixed hand: a change to the order of draws shows here.
-    void seededDealIsReproducible() {
+    // A fixed seed gives fixed hands: any change to the order or number of draws, at the
+    // deal or at the draw, shows here. A card thrown away may come back (KC).
+    void seededHandsAreFixed() {
         Game g;
         g.Click(250);
-        QCOMPARE(Cards(g.model.hand.Cards), [] {
-            std::mt19937 engine(1);
-            QStringList names;
-            HandCards cards{};
-            for (int i = 0; i < 5; ++i) {
-                int code = 0;
-                do
-                    code = std::uniform_int_distribution<int>(0, 51)(engine) + 1;
-                while (std::count(cards.begin(), cards.end(), code));
-                cards[i] = static_cast<std::uint8_t>(code);
-            }
-            return Cards(cards);
-        }());
+        QCOMPARE(Cards(g.model.hand.Cards), QString("9H KC QD TC AS"));
+        g.model.ToggleHold(0);
+        g.model.ToggleHold(3);
+        g.Click(250);
+        QCOMPARE(Cards(g.model.hand.Cards), QString("9H 7S 3H TC KC"));
     }
 
     void doubleUp_data() {

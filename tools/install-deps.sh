@@ -6,7 +6,7 @@
 set -e
 RUN="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools \
 libsdl2-mixer-dev libsdl2-dev timgm6mb-soundfont fonts-liberation libgl-dev"
-TEST="clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils xauth \
+TEST="clang clang-format libclang-rt-14-dev xvfb xdotool imagemagick x11-utils xauth \
 desktop-file-utils appstream dpkg-dev file man-db"
 case "${1:-run}" in
 run) PKGS="$RUN" ;;

@@ -29,9 +29,12 @@ int main(int argc, char** argv) {
     // The strategy advisor: its keys and menu entries on the table, its window beside it.
     AdvisorWindow advisor(form1);
 
-    form1.show();
+    // The table shows itself once the splash and the chooser are done and its displays
+    // filled; until then the closing splash is no last window that ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
     if (!form1.FormShow())
         return 0;
+    QApplication::setQuitOnLastWindowClosed(true);
     advisor.Restore();
     return app.exec();
 }

@@ -49,7 +49,8 @@ struct Hand {
     HandCategory EvaluateHand();
 };
 
-// Tallies of the five ranks, as the tests of the evaluator need them.
+// Tallies of the five ranks, from which the evaluator tells the pairs, trips and quads
+// apart (and its tests check them directly).
 struct RankCounts {
     int pairs = 0;    // ranks occurring exactly twice
     int pairRank = 0; // highest rank occurring exactly twice, 0 if none
