@@ -306,15 +306,14 @@ std::size_t CategoryTables::Bytes() const {
 }
 
 std::shared_ptr<const CategoryTables> TablesFor(Classifier classify) {
+    // Built once per classifier and kept: a new bet or draw rule reuses them.
     static std::mutex mutex;
-    static std::map<Classifier, std::weak_ptr<const CategoryTables>> cache;
+    static std::map<Classifier, std::shared_ptr<const CategoryTables>> cache;
     std::lock_guard lock(mutex);
     auto& slot = cache[classify];
-    if (auto tables = slot.lock())
-        return tables;
-    auto tables = std::make_shared<const CategoryTables>(classify);
-    slot = tables;
-    return tables;
+    if (!slot)
+        slot = std::make_shared<const CategoryTables>(classify);
+    return slot;
 }
 
 SortedDeal::SortedDeal(const Cards5& dealt) {

@@ -85,7 +85,7 @@ struct HoldValue {
 bool ShowsBefore(const HoldValue& a, const HoldValue& b);
 
 // Counts of five-card hands by category for every set of 0..5 cards, built once per
-// classifier and shared (about 6 MB).
+// classifier and kept for the rest of the run (about 6 MB).
 class CategoryTables;
 struct PaySums;
 
@@ -94,7 +94,7 @@ struct PaySums;
 class Analyzer {
   public:
     // stake > 0. Builds the shared tables on first use of the classifier (a few tenths
-    // of a second).
+    // of a second); after that construction takes a few milliseconds.
     Analyzer(const PayTable& table, std::int64_t stake, DrawRule rule);
 
     const PayTable& Table() const { return m_table; }
