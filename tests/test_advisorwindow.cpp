@@ -304,6 +304,15 @@ class TestAdvisorWindow : public QObject {
         QCOMPARE(FileBytes(keep.path() + "/Quintrel.ini"), ini);
     }
 
+    // A game that never showed the advisor nor switched its warning writes no file.
+    void noFileWithoutAChoice() {
+        Table t;
+        t.Deal("AH KH QH JH 2C", 50);
+        t.form->SpeedButton1Click();
+        t.advisor.reset();
+        QVERIFY(!QFile::exists(t.dir.path() + "/Quintrel.prefs"));
+    }
+
     // A remembered place off the screen is brought back onto it.
     void placeKeptOnScreen() {
         QTemporaryDir dir;

@@ -197,6 +197,7 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
         if (x != INT_MIN && y != INT_MIN) {
             move(OnScreen(QPoint(x, y)));
             m_placed = true;
+            m_savedPosition = QPoint(x, y);
         }
     } catch (const IoError&) {
         // An unreadable file leaves the advisor at its defaults.
@@ -208,7 +209,10 @@ AdvisorWindow::~AdvisorWindow() {
     m_figures.Stop();
     m_table.SetBeforeDraw({});
     m_table.Model().RemoveListener(&m_advisor);
-    SavePrefs();
+    // The file is written only for a choice of the player's: a game that never showed
+    // the advisor leaves no file behind.
+    if (m_placed && pos() != m_savedPosition)
+        SavePrefs();
 }
 
 void AdvisorWindow::Restore() {
@@ -319,6 +323,7 @@ void AdvisorWindow::SavePrefs() {
         if (m_placed) {
             prefs.setValue("advisor.x", pos().x());
             prefs.setValue("advisor.y", pos().y());
+            m_savedPosition = pos();
         }
         prefs.Save();
     } catch (const IoError&) {

@@ -84,4 +84,5 @@ class AdvisorWindow : public QWidget {
     QProgressBar* m_progress = nullptr;
     QTimer m_tick;
     bool m_placed = false;
+    QPoint m_savedPosition; // as last read from or written to the file
 };
