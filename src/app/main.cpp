@@ -3,6 +3,7 @@
 #include "store/textfile.h"
 #include "store/viewprefs.h"
 #include "ui/aboutpas/tform4.h"
+#include "ui/advisor/advisorwindow.h"
 #include "ui/double/tform3.h"
 #include "ui/main/tform1.h"
 #include "ui/options/tform2.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
     TForm4 form4(form1);
     form1.SetWindows(&players, &form2, &form3, &form4);
     ViewMenu viewMenu(form1, zoom);
+    // The strategy advisor: its keys and menu entries on the table, its window beside it.
+    AdvisorWindow advisor(form1);
 
     // The table shows itself once the splash and the chooser are done and its displays
     // filled; until then the closing splash is no last window that ends the program.
@@ -75,5 +78,6 @@ int main(int argc, char** argv) {
     if (!form1.FormShow())
         return 0;
     QApplication::setQuitOnLastWindowClosed(true);
+    advisor.Restore();
     return app.exec();
 }

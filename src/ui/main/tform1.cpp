@@ -387,6 +387,8 @@ void TForm1::SpeedButton1Click() {
             form->RunClosePending();
         }
     } done{this};
+    if (!DrawAllowed())
+        return;
 
     using Click = TableModel::Click;
     const TableModel::ClickStart start = m_model.BeginDealClick(BetShown());
@@ -431,6 +433,21 @@ void TForm1::ShowHolds() {
     for (int i = 0; i < 5; ++i)
         Label[8 + i]->setVisible(Held[i] != 0);
     UpdateCardNames();
+}
+
+bool TForm1::SetHolds(const HandHolds& held) {
+    if (m_busy || !m_model.SetHolds(held))
+        return false;
+    ShowHolds();
+    return true;
+}
+
+void TForm1::SetBeforeDraw(std::function<bool()> guard) {
+    m_beforeDraw = std::move(guard);
+}
+
+bool TForm1::DrawAllowed() const {
+    return !HandOpen() || !m_beforeDraw || m_beforeDraw();
 }
 
 void TForm1::ImageClick(int position) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class BevelPanel;
 class IoError;
@@ -76,6 +77,14 @@ class TForm1 : public QWidget {
     // shortcut works on the table. With no action added a right click shows nothing.
     // The table does not take ownership.
     void AddTableAction(QAction* action);
+    // Sets the holds of the open hand and shows them, as clicks on the cards would.
+    // False, and nothing changes, unless cards can be held now (the hand open, no card
+    // turning).
+    bool SetHolds(const HandHolds& held);
+    // A feature's say before the draw: asked on a Deal click that would draw; when it
+    // returns false the click does nothing and the hand stays open for holding. An
+    // empty function removes it.
+    void SetBeforeDraw(std::function<bool()> guard);
 
     // --- shared routines ---
     void ShowPlayer();
@@ -162,6 +171,8 @@ class TForm1 : public QWidget {
     void UpdateCardNames();
     // Gives each control a name for a screen reader where its own text says too little.
     void NameControls();
+    // False when the click would draw and the before-draw guard says no.
+    bool DrawAllowed() const;
     QLabel* MakeLabel(int number, int left, int top, int pixelSize, QWidget* parent);
     QPushButton* MakeButton(const char* name, const QString& caption, QRect geometry, int pixelSize);
     void RunClosePending();
@@ -186,4 +197,5 @@ class TForm1 : public QWidget {
     bool m_closed = false;
     // The card code each position shows (a back's code until the first deal).
     std::array<int, 5> m_shown{};
+    std::function<bool()> m_beforeDraw;
 };
