@@ -1,9 +1,9 @@
+#include "files.h"
 #include "rules/cards.h"
 #include "stats/handrecord.h"
 #include "stats/playerstats.h"
 #include "stats/statsrecorder.h"
 #include "statsplay.h"
-#include "files.h"
 #include "store/textfile.h"
 
 #include <QDir>

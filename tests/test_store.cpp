@@ -748,15 +748,15 @@ class TestStore : public QObject {
         QTemporaryDir dir;
         const QString folder = dir.path() + "/";
         PutFile(folder + "Quintrel.prefs", QByteArray("zoom=2\n"
-                                                       "no equals sign\r\n"
-                                                       "=no key\r"
-                                                       "bad key=1\r\n"
-                                                       "\xff\xfe=\x01\r\n"
-                                                       "\r\n"
-                                                       "future.option=keep me\\q\r\n"
-                                                       "warning=maybe\r\n"
-                                                       "advisor.x=12abc\r\n"
-                                                       "zoom=3"));
+                                                      "no equals sign\r\n"
+                                                      "=no key\r"
+                                                      "bad key=1\r\n"
+                                                      "\xff\xfe=\x01\r\n"
+                                                      "\r\n"
+                                                      "future.option=keep me\\q\r\n"
+                                                      "warning=maybe\r\n"
+                                                      "advisor.x=12abc\r\n"
+                                                      "zoom=3"));
         Prefs prefs = Prefs::Load(folder);
         QCOMPARE(prefs.intValue("zoom", 1), 3);
         QCOMPARE(prefs.boolValue("warning", true), true);

@@ -11,4 +11,4 @@ qt_add_resources(quintrel_media quintrel_sounds
     BASE ${QUINTREL_SOUND_DIR}
     FILES ${QUINTREL_SOUND_FILES}
     OUTPUT_TARGETS objects)
-quintrel_rcc_once(quintrel_ui_quintrel_sounds ${objects})
+quintrel_rcc_once(quintrel_media_quintrel_sounds ${objects})

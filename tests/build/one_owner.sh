@@ -22,7 +22,11 @@ status=0
 checked=0
 while IFS= read -r line; do
     checked=$((checked + 1))
-    mapfile -t files < <(grep -rlF --include=build.make -- "$line" "$build")
+    # Only the targets of the present configuration (a reused build folder keeps the
+    # build files of targets that no longer exist).
+    mapfile -t files < <(grep -rlF --include=build.make -- "$line" "$build" | while read -r f; do
+        grep -q "^$(target_of "$f")/all:" "$makefile2" && echo "$f"
+    done)
     for ((i = 0; i < ${#files[@]}; i++)); do
         for ((j = i + 1; j < ${#files[@]}; j++)); do
             a=$(target_of "${files[i]}")
