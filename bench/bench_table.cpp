@@ -1,6 +1,9 @@
 // Measures the table as a player meets it: the time from the start of the process to
 // the table shown, the processor time a deal and a draw cost (ten card turns with
-// their cues and real 0.1 s pauses), and the resident memory.
+// their cues and real 0.1 s pauses), the statistics' work after every hand (the advisor's
+// judgement, the statistics file rewritten and the history line appended), and the
+// resident memory.
+#include "stats/statsadvice.h"
 #include "ui/main/tform1.h"
 #include "ui/platform.h"
 #include "ui/services.h"
@@ -9,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <ctime>
@@ -46,6 +51,47 @@ long ResidentKiB() {
     return -1;
 }
 
+// Passes the table's events on to the statistics and times what they do with each hand.
+class TimedStats : public TableListener {
+  public:
+    explicit TimedStats(StatsRecorder& recorder) : m_recorder(recorder) {}
+    void PlayerLoaded(const QString& file, const QString& name, std::int32_t cash,
+                      std::int32_t loans) override {
+        m_recorder.PlayerLoaded(file, name, cash, loans);
+    }
+    void HandDealt(const HandCards& cards, std::int32_t stake) override {
+        Time([&] { m_recorder.HandDealt(cards, stake); });
+    }
+    void HandDrawn(const HandCards& cards, const HandHolds& held, HandCategory category,
+                   std::int32_t win) override {
+        Time([&] { m_recorder.HandDrawn(cards, held, category, win); });
+    }
+    void DoubleUpOffered(std::int32_t win) override {
+        Time([&] { m_recorder.DoubleUpOffered(win); });
+    }
+    void DoubleUpDeclined(std::int32_t win) override {
+        Time([&] { m_recorder.DoubleUpDeclined(win); });
+    }
+    void HandCompleted(std::int32_t win, std::int32_t cash, std::int32_t loans) override {
+        Time([&] { m_recorder.HandCompleted(win, cash, loans); });
+        m_hands.push_back(m_current);
+        m_current = 0;
+    }
+    // Milliseconds of each hand's statistics work, in the order played.
+    const std::vector<double>& Hands() const { return m_hands; }
+
+  private:
+    template <typename Call> void Time(Call call) {
+        QElapsedTimer timer;
+        timer.start();
+        call();
+        m_current += timer.nsecsElapsed() / 1e6;
+    }
+    StatsRecorder& m_recorder;
+    double m_current = 0;
+    std::vector<double> m_hands;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -69,7 +115,12 @@ int main(int argc, char** argv) {
     const DesktopServices desktop;
     Services services = desktop.services();
     services.dialogs = &dialogs;
+    StatsRecorder stats([](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+    HoldJudge judge;
+    stats.SetHoldAdvisor(std::ref(judge));
+    TimedStats timedStats(stats);
     TForm1 table(services, programDir);
+    table.Model().AddListener(&timedStats);
     if (!table.FormCreate()) {
         std::fprintf(stderr, "the card library did not load\n");
         return 1;
@@ -81,6 +132,9 @@ int main(int argc, char** argv) {
     table.FormShow();
     QApplication::processEvents();
     const double shownMs = sinceStart.nsecsElapsed() / 1e6;
+    // The game builds the engine's shared tables on a thread of its own at start, so the
+    // hands judged below find them ready.
+    { const strategy::Analyzer warm(strategy::QuintrelPayTable(), 1, strategy::DrawRule::Game); }
 
     const int hands = 5;
     QElapsedTimer wall;
@@ -96,6 +150,16 @@ int main(int argc, char** argv) {
     std::printf("start to table shown: %.0f ms\n", shownMs);
     std::printf("deal + draw (ten card turns): %.1f ms of CPU, %.0f ms of wall time (mean of %d hands)\n",
                 cpuMs, wallMs, hands);
+    const std::vector<double>& statsMs = timedStats.Hands();
+    if (!statsMs.empty()) {
+        double sum = 0;
+        for (double ms : statsMs)
+            sum += ms;
+        std::printf(
+            "statistics after a hand (advisor, statistics file, history line): mean %.3f ms, max %.3f ms "
+            "(%zu hands, the first at a new stake included)\n",
+            sum / statsMs.size(), *std::max_element(statsMs.begin(), statsMs.end()), statsMs.size());
+    }
     std::printf("resident memory: %.1f MiB\n", ResidentKiB() / 1024.0);
     return 0;
 }

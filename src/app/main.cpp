@@ -1,12 +1,16 @@
+#include "stats/statsadvice.h"
 #include "ui/aboutpas/tform4.h"
 #include "ui/double/tform3.h"
 #include "ui/main/tform1.h"
 #include "ui/options/tform2.h"
 #include "ui/player/tplayers.h"
 #include "ui/services.h"
+#include "ui/stats/statswindow.h"
 
 #include <QApplication>
 #include <QDir>
+
+#include <functional>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -20,6 +24,15 @@ int main(int argc, char** argv) {
     const DesktopServices desktop;
     const Services services = desktop.services();
 
+    // The statistics listen to the table from the first player loaded to the loans settled
+    // at closing, so they outlive the table. The shares of perfect play are worked out
+    // beside the game for every stake dealt, never while the table waits.
+    StatsRecorder stats(StatsWindow::TellThrough(*services.dialogs));
+    HoldJudge judge;
+    PerfectPlayWorker perfect;
+    stats.SetHoldAdvisor(std::ref(judge));
+    stats.SetPerfectPlay([&perfect](std::int32_t stake) { return perfect.Shares(stake); });
+
     const QString programDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/");
     TForm1 form1(services, programDir);
     // A start that fails (the card library missing or damaged; the message was shown)
@@ -31,6 +44,9 @@ int main(int argc, char** argv) {
     TForm3 form3(form1);
     TForm4 form4(form1);
     form1.SetWindows(&players, &form2, &form3, &form4);
+    form1.Model().AddListener(&stats);
+    form1.Model().AddListener(&perfect);
+    StatsWindow::AddToTable(form1, stats, *services.dialogs);
 
     // The table shows itself once the splash and the chooser are done and its displays
     // filled; until then the closing splash is no last window that ends the program.
@@ -38,5 +54,7 @@ int main(int argc, char** argv) {
     if (!form1.FormShow())
         return 0;
     QApplication::setQuitOnLastWindowClosed(true);
+    for (const auto& [stake, hands] : stats.Lifetime().handsAtStake)
+        perfect.Request(stake);
     return app.exec();
 }

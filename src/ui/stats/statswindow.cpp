@@ -1,9 +1,11 @@
 #include "ui/stats/statswindow.h"
 
 #include "store/textfile.h"
+#include "ui/main/tform1.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
+#include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -246,6 +248,15 @@ void StatsWindow::ShowFor(const StatsRecorder& recorder, Dialogs& dialogs, QWidg
     window.adjustSize();
     CentreOnScreen(&window);
     window.exec();
+}
+
+QAction* StatsWindow::AddToTable(TForm1& table, const StatsRecorder& recorder, Dialogs& dialogs) {
+    auto* action = new QAction("Statistics", &table);
+    action->setShortcut(Qt::Key_F5);
+    QObject::connect(action, &QAction::triggered,
+                     [&recorder, &dialogs, &table] { ShowFor(recorder, dialogs, &table); });
+    table.AddTableAction(action);
+    return action;
 }
 
 StatsRecorder::Tell StatsWindow::TellThrough(Dialogs& dialogs) {
