@@ -173,6 +173,17 @@ class TestStatsWindow : public QObject {
         QCOMPARE(qobject_cast<QHorizontalBarSeries*>(categories->series().value(0))->count(), 1);
     }
 
+    // While the shares of perfect play are still being worked out the window says so.
+    void perfectPlayNotReady() {
+        Session s;
+        s.Play(5, 7);
+        s.recorder.SetPerfectPlay([](std::int32_t) { return std::optional<CategoryShares>(); });
+        StatsWindow window(s.recorder, s.dialogs);
+        QCOMPARE(Text(window, "category0_3"), "-");
+        const QChart* categories = window.findChild<QChartView*>("categoryChart")->chart();
+        QVERIFY2(categories->title().contains("being worked out"), qPrintable(categories->title()));
+    }
+
     void exportHistory() {
         Session s;
         s.Play(25, 3);

@@ -340,8 +340,12 @@ void StatsWindow::FillCategoryChart() {
     const PlayerStats& life = m_recorder.Lifetime();
     const auto shares = life.Shares();
     const auto perfect = life.PerfectShares(m_recorder.perfectPlay());
-    QChart* chart = MakeChart(perfect ? "Final hands, all time, against perfect play"
-                                      : "Final hands, all time (perfect play: no advisor)");
+    // With an advisor but no answer yet, the shares are still being worked out.
+    const char* title = perfect ? "Final hands, all time, against perfect play"
+                        : m_recorder.perfectPlay() && life.hands > 0
+                            ? "Final hands, all time (perfect play: being worked out, open again shortly)"
+                            : "Final hands, all time (perfect play: no advisor)";
+    QChart* chart = MakeChart(title);
     auto* series = new QHorizontalBarSeries;
     auto* yours = new QBarSet("You");
     yours->setColor(kBlack);
