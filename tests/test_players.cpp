@@ -455,7 +455,7 @@ class TestPlayers : public QObject {
         Chooser c;
         c.Put("Ann.qnt", kFreshAnn);
         c.Put("Ann.lck", "");
-        for (const QString& file : {"Ann.qns", "Ann.qnh", "Ann.qnb", "Bob.qnh"})
+        for (const char* file : {"Ann.qns", "Ann.qnh", "Ann.qnb", "Bob.qnh"})
             c.Put(file, "x");
         c.Put("Bob.qnt", kFreshAnn);
         c.players->show();
