@@ -62,9 +62,12 @@ class TimedStats : public TableListener {
     void HandDealt(const HandCards& cards, std::int32_t stake) override {
         Time([&] { m_recorder.HandDealt(cards, stake); });
     }
+    // The advisor's judgement is made here, with the hand's record.
     void HandDrawn(const HandCards& cards, const HandHolds& held, HandCategory category,
                    std::int32_t win) override {
+        const double before = m_current;
         Time([&] { m_recorder.HandDrawn(cards, held, category, win); });
+        m_drawn.push_back(m_current - before);
     }
     void DoubleUpOffered(std::int32_t win) override {
         Time([&] { m_recorder.DoubleUpOffered(win); });
@@ -79,6 +82,8 @@ class TimedStats : public TableListener {
     }
     // Milliseconds of each hand's statistics work, in the order played.
     const std::vector<double>& Hands() const { return m_hands; }
+    // Milliseconds of each hand's draw: the advisor's judgement and the hand's record.
+    const std::vector<double>& Draws() const { return m_drawn; }
 
   private:
     template <typename Call> void Time(Call call) {
@@ -90,7 +95,18 @@ class TimedStats : public TableListener {
     StatsRecorder& m_recorder;
     double m_current = 0;
     std::vector<double> m_hands;
+    std::vector<double> m_drawn;
 };
+
+void PrintMeanMax(const char* what, const std::vector<double>& ms) {
+    if (ms.empty())
+        return;
+    double sum = 0;
+    for (double m : ms)
+        sum += m;
+    std::printf("%s: mean %.3f ms, max %.3f ms (%zu hands, the first at a new stake included)\n", what,
+                sum / ms.size(), *std::max_element(ms.begin(), ms.end()), ms.size());
+}
 
 } // namespace
 
@@ -120,6 +136,9 @@ int main(int argc, char** argv) {
     stats.SetHoldAdvisor(std::ref(judge));
     TimedStats timedStats(stats);
     TForm1 table(services, programDir);
+    // The judge makes a new stake's analyzer at the deal, as in the game; that is the
+    // deal's work, not the statistics' after the hand.
+    table.Model().AddListener(&judge);
     table.Model().AddListener(&timedStats);
     if (!table.FormCreate()) {
         std::fprintf(stderr, "the card library did not load\n");
@@ -150,16 +169,8 @@ int main(int argc, char** argv) {
     std::printf("start to table shown: %.0f ms\n", shownMs);
     std::printf("deal + draw (ten card turns): %.1f ms of CPU, %.0f ms of wall time (mean of %d hands)\n",
                 cpuMs, wallMs, hands);
-    const std::vector<double>& statsMs = timedStats.Hands();
-    if (!statsMs.empty()) {
-        double sum = 0;
-        for (double ms : statsMs)
-            sum += ms;
-        std::printf(
-            "statistics after a hand (advisor, statistics file, history line): mean %.3f ms, max %.3f ms "
-            "(%zu hands, the first at a new stake included)\n",
-            sum / statsMs.size(), *std::max_element(statsMs.begin(), statsMs.end()), statsMs.size());
-    }
+    PrintMeanMax("statistics after a hand (advisor, statistics file, history line)", timedStats.Hands());
+    PrintMeanMax("  of which the draw's part (advisor's judgement, the hand's record)", timedStats.Draws());
     std::printf("resident memory: %.1f MiB\n", ResidentKiB() / 1024.0);
     return 0;
 }

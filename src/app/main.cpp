@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     form1.SetWindows(&players, &form2, &form3, &form4);
     form1.Model().AddListener(&stats);
     form1.Model().AddListener(&perfect);
+    form1.Model().AddListener(&judge);
     StatsWindow::AddToTable(form1, stats, *services.dialogs);
 
     // The table shows itself once the splash and the chooser are done and its displays

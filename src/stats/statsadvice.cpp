@@ -2,17 +2,21 @@
 
 #include <algorithm>
 
-std::optional<HoldAdvice> HoldJudge::operator()(const HandCards& dealt, const HandHolds& held,
-                                                std::int32_t stake) {
-    if (stake <= 0)
-        return std::nullopt;
+const strategy::Analyzer& HoldJudge::AnalyzerFor(std::int32_t stake) {
     auto found = m_analyzers.find(stake);
     if (found == m_analyzers.end())
         found = m_analyzers
                     .emplace(stake, strategy::Analyzer(strategy::QuintrelPayTable(), stake,
                                                        strategy::DrawRule::Game))
                     .first;
-    const strategy::Analyzer& analyzer = found->second;
+    return found->second;
+}
+
+std::optional<HoldAdvice> HoldJudge::operator()(const HandCards& dealt, const HandHolds& held,
+                                                std::int32_t stake) {
+    if (stake <= 0)
+        return std::nullopt;
+    const strategy::Analyzer& analyzer = AnalyzerFor(stake);
     strategy::HoldMask mask = 0;
     for (int i = 0; i < 5; ++i)
         if (held[static_cast<std::size_t>(i)])

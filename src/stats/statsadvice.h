@@ -13,11 +13,18 @@
 
 // The advisor's judgement of a hold, in dollars at the stake, under the game's own draw.
 // One analyzer is kept for each stake played; judging one deal takes about a microsecond.
-class HoldJudge {
+// Listening to the table, it makes the analyzer of a new stake (a few milliseconds) at the
+// deal, while the cards turn, rather than after the hand.
+class HoldJudge : public TableListener {
   public:
     std::optional<HoldAdvice> operator()(const HandCards& dealt, const HandHolds& held, std::int32_t stake);
+    void HandDealt(const HandCards&, std::int32_t stake) override {
+        if (stake > 0)
+            AnalyzerFor(stake);
+    }
 
   private:
+    const strategy::Analyzer& AnalyzerFor(std::int32_t stake);
     std::map<std::int32_t, strategy::Analyzer> m_analyzers;
 };
 

@@ -35,7 +35,12 @@ for hand in $(seq 1 "$hands"); do
     note "hand $hand: ${drawn[*]}: category $category, win $win"
 done
 
-# F5 on the table opens the statistics over it.
+# F5 on the table opens the statistics over it. Without a window manager the keyboard
+# focus is not given back to the table when a box closes: it is given to the window
+# under the pointer, on the felt right of the Loan button.
+xdotool mousemove $((PANEL_X + 620)) $((PANEL_Y + 300))
+eval "$(xdotool getmouselocation --shell)"
+xdotool windowfocus --sync "$WINDOW"
 key F5
 id=$(wait_window '^Statistics$')
 geometry "$id"
