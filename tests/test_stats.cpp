@@ -446,6 +446,17 @@ class TestStats : public QObject {
         QCOMPARE(again->chosen, advice->chosen);
     }
 
+    // A closing with nothing to settle writes nothing: a player who never played keeps no
+    // statistics file; loans repaid at closing are saved.
+    void closingWithoutChange() {
+        Fixture f;
+        f.recorder.LoansSettled(0, 0, 5000, false);
+        QVERIFY(!QFile::exists(StatsRecorder::StatsPath(f.profile)));
+        f.recorder.LoansSettled(2, 0, 2800, false);
+        QVERIFY(QFile::exists(StatsRecorder::StatsPath(f.profile)));
+        QCOMPARE(f.recorder.Lifetime().loansRepaid, std::int64_t(2));
+    }
+
     // Perfect play's shares come from the engine's exact return at the stake under the
     // game's draw, worked out on the worker's thread; nothing is answered before.
     void perfectPlayWorker() {
