@@ -2,7 +2,10 @@
 // the table shown, the processor time a deal and a draw cost (ten card turns with
 // their cues and real 0.1 s pauses), the resident memory, and what a hand-made
 // profile whose name line is 50 MB costs: reading it, showing it in the player box and
-// writing it back (as the game does after a hand that changed the cash).
+// writing it back (as the game does after a hand that changed the cash), and the statistics' work
+// after every hand (the advisor's judgement, the statistics file rewritten and the history line
+// appended).
+#include "stats/statsadvice.h"
 #include "ui/main/tform1.h"
 #include "ui/platform.h"
 #include "ui/services.h"
@@ -11,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <ctime>
@@ -48,6 +53,63 @@ long ResidentKiB() {
     return -1;
 }
 
+// Passes the table's events on to the statistics and times what they do with each hand.
+class TimedStats : public TableListener {
+  public:
+    explicit TimedStats(StatsRecorder& recorder) : m_recorder(recorder) {}
+    void PlayerLoaded(const QString& file, const QString& name, std::int32_t cash,
+                      std::int32_t loans) override {
+        m_recorder.PlayerLoaded(file, name, cash, loans);
+    }
+    void HandDealt(const HandCards& cards, std::int32_t stake) override {
+        Time([&] { m_recorder.HandDealt(cards, stake); });
+    }
+    // The advisor's judgement is made here, with the hand's record.
+    void HandDrawn(const HandCards& cards, const HandHolds& held, HandCategory category,
+                   std::int32_t win) override {
+        const double before = m_current;
+        Time([&] { m_recorder.HandDrawn(cards, held, category, win); });
+        m_drawn.push_back(m_current - before);
+    }
+    void DoubleUpOffered(std::int32_t win) override {
+        Time([&] { m_recorder.DoubleUpOffered(win); });
+    }
+    void DoubleUpDeclined(std::int32_t win) override {
+        Time([&] { m_recorder.DoubleUpDeclined(win); });
+    }
+    void HandCompleted(std::int32_t win, std::int32_t cash, std::int32_t loans) override {
+        Time([&] { m_recorder.HandCompleted(win, cash, loans); });
+        m_hands.push_back(m_current);
+        m_current = 0;
+    }
+    // Milliseconds of each hand's statistics work, in the order played.
+    const std::vector<double>& Hands() const { return m_hands; }
+    // Milliseconds of each hand's draw: the advisor's judgement and the hand's record.
+    const std::vector<double>& Draws() const { return m_drawn; }
+
+  private:
+    template <typename Call> void Time(Call call) {
+        QElapsedTimer timer;
+        timer.start();
+        call();
+        m_current += timer.nsecsElapsed() / 1e6;
+    }
+    StatsRecorder& m_recorder;
+    double m_current = 0;
+    std::vector<double> m_hands;
+    std::vector<double> m_drawn;
+};
+
+void PrintMeanMax(const char* what, const std::vector<double>& ms) {
+    if (ms.empty())
+        return;
+    double sum = 0;
+    for (double m : ms)
+        sum += m;
+    std::printf("%s: mean %.3f ms, max %.3f ms (%zu hands, the first at a new stake included)\n", what,
+                sum / ms.size(), *std::max_element(ms.begin(), ms.end()), ms.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,7 +133,15 @@ int main(int argc, char** argv) {
     const DesktopServices desktop;
     Services services = desktop.services();
     services.dialogs = &dialogs;
+    StatsRecorder stats([](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+    HoldJudge judge;
+    stats.SetHoldAdvisor(std::ref(judge));
+    TimedStats timedStats(stats);
     TForm1 table(services, programDir);
+    // The judge makes a new stake's analyzer at the deal, as in the game; that is the
+    // deal's work, not the statistics' after the hand.
+    table.Model().AddListener(&judge);
+    table.Model().AddListener(&timedStats);
     if (!table.FormCreate()) {
         std::fprintf(stderr, "the card library did not load\n");
         return 1;
@@ -83,6 +153,9 @@ int main(int argc, char** argv) {
     table.FormShow();
     QApplication::processEvents();
     const double shownMs = sinceStart.nsecsElapsed() / 1e6;
+    // The game builds the engine's shared tables on a thread of its own at start, so the
+    // hands judged below find them ready.
+    { const strategy::Analyzer warm(strategy::QuintrelPayTable(), 1, strategy::DrawRule::Game); }
 
     const int hands = 5;
     QElapsedTimer wall;
@@ -98,6 +171,8 @@ int main(int argc, char** argv) {
     std::printf("start to table shown: %.0f ms\n", shownMs);
     std::printf("deal + draw (ten card turns): %.1f ms of CPU, %.0f ms of wall time (mean of %d hands)\n",
                 cpuMs, wallMs, hands);
+    PrintMeanMax("statistics after a hand (advisor, statistics file, history line)", timedStats.Hands());
+    PrintMeanMax("  of which the draw's part (advisor's judgement, the hand's record)", timedStats.Draws());
     std::printf("resident memory: %.1f MiB\n", ResidentKiB() / 1024.0);
 
     const QString huge = programDir + "Huge.qnt";

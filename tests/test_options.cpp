@@ -2,6 +2,7 @@
 // and a fake music device.
 #include "fakes.h"
 
+#include "stats/statsrecorder.h"
 #include "ui/main/tform1.h"
 #include "ui/options/tform2.h"
 #include "ui/widgets.h"
@@ -342,6 +343,36 @@ class TestOptions : public QObject {
         QCOMPARE(o.fakes.dialogs.Texts("info"), QStringList());
         QCOMPARE(o.table->Loans, 1);
         QCOMPARE(o.table->Cash, 6000);
+    }
+
+    // The statistics listening to the table are cleared with the cash, and only then.
+    void resetPlayerClearsStatistics_data() {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("declined") << false;
+    }
+    void resetPlayerClearsStatistics() {
+        QFETCH(bool, answer);
+        Options o;
+        o.Put("Ann.qnt", "[Name]\r\nAnn\r\n[Money]\r\n4750\r\n[Loans]\r\n0\r\n");
+        o.Put("Ann.qnb", "set aside");
+        o.table->PlayerFile = o.dir + "Ann.qnt";
+        o.table->ReadPlayer();
+        StatsRecorder stats([](const QString& text) { QFAIL(qPrintable(text)); });
+        o.table->Model().AddListener(&stats);
+        o.table->Model().AnnouncePlayerLoaded(o.table->PlayerFile, "Ann");
+        const HandCards cards{1, 16, 31, 46, 9}; // 2 4 6 8 10 of mixed suits: nothing
+        stats.HandDealt(cards, 250);
+        stats.HandDrawn(cards, HandHolds{1, 1, 1, 1, 0}, 0, 0);
+        stats.HandCompleted(0, 4750, 0);
+        const QStringList files{"Ann.qnb", "Ann.qnh", "Ann.qns", "Ann.qnt"};
+        QCOMPARE(QDir(o.dir).entryList({"Ann.*"}, QDir::Files), files);
+
+        o.fakes.dialogs.confirmAnswers = {answer};
+        o.options->show();
+        o.options->Button1->click();
+        QCOMPARE(QDir(o.dir).entryList({"Ann.*"}, QDir::Files), answer ? QStringList{"Ann.qnt"} : files);
+        QCOMPARE(stats.Lifetime().hands, std::int64_t(answer ? 0 : 1));
     }
 
     void resetPlayerDeclined() {

@@ -437,13 +437,16 @@ class TestPlayers : public QObject {
         QVERIFY(c.DeleteEnabled());
     }
 
-    // The profile goes with the lock file an earlier game left beside it.
+    // The profile goes with the lock file an earlier game left beside it, and with its
+    // statistics, hand history and set-aside statistics; another player's stay.
     void deleteProfile_data() {
         QTest::addColumn<bool>("answer");
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<bool>("stillChosen");
-        QTest::newRow("confirmed") << true << QStringList{"Bob.qnt"} << false;
-        QTest::newRow("declined") << false << QStringList{"Ann.lck", "Ann.qnt", "Bob.qnt"} << true;
+        QTest::newRow("confirmed") << true << QStringList{"Bob.qnh", "Bob.qnt"} << false;
+        QTest::newRow("declined") << false << QStringList{"Ann.lck", "Ann.qnb", "Ann.qnh", "Ann.qns",
+                                                          "Ann.qnt", "Bob.qnh", "Bob.qnt"}
+                                  << true;
     }
     void deleteProfile() {
         QFETCH(bool, answer);
@@ -452,6 +455,8 @@ class TestPlayers : public QObject {
         Chooser c;
         c.Put("Ann.qnt", kFreshAnn);
         c.Put("Ann.lck", "");
+        for (const char* file : {"Ann.qns", "Ann.qnh", "Ann.qnb", "Bob.qnh"})
+            c.Put(file, "x");
         c.Put("Bob.qnt", kFreshAnn);
         c.players->show();
         c.Click("Ann.qnt");

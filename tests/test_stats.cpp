@@ -2,6 +2,7 @@
 #include "rules/cards.h"
 #include "stats/handrecord.h"
 #include "stats/playerstats.h"
+#include "stats/statsadvice.h"
 #include "stats/statsrecorder.h"
 #include "statsplay.h"
 #include "store/textfile.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -400,6 +402,74 @@ class TestStats : public QObject {
         QCOMPARE(f.recorder.Lifetime().hands, std::int64_t(1));
         QCOMPARE(f.recorder.RecentHands(10).size(), std::size_t(1));
         QCOMPARE(f.told, QStringList());
+    }
+
+    // The judge's figures are the engine's exact values of the best and the chosen hold,
+    // in dollars at the stake; held position 1 is the lowest bit of the engine's holds.
+    void holdJudge_data() {
+        QTest::addColumn<QString>("dealt");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<int>("stake");
+        QTest::newRow("royal kept") << "Ah Kh Qh Jh Th"
+                                    << "11111" << 50;
+        QTest::newRow("high pair kept") << "Js Jh 3d 7c 9s"
+                                        << "11000" << 100;
+        QTest::newRow("low cards kept") << "Js Jh 3d 7c 9s"
+                                        << "00011" << 100;
+        QTest::newRow("everything thrown") << "2s 5h 9d Jc Kh"
+                                           << "00000" << 250;
+        QTest::newRow("one card") << "2s 5h 9d Jc Kh"
+                                  << "00001" << 7;
+    }
+    void holdJudge() {
+        QFETCH(QString, dealt);
+        QFETCH(QString, held);
+        QFETCH(int, stake);
+        HoldJudge judge;
+        const auto advice = judge(Cards(dealt), Holds(held), stake);
+        QVERIFY(advice);
+        const strategy::Analyzer engine(strategy::QuintrelPayTable(), stake, strategy::DrawRule::Game);
+        const auto ranked = engine.RankedHolds(Cards(dealt));
+        strategy::HoldMask mask = 0;
+        for (int i = 0; i < 5; ++i)
+            if (held[i] == '1')
+                mask |= static_cast<strategy::HoldMask>(1u << i);
+        const auto chosen =
+            std::find_if(ranked.begin(), ranked.end(), [&](const auto& h) { return h.held == mask; });
+        QCOMPARE(advice->best, ranked.front().amount.Value());
+        QCOMPARE(advice->chosen, chosen->amount.Value());
+        QCOMPARE(advice->chosenIsBest, chosen->amount == ranked.front().amount);
+        if (dealt.startsWith("Ah"))
+            QCOMPARE(advice->chosen, 1000000.0);
+        // Asked again (its analyzer now kept), the same answer.
+        const auto again = judge(Cards(dealt), Holds(held), stake);
+        QCOMPARE(again->chosen, advice->chosen);
+    }
+
+    // A closing with nothing to settle writes nothing: a player who never played keeps no
+    // statistics file; loans repaid at closing are saved.
+    void closingWithoutChange() {
+        Fixture f;
+        f.recorder.LoansSettled(0, 0, 5000, false);
+        QVERIFY(!QFile::exists(StatsRecorder::StatsPath(f.profile)));
+        f.recorder.LoansSettled(2, 0, 2800, false);
+        QVERIFY(QFile::exists(StatsRecorder::StatsPath(f.profile)));
+        QCOMPARE(f.recorder.Lifetime().loansRepaid, std::int64_t(2));
+    }
+
+    // Perfect play's shares come from the engine's exact return at the stake under the
+    // game's draw, worked out on the worker's thread; nothing is answered before.
+    void perfectPlayWorker() {
+        PerfectPlayWorker worker;
+        QVERIFY(!worker.Shares(5));
+        worker.WaitIdle();
+        const auto shares = worker.Shares(5);
+        QVERIFY(shares);
+        QVERIFY(!worker.Busy());
+        const strategy::ExactFigure exact = strategy::ExactReturn(
+            strategy::Analyzer(strategy::QuintrelPayTable(), 5, strategy::DrawRule::Game));
+        for (std::size_t c = 0; c < shares->size(); ++c)
+            QCOMPARE((*shares)[c], exact.categories[c].Value());
     }
 };
 

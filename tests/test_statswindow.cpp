@@ -1,7 +1,9 @@
 #include "fakes.h"
 #include "statsplay.h"
+#include "ui/main/tform1.h"
 #include "ui/stats/statswindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBarSet>
 #include <QChart>
@@ -171,6 +173,17 @@ class TestStatsWindow : public QObject {
         QCOMPARE(qobject_cast<QHorizontalBarSeries*>(categories->series().value(0))->count(), 1);
     }
 
+    // While the shares of perfect play are still being worked out the window says so.
+    void perfectPlayNotReady() {
+        Session s;
+        s.Play(5, 7);
+        s.recorder.SetPerfectPlay([](std::int32_t) { return std::optional<CategoryShares>(); });
+        StatsWindow window(s.recorder, s.dialogs);
+        QCOMPARE(Text(window, "category0_3"), "-");
+        const QChart* categories = window.findChild<QChartView*>("categoryChart")->chart();
+        QVERIFY2(categories->title().contains("being worked out"), qPrintable(categories->title()));
+    }
+
     void exportHistory() {
         Session s;
         s.Play(25, 3);
@@ -220,6 +233,35 @@ class TestStatsWindow : public QObject {
         });
         StatsWindow::ShowFor(s.recorder, s.dialogs);
         QVERIFY(seen);
+    }
+
+    // On the table, F5 and the menu item "Statistics" show the window over it,
+    // with the recorder's player.
+    void openedFromTheTable() {
+        Session s;
+        s.Play(3, 6);
+        FakeServices fakes;
+        TForm1 table(fakes.services(), s.dir.path() + "/");
+        QVERIFY(table.FormCreate());
+        QAction* action = StatsWindow::AddToTable(table, s.recorder, s.dialogs);
+        QCOMPARE(action->text(), QString("Statistics"));
+        QCOMPARE(table.actions(), QList<QAction*>{action});
+        table.show();
+        QVERIFY(QTest::qWaitForWindowActive(&table));
+        QStringList seen;
+        const auto closeIt = [&] {
+            auto* window = qobject_cast<StatsWindow*>(QApplication::activeModalWidget());
+            if (!window)
+                return;
+            seen << Text(*window, "title") + " " + Text(*window, "handsLife");
+            QCOMPARE(window->parentWidget(), &table);
+            window->findChild<QPushButton*>("btClose")->click();
+        };
+        QTimer::singleShot(0, closeIt);
+        QTest::keyClick(&table, Qt::Key_F5);
+        QTimer::singleShot(0, closeIt);
+        action->trigger();
+        QCOMPARE(seen, QStringList({"Statistics of Ann 3", "Statistics of Ann 3"}));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "store/prefs.h"
 #include "store/textfile.h"
 #include "store/viewprefs.h"
+#include "stats/statsadvice.h"
 #include "ui/aboutpas/tform4.h"
 #include "ui/advisor/advisorwindow.h"
 #include "ui/double/tform3.h"
@@ -10,6 +11,7 @@
 #include "ui/player/tplayers.h"
 #include "ui/services.h"
 #include "ui/viewmenu.h"
+#include "ui/stats/statswindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +45,8 @@ int ApplyZoom(const QString& dataDir) {
 
 } // namespace
 
+#include <functional>
+
 int main(int argc, char** argv) {
     const QString programDir = ProgramFolder(argv[0]);
     const int zoom = ApplyZoom(ChooseDataDir(programDir));
@@ -58,6 +62,14 @@ int main(int argc, char** argv) {
     const DesktopServices desktop;
     const Services services = desktop.services();
 
+    // The statistics listen to the table from the first player loaded to the loans settled
+    // at closing, so they outlive the table. The shares of perfect play are worked out
+    // beside the game for every stake dealt, never while the table waits.
+    StatsRecorder stats(StatsWindow::TellThrough(*services.dialogs));
+    HoldJudge judge;
+    PerfectPlayWorker perfect;
+    stats.SetHoldAdvisor(std::ref(judge));
+    stats.SetPerfectPlay([&perfect](std::int32_t stake) { return perfect.Shares(stake); });
     TForm1 form1(services, programDir);
     // A start that fails (the card library missing or damaged; the message was shown)
     // ends with a failure status.
@@ -71,6 +83,10 @@ int main(int argc, char** argv) {
     ViewMenu viewMenu(form1, zoom);
     // The strategy advisor: its keys and menu entries on the table, its window beside it.
     AdvisorWindow advisor(form1);
+    form1.Model().AddListener(&stats);
+    form1.Model().AddListener(&perfect);
+    form1.Model().AddListener(&judge);
+    StatsWindow::AddToTable(form1, stats, *services.dialogs);
 
     // The table shows itself once the splash and the chooser are done and its displays
     // filled; until then the closing splash is no last window that ends the program.
@@ -79,5 +95,7 @@ int main(int argc, char** argv) {
         return 0;
     QApplication::setQuitOnLastWindowClosed(true);
     advisor.Restore();
+    for (const auto& [stake, hands] : stats.Lifetime().handsAtStake)
+        perfect.Request(stake);
     return app.exec();
 }

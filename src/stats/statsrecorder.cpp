@@ -263,11 +263,15 @@ void StatsRecorder::LoansSettled(std::int32_t loansBefore, std::int32_t loansAft
     const std::int32_t repaid = std::max(0, loansBefore - loansAfter);
     m_session.loansRepaid += repaid;
     m_lifetime.loansRepaid += repaid;
-    if (bankrupt && (m_played || m_loadedCash != 0)) {
+    const bool declared = bankrupt && (m_played || m_loadedCash != 0);
+    if (declared) {
         ++m_session.bankruptcies;
         ++m_lifetime.bankruptcies;
     }
-    Save();
+    // The figures were saved after every hand and loan: a closing that changed nothing
+    // leaves no file behind (a player who never played has none).
+    if (repaid > 0 || declared)
+        Save();
 }
 
 // The figures go to a file of their own name's length, which then replaces the old

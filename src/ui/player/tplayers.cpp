@@ -1,5 +1,6 @@
 #include "ui/player/tplayers.h"
 
+#include "stats/statsrecorder.h"
 #include "store/textfile.h"
 #include "ui/main/tform1.h"
 #include "ui/platform.h"
@@ -216,9 +217,10 @@ void TPlayers::Button3Click() {
     // A player another copy is playing stays: that copy would write it back at its end.
     if (!LockPlayer(path))
         return;
-    // The profile goes with its lock file. A file that cannot be deleted is not
-    // reported: its entry simply stays.
+    // The profile goes with its lock file, and once it is gone its statistics and hand
+    // history follow. A file that cannot be deleted is not reported: its entry simply stays.
     m_lock.DeleteProfile();
+    StatsRecorder::DeletePlayerFiles(path);
     ReadList();
     SetChoiceEnabled(false);
 }

@@ -1,9 +1,11 @@
 #include "ui/stats/statswindow.h"
 
 #include "store/textfile.h"
+#include "ui/main/tform1.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
+#include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -248,6 +250,15 @@ void StatsWindow::ShowFor(const StatsRecorder& recorder, Dialogs& dialogs, QWidg
     window.exec();
 }
 
+QAction* StatsWindow::AddToTable(TForm1& table, const StatsRecorder& recorder, Dialogs& dialogs) {
+    auto* action = new QAction("Statistics", &table);
+    action->setShortcut(Qt::Key_F5);
+    QObject::connect(action, &QAction::triggered,
+                     [&recorder, &dialogs, &table] { ShowFor(recorder, dialogs, &table); });
+    table.AddTableAction(action);
+    return action;
+}
+
 StatsRecorder::Tell StatsWindow::TellThrough(Dialogs& dialogs) {
     return [&dialogs](const QString& text) { dialogs.Information(text); };
 }
@@ -329,8 +340,12 @@ void StatsWindow::FillCategoryChart() {
     const PlayerStats& life = m_recorder.Lifetime();
     const auto shares = life.Shares();
     const auto perfect = life.PerfectShares(m_recorder.perfectPlay());
-    QChart* chart = MakeChart(perfect ? "Final hands, all time, against perfect play"
-                                      : "Final hands, all time (perfect play: no advisor)");
+    // With an advisor but no answer yet, the shares are still being worked out.
+    const char* title = perfect ? "Final hands, all time, against perfect play"
+                        : m_recorder.perfectPlay() && life.hands > 0
+                            ? "Final hands, all time (perfect play: being worked out, open again shortly)"
+                            : "Final hands, all time (perfect play: no advisor)";
+    QChart* chart = MakeChart(title);
     auto* series = new QHorizontalBarSeries;
     auto* yours = new QBarSet("You");
     yours->setColor(kBlack);

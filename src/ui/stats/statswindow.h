@@ -10,6 +10,8 @@ class Dialogs;
 class QChartView;
 class QLabel;
 class QPushButton;
+class QAction;
+class TForm1;
 
 // The current player's statistics: this run and the player's whole life side by side,
 // the cash after each of the last 1000 hands with the loans marked, the final hands
@@ -22,6 +24,9 @@ class StatsWindow : public QDialog {
 
     // Shows the window modally for the recorder's current player.
     static void ShowFor(const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent = nullptr);
+    // Adds "Statistics" (key F5) to the table's right-click menu; it shows the window
+    // over the table. The action belongs to the table.
+    static QAction* AddToTable(TForm1& table, const StatsRecorder& recorder, Dialogs& dialogs);
     // What the recorder tells the player, shown in an information box.
     static StatsRecorder::Tell TellThrough(Dialogs& dialogs);
 
