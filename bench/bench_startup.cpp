@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,9 +27,18 @@ double NowMs() {
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-// Milliseconds from the fork to the first top-level window mapped; negative when the
-// program ended or nothing was mapped within 20 s.
-double TimeToMapped(Display* display, const char* dir, const char* program) {
+struct Run {
+    double wallMs = -1; // negative when the program ended or nothing was mapped within 20 s
+    double cpuMs = 0;   // the program's processor time (all threads) until then
+};
+
+double RusageMs(const rusage& usage) {
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// From the fork to the first top-level window mapped.
+Run TimeToMapped(Display* display, const char* dir, const char* program) {
     // Events of earlier runs are dropped.
     XSync(display, True);
     const double start = NowMs();
@@ -59,8 +69,9 @@ double TimeToMapped(Display* display, const char* dir, const char* program) {
         select(fd + 1, &fds, nullptr, nullptr, &wait);
     }
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return mapped;
+    rusage usage{};
+    wait4(pid, nullptr, 0, &usage);
+    return {mapped, RusageMs(usage)};
 }
 
 double Median(std::vector<double> values) {
@@ -83,21 +94,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    std::vector<double> a, b;
+    std::vector<double> wallA, wallB, cpuA, cpuB;
     for (int i = 0; i < runs; ++i) {
-        const double ta = TimeToMapped(display, argv[2], argv[3]);
-        const double tb = TimeToMapped(display, argv[4], argv[5]);
-        if (ta < 0 || tb < 0) {
-            std::fprintf(stderr, "run %d: a window was not mapped (%s: %.0f, %s: %.0f)\n", i + 1, argv[3], ta,
-                         argv[5], tb);
+        const Run a = TimeToMapped(display, argv[2], argv[3]);
+        const Run b = TimeToMapped(display, argv[4], argv[5]);
+        if (a.wallMs < 0 || b.wallMs < 0) {
+            std::fprintf(stderr, "run %d: a window was not mapped (%s, %s)\n", i + 1, argv[3], argv[5]);
             return 1;
         }
-        a.push_back(ta);
-        b.push_back(tb);
+        wallA.push_back(a.wallMs);
+        wallB.push_back(b.wallMs);
+        cpuA.push_back(a.cpuMs);
+        cpuB.push_back(b.cpuMs);
     }
-    const double ma = Median(a), mb = Median(b);
-    std::printf("exec to first window mapped, median of %d runs alternating:\n", runs);
-    std::printf("  %s: %.1f ms\n  %s: %.1f ms\n  ratio: %.2f\n", argv[3], ma, argv[5], mb, mb / ma);
+    // The processor time varies less than the wall time on a machine others load.
+    std::printf("exec to first window mapped, median of %d runs alternating (wall time, processor time):\n",
+                runs);
+    const double wa = Median(wallA), wb = Median(wallB), ca = Median(cpuA), cb = Median(cpuB);
+    std::printf("  %s: %.1f ms, %.1f ms of CPU\n", argv[3], wa, ca);
+    std::printf("  %s: %.1f ms, %.1f ms of CPU\n", argv[5], wb, cb);
+    std::printf("  ratio: %.2f (wall), %.2f (CPU)\n", wb / wa, cb / ca);
     XCloseDisplay(display);
     return 0;
 }
