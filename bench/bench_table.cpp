@@ -1,8 +1,10 @@
 // Measures the table as a player meets it, with the music on (real SDL, the game's tune):
 // the time from the start of the process to the table shown, the UI thread's processor
 // time a deal and a draw cost (ten card turns with their cues and real 0.1 s pauses),
-// and the resident memory at the table and after 300 more hands (played without the
-// pauses, which only wait).
+// the resident memory at the table and after 300 more hands (played without the
+// pauses, which only wait), and what a hand-made profile whose name line is 50 MB costs:
+// reading it, showing it in the player box and writing it back (as the game does after
+// a hand that changed the cash).
 #include "ui/main/tform1.h"
 #include "ui/platform.h"
 #include "ui/services.h"
@@ -133,5 +135,29 @@ int main(int argc, char** argv) {
         cpuMs, wallMs, hands);
     std::printf("resident memory, music on: %.1f MiB at the table, %.1f MiB after %d more hands\n",
                 atTableKiB / 1024.0, afterHandsKiB / 1024.0, moreHands);
+
+    const QString huge = programDir + "Huge.qnt";
+    QFile file(huge);
+    file.open(QIODevice::WriteOnly);
+    file.write("[Name]\r\n" + QByteArray(50'000'000, 'W') + "\r\n[Money]\r\n5000\r\n[Loans]\r\n0\r\n");
+    file.close();
+    table.PlayerFile = huge;
+    // Processor time of this thread, so that the figures do not depend on what else the
+    // machine runs.
+    double at = ThreadCpuSeconds();
+    const auto lap = [&at] {
+        const double now = ThreadCpuSeconds();
+        const double ms = (now - at) * 1000;
+        at = now;
+        return ms;
+    };
+    table.ReadPlayer();
+    const double readMs = lap();
+    table.ShowPlayer();
+    const double shownMs50 = lap();
+    table.WritePlayer(false, table.PlayerName);
+    const double writtenMs = lap();
+    std::printf("profile with a 50 MB name, ms of CPU: read %.0f, player box shown %.2f, written %.0f\n",
+                readMs, shownMs50, writtenMs);
     return 0;
 }

@@ -363,6 +363,18 @@ class TestOptions : public QObject {
         QVERIFY(o.options->isVisible());
     }
 
+    // A hand-made profile's name may be of any length: the question shows a bounded
+    // part of it, so that the box never lays out megabytes of text.
+    void resetQuestionBoundsTheName() {
+        Options o;
+        o.table->PlayerName = QString(50'000'000, 'W');
+        o.options->show();
+        o.fakes.dialogs.confirmAnswers = {false};
+        o.options->Button1->click();
+        QCOMPARE(o.fakes.dialogs.Texts("confirm"),
+                 QStringList{"Do you want to clear " + QString(256, 'W') + QChar(0x2026) + " ?"});
+    }
+
     void resetPlayerNotWritten() {
         Options o;
         o.table->PlayerName = "Ann";

@@ -1,6 +1,7 @@
 #include "files.h"
 #include "readonlyfolder.h"
 
+#include "store/autosave.h"
 #include "store/datafolder.h"
 #include "store/playerfile.h"
 #include "store/playerlock.h"
@@ -585,6 +586,39 @@ class TestStore : public QObject {
 
     // A player held by one lock object is refused to every other, in this process and
     // in another, until it is let go.
+    // Saving during play: nothing before a player is loaded, the first failure of the
+    // run reported and the later ones not, and what the profile holds followed through
+    // the failures to the next write that succeeds.
+    void autoSave() {
+        QTemporaryDir root;
+        const QString folder = root.path() + "/players";
+        const QString path = folder + "/Ann.qnt";
+        QStringList reports;
+        AutoSave save([&](const IoError& error) { reports << error.BoxText(); });
+        QDir().mkpath(folder);
+        save.HandCompleted(250, 4750, 0);
+        QVERIFY(!QFile::exists(path));
+
+        QDir(folder).removeRecursively();
+        save.PlayerLoaded(path, "Ann", 5000, 1);
+        save.HandCompleted(0, 4750, 1);
+        save.LoanTaken(5750, 2);
+        QCOMPARE(reports, QStringList{"No such file or directory."});
+        QCOMPARE(save.Stored().cash, 5000);
+        QCOMPARE(save.Stored().loans, 1);
+
+        QVERIFY(QDir().mkpath(folder));
+        save.HandCompleted(500, 6250, 2);
+        QCOMPARE(FileBytes(path), JoinLines(PlayerLines({"Ann", 6250, 2})));
+        QCOMPARE(save.Stored().cash, 6250);
+        QCOMPARE(save.Stored().loans, 2);
+        QCOMPARE(reports.size(), 1);
+        // Reset Player writes the fresh profile itself.
+        save.PlayerReset(5000, 0);
+        QCOMPARE(save.Stored().cash, 5000);
+        QCOMPARE(save.Stored().loans, 0);
+    }
+
     void lockRefusedWhileHeld() {
         QTemporaryDir dir;
         const QString profile = dir.filePath("Ann Lee.qnt");

@@ -1,12 +1,15 @@
 // The table window driven for real on the offscreen platform, with scripted boxes,
 // a scripted generator and pauses that return at once.
 #include "fakes.h"
+#include "readonlyfolder.h"
 #include "recordinglistener.h"
 
 #include "store/playerfile.h"
+#include "store/textfile.h"
 #include "ui/main/tform1.h"
 #include "ui/widgets.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -21,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include <limits>
 #include <memory>
@@ -32,12 +36,13 @@ struct Table {
     FakeServices fakes;
     std::unique_ptr<TForm1> form;
 
-    explicit Table(std::int32_t cash = 5000, std::int32_t loans = 0) {
+    // Ann's profile is file, by default Ann.qnt in a scratch folder (not written yet).
+    explicit Table(std::int32_t cash = 5000, std::int32_t loans = 0, const QString& file = QString()) {
         form = std::make_unique<TForm1>(fakes.services(), dir.path() + "/");
         if (!form->FormCreate())
             qFatal("the table did not start");
         form->PlayerName = "Ann";
-        form->PlayerFile = dir.path() + "/Ann.qnt";
+        form->PlayerFile = file.isEmpty() ? dir.path() + "/Ann.qnt" : file;
         form->Cash = cash;
         form->Loans = loans;
         form->FormShow();
@@ -64,6 +69,11 @@ struct Table {
         form->SpeedButton1Click();
     }
 };
+
+// The bytes of Ann's profile.
+QByteArray AnnProfile(std::int32_t cash, std::int32_t loans) {
+    return JoinLines(PlayerLines({"Ann", cash, loans}));
+}
 
 } // namespace
 
@@ -409,7 +419,9 @@ class TestTable : public QObject {
         QCOMPARE(t.fakes.dialogs.Texts(),
                  QStringList{"We don't trust you anymore.(Reset your player with the Options button)"});
         QCOMPARE(t.form->Loans, std::numeric_limits<std::int32_t>::max());
-        QCOMPARE(t.Shown(6), QString("2147483647 = 2362232011700 $"));
+        // Too wide for the player box: cut there, whole in the tooltip.
+        QCOMPARE(t.form->Label[6]->toolTip(),
+                 Qt::convertFromPlainText("2147483647 = 2362232011700 $", Qt::WhiteSpaceNormal));
     }
 
     // A card's hold toggles on a click: press and release on the same card.
@@ -463,6 +475,59 @@ class TestTable : public QObject {
         QCOMPARE(t.form->Cash, 5000);
     }
 
+    // What a screen reader reads: the cards as they lie and are held, the player box,
+    // the lit pay-table row, and names for the controls whose text says too little.
+    void accessibleTexts() {
+        Table t;
+        t.fakes.dialogs.confirmAnswers = {false}; // no double-up
+        auto name = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        auto description = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+        };
+        auto cards = [&] {
+            QStringList names;
+            for (auto* image : t.form->Image)
+                names << name(image);
+            return names;
+        };
+        QCOMPARE(cards(), (QStringList{"Card 1: face down", "Card 2: face down", "Card 3: face down",
+                                       "Card 4: face down", "Card 5: face down"}));
+        QCOMPARE(name(t.form->GroupBox1), QString("Player: Ann, cash 5000 $, loans 0"));
+        QCOMPARE(description(t.form->GroupBox2), QString("No row lit"));
+        QCOMPARE(name(t.form->Edit1), QString("Your bet"));
+        QCOMPARE(name(t.form->SpeedButton1), QString("Deal"));
+
+        t.fakes.random.Queue("KS QH 7D TC AS");
+        t.form->SpeedButton1Click();
+        QCOMPARE(name(t.form->GroupBox1), QString("Player: Ann, cash 4750 $, loans 0"));
+        t.form->ImageClick(0);
+        t.form->ImageClick(1);
+        QCOMPARE(cards(),
+                 (QStringList{"Card 1: king of spades, held", "Card 2: queen of hearts, held",
+                              "Card 3: 7 of diamonds", "Card 4: 10 of clubs", "Card 5: ace of spades"}));
+        t.form->ImageClick(1); // released again
+        QCOMPARE(name(t.form->Image[1]), QString("Card 2: queen of hearts"));
+        t.form->ImageClick(1);
+
+        t.fakes.random.Queue("KD QC 2H");
+        t.form->SpeedButton1Click();
+        QCOMPARE(cards(),
+                 (QStringList{"Card 1: king of spades, held", "Card 2: queen of hearts, held",
+                              "Card 3: king of diamonds", "Card 4: queen of clubs", "Card 5: 2 of hearts"}));
+        QCOMPARE(description(t.form->GroupBox2), QString("Lit: Two Pair"));
+        QCOMPARE(name(t.form->GroupBox1), QString("Player: Ann, cash 5250 $, loans 0"));
+
+        // The next deal clears the lit row and the holds.
+        t.fakes.random.Queue("2S 3S 4D 9C JH");
+        t.form->SpeedButton1Click();
+        QCOMPARE(description(t.form->GroupBox2), QString("No row lit"));
+        QCOMPARE(name(t.form->Image[0]), QString("Card 1: 2 of spades"));
+        t.form->SpeedButton2Click();
+        QCOMPARE(name(t.form->GroupBox1), QString("Player: Ann, cash 6000 $, loans 1"));
+    }
+
     // The window announces play through its model, in the order of the hand.
     void eventsOfPlay() {
         Table t;
@@ -507,9 +572,15 @@ class TestTable : public QObject {
         // A folder in the profile's place makes the write fail.
         t.form->PlayerFile = t.dir.path() + "/blocked.qnt";
         QVERIFY(QDir().mkpath(t.form->PlayerFile));
+        // After the error box, No to quitting without saving keeps the table.
+        t.fakes.dialogs.confirmAnswers = {true, false};
         QVERIFY(!t.form->close());
         QCOMPARE(t.fakes.dialogs.Texts("error").size(), 1);
         QVERIFY(t.fakes.dialogs.Texts("error").first().endsWith('.'));
+        QCOMPARE(t.fakes.dialogs.Texts("confirm").last(),
+                 QString("Your profile could not be saved. Quit without saving this session?\n\n"
+                         "(The table's 2900 $ and 0 loans would be lost: the profile stays at 4000 $ and "
+                         "1 loan, as last saved.)"));
         QCOMPARE(t.form->Loans, 0);
         QCOMPARE(t.form->Cash, 2900);
         QCOMPARE(t.fakes.cards.releases, 0);
@@ -519,6 +590,116 @@ class TestTable : public QObject {
         QVERIFY(t.form->close());
         QCOMPARE(t.fakes.sound.played, QStringList{"adios"});
         QCOMPARE(t.fakes.cards.releases, 1);
+    }
+
+    // The profile is written as the cash and loans stand after every completed hand and
+    // every loan, the loans unsettled, never in the middle of a hand; the closing
+    // settles and writes as ever.
+    void profileSavedAfterEveryHandAndLoan() {
+        Table t;
+        // No double-up, Yes to the loan, no double-up.
+        t.fakes.dialogs.confirmAnswers = {false, true, false};
+        t.Play("5S 5H 9D 9C AS", "", {0, 1, 2, 3, 4}); // two pair pays 500 on 250
+        QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(5250, 0));
+        t.fakes.random.Queue("KS KH 7D 9C 2S");
+        t.form->SpeedButton1Click();
+        QCOMPARE(t.form->Cash, 5000);
+        QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(5250, 0));
+        t.form->SpeedButton2Click(); // a loan while the hand is open
+        QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(6000, 1));
+        for (int p = 0; p < 5; ++p)
+            t.form->ImageClick(p);
+        t.form->SpeedButton1Click(); // the pair of kings pays 250
+        QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(6250, 1));
+        QVERIFY(t.fakes.dialogs.Texts("error").isEmpty());
+        QVERIFY(t.form->close());
+        QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(5150, 0));
+    }
+
+    // A profile that cannot be written: during play one box for the whole run and play
+    // goes on; at closing the error box, then the question naming what would be lost
+    // (nothing while the profile holds what the table shows). No keeps the table; Yes
+    // ends the program and leaves the profile as it was.
+    void profileInAReadOnlyFolder() {
+        ReadOnlyFolder folder("Ann.qnt", AnnProfile(5000, 0));
+        if (!folder.Ready())
+            QSKIP("no read-only folder can be made here");
+        Table t(5000, 0, folder.Path() + "Ann.qnt");
+        const QString question = "Your profile could not be saved. Quit without saving this session?\n\n";
+        t.fakes.dialogs.confirmAnswers = {true, false};
+        QVERIFY(!t.form->close());
+        QCOMPARE(t.fakes.dialogs.Texts("confirm").last(),
+                 question + "(Nothing would be lost: the profile already holds 5000 $ and 0 loans.)");
+
+        t.fakes.dialogs.boxes.clear();
+        t.Play("2S 4H 7D 9C KS", "", {0, 1, 2, 3, 4});
+        t.Play("2S 4H 7D 9C KS", "", {0, 1, 2, 3, 4});
+        QCOMPARE(t.form->Cash, 4500);
+        QCOMPARE(t.Shown(4), QString("4500 $"));
+        const QStringList errors = t.fakes.dialogs.Texts("error");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains("Your profile could not be saved. Play goes on"),
+                 qPrintable(errors.first()));
+        QVERIFY(t.fakes.dialogs.Texts("confirm").isEmpty());
+
+        t.fakes.dialogs.boxes.clear();
+        t.fakes.dialogs.confirmAnswers = {true, false};
+        QVERIFY(!t.form->close());
+        QCOMPARE(t.fakes.dialogs.Texts("error").size(), 1);
+        QCOMPARE(t.fakes.dialogs.Texts("confirm").last(),
+                 question +
+                     "(The table's 4500 $ and 0 loans would be lost: the profile stays at 5000 $ and 0 "
+                     "loans, as last saved.)");
+        QCOMPARE(t.fakes.cards.releases, 0);
+        t.fakes.dialogs.confirmAnswers = {true, true};
+        QVERIFY(t.form->close());
+        QCOMPARE(t.fakes.cards.releases, 1);
+        QCOMPARE(FileBytes(folder.Path() + "Ann.qnt"), AnnProfile(5000, 0));
+        QCOMPARE(folder.Entries(), QStringList{"Ann.qnt"});
+    }
+
+    // The player box shows any name and any numbers within its frame: a longer text is
+    // cut with an ellipsis and shown whole as the tooltip, and however long the text
+    // (a hand-made profile's name of 50 MB), only a bounded part of it is laid out.
+    void playerBoxFitsAnyText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<std::int32_t>("cash");
+        QTest::addColumn<std::int32_t>("loans");
+        QTest::addColumn<bool>("nameWhole");
+        constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+        QTest::newRow("plain") << "Ann" << 5000 << 1 << true;
+        QTest::newRow("markup stays text") << "<b>Ann</b>" << 5000 << 0 << true;
+        QTest::newRow("255 wide letters") << QString(255, 'W') << 5000 << 0 << false;
+        QTest::newRow("50 MB name") << QString(50'000'000, 'W') << 5000 << 0 << false;
+        QTest::newRow("lowest numbers") << "Ann" << kLowest << kLowest << true;
+        QTest::newRow("highest numbers") << "Ann" << std::numeric_limits<std::int32_t>::max()
+                                         << std::numeric_limits<std::int32_t>::max() << true;
+    }
+    void playerBoxFitsAnyText() {
+        QFETCH(QString, name);
+        QFETCH(std::int32_t, cash);
+        QFETCH(std::int32_t, loans);
+        QFETCH(bool, nameWhole);
+        Table t(cash, loans);
+        t.form->PlayerName = name;
+        t.form->ShowPlayer();
+        const QString full[] = {name, QString("%1 $").arg(cash),
+                                QString("%1 = %2 $").arg(loans).arg(qint64{loans} * 1100)};
+        for (int i = 0; i < 3; ++i) {
+            const QLabel* label = t.form->Label[2 + 2 * i];
+            QVERIFY2(label->geometry().right() < t.form->GroupBox1->width() - 4, qPrintable(label->text()));
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QVERIFY(label->text().size() <= 257);
+            if (label->text() == full[i]) {
+                QVERIFY(label->toolTip().isEmpty());
+                continue;
+            }
+            QVERIFY(label->text().endsWith(QChar(0x2026)));
+            QVERIFY(full[i].startsWith(label->text().chopped(1)));
+            const QString tip = full[i].size() > 256 ? full[i].left(256) + QChar(0x2026) : full[i];
+            QCOMPARE(label->toolTip(), Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal));
+        }
+        QCOMPARE(t.Shown(2) == name, nameWhole);
     }
 
     void missingCardLibraryEndsTheProgram() {

@@ -1,16 +1,54 @@
+#include "store/datafolder.h"
+#include "store/prefs.h"
+#include "store/textfile.h"
+#include "store/viewprefs.h"
 #include "ui/aboutpas/tform4.h"
+#include "ui/advisor/advisorwindow.h"
 #include "ui/double/tform3.h"
 #include "ui/main/tform1.h"
 #include "ui/options/tform2.h"
 #include "ui/player/tplayers.h"
 #include "ui/services.h"
+#include "ui/viewmenu.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 
+namespace {
+
+// The program's folder, ending in a separator. It is known before the application
+// object exists (which the zoom needs) from the link the system keeps to the program.
+QString ProgramFolder(const char* argv0) {
+    QFileInfo program(QStringLiteral("/proc/self/exe"));
+    if (!program.exists())
+        program = QFileInfo(QString::fromLocal8Bit(argv0));
+    return QDir::toNativeSeparators(QFileInfo(program.canonicalFilePath()).absolutePath() + "/");
+}
+
+// The remembered zoom, applied through Qt's scale factor, which is read only as the
+// application object is made. Returns the zoom in percent.
+int ApplyZoom(const QString& dataDir) {
+    int percent = 100;
+    try {
+        percent = viewprefs::ZoomPercent(Prefs::Load(dataDir));
+    } catch (const IoError&) {
+        // An unreadable file leaves the table at its own size.
+    }
+    const QByteArray factor = viewprefs::ScaleFactorFor(percent, qgetenv("QT_SCALE_FACTOR"));
+    if (!factor.isEmpty())
+        qputenv("QT_SCALE_FACTOR", factor);
+    return percent;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    const QString programDir = ProgramFolder(argv[0]);
+    const int zoom = ApplyZoom(ChooseDataDir(programDir));
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quintrel");
     // The icon at every size it is drawn at, so that each screen gets a sharp one. Reading
@@ -26,7 +64,6 @@ int main(int argc, char** argv) {
     const DesktopServices desktop;
     const Services services = desktop.services();
 
-    const QString programDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/");
     TForm1 form1(services, programDir);
     // A start that fails (the card library missing or damaged; the message was shown)
     // ends with a failure status.
@@ -37,6 +74,9 @@ int main(int argc, char** argv) {
     TForm3 form3(form1);
     TForm4 form4(form1);
     form1.SetWindows(&players, &form2, &form3, &form4);
+    ViewMenu viewMenu(form1, zoom);
+    // The strategy advisor: its keys and menu entries on the table, its window beside it.
+    AdvisorWindow advisor(form1);
 
     // The table shows itself once the splash and the chooser are done and its displays
     // filled; until then the closing splash is no last window that ends the program.
@@ -44,5 +84,6 @@ int main(int argc, char** argv) {
     if (!form1.FormShow())
         return 0;
     QApplication::setQuitOnLastWindowClosed(true);
+    advisor.Restore();
     return app.exec();
 }

@@ -138,6 +138,15 @@ bool TableModel::ToggleHold(int position) {
     return true;
 }
 
+bool TableModel::SetHolds(const HandHolds& held) {
+    if (Tag != 1 || !HandOpen())
+        return false;
+    for (int i = 0; i < 5; ++i)
+        Held[i] = held[i] ? 1 : 0;
+    Announce([&](TableListener& l) { l.HoldChanged(Held); });
+    return true;
+}
+
 bool TableModel::MayBorrow() const {
     return Loans < kMaxLoans;
 }

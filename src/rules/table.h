@@ -81,6 +81,9 @@ class TableModel {
     // Flips the hold of a position (0..4). False, and nothing changes, before the first
     // Deal click of the run.
     bool ToggleHold(int position);
+    // Sets the holds of the open hand at once (announced as one hold change). False, and
+    // nothing changes, unless the hand is open for holding.
+    bool SetHolds(const HandHolds& held);
 
     // --- the bank ---
     // True while the bank lends (fewer than kMaxLoans loans).

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <algorithm>
@@ -107,6 +108,23 @@ QFont PixelFont(const QString& family, int pixelSize, bool bold) {
 void SetLabelText(QLabel* label, const QString& text) {
     label->setText(text);
     label->adjustSize();
+}
+
+QString BoundedText(const QString& text, qsizetype maxChars) {
+    if (text.size() <= maxChars)
+        return text;
+    qsizetype length = maxChars;
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length) + QChar(0x2026);
+}
+
+void SetLabelTextWithin(QLabel* label, const QString& text, int width) {
+    const QString bounded = BoundedText(text);
+    const QString shown = label->fontMetrics().elidedText(bounded, Qt::ElideRight, width);
+    label->setTextFormat(Qt::PlainText);
+    SetLabelText(label, shown);
+    label->setToolTip(shown == text ? QString() : Qt::convertFromPlainText(bounded, Qt::WhiteSpaceNormal));
 }
 
 void SetTextColour(QWidget* widget, const QColor& colour) {

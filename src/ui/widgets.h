@@ -76,6 +76,15 @@ class UpDown : public QWidget {
 QFont PixelFont(const QString& family, int pixelSize, bool bold = false);
 // Sets a label's text and sizes the label to it.
 void SetLabelText(QLabel* label, const QString& text);
+// At most maxChars characters of text, a pair of surrogates never cut, followed by an
+// ellipsis when text is longer: what is shown of a text that may be of any length (a
+// hand-made profile's name), so that no box or label ever lays the whole of it out.
+QString BoundedText(const QString& text, qsizetype maxChars = 256);
+// Sets a label's text as plain text and sizes the label to it, cut with an ellipsis
+// at the end to at most width pixels. A text cut short shows whole as the label's
+// tooltip (bounded as BoundedText bounds it); otherwise the label has none. Only a
+// bounded part of the text is ever measured, whatever its length.
+void SetLabelTextWithin(QLabel* label, const QString& text, int width);
 // Sets the colour a widget's text is drawn in.
 void SetTextColour(QWidget* widget, const QColor& colour);
 // Centres a window on its screen, frame included.

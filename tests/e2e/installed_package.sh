@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# installed_package.sh <quintrel_*.deb> <card pictures dir> <output dir>
+# installed_package.sh <quintrel_*.deb, or the folder holding it> <card pictures dir> <output dir>
 # The package as a player gets it: installed with apt, started from the PATH by a plain
-# user on a virtual screen, played to a new player and left. The settings and the player
-# land in the user's ~/.local/share/quintrel, nothing is written into the program folder,
-# and removing the package leaves no program folder behind. Needs root (apt, a user) and
-# changes the machine while it runs: not registered with ctest; run it by hand in a
-# throwaway machine or container:
+# user on a virtual screen, played (a new player, one hand) and left. The settings and
+# the player land in the user's ~/.local/share/quintrel, nothing in the program folder
+# changes, and removing the package leaves no program folder behind. Needs root (apt, a
+# user; skipped otherwise) and changes the machine while it runs; the package, the user
+# and their files are removed again however the run ends. ctest runs it after making
+# the package (e2e_build_package); by hand:
 #   sudo bash tests/e2e/installed_package.sh build/quintrel_1.0_amd64.deb build/tools/deck/cards /tmp/shots
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 require_tools
-DEB=$(realpath "$GAME_DIR")
+load_card_signatures
 [[ $(id -u) == 0 ]] || { echo "SKIP: needs root (apt and a new user)"; exit 77; }
+command -v apt-get >/dev/null || { echo "SKIP: no apt on this machine"; exit 77; }
+DEB=$(realpath "$GAME_DIR")
+if [[ -d $DEB ]]; then
+    debs=("$DEB"/quintrel_*.deb)
+    ((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || fail "not one quintrel_*.deb in $DEB: ${debs[*]}"
+    DEB=${debs[0]}
+fi
 [[ -f $DEB ]] || fail "no package at $DEB"
 dpkg-query -W -f='${Status}' quintrel 2>/dev/null | grep -q "install ok installed" &&
     { echo "SKIP: quintrel is installed already; this test installs and removes it"; exit 77; }
@@ -38,7 +46,11 @@ note "installed; program folder $PLAY_DIR"
 for f in Quintimg.dll quintrel.html mivel.mid; do
     [[ -f $PLAY_DIR/$f ]] || fail "$f is not in the program folder"
 done
-before=$(find "$PLAY_DIR" | sort)
+# Every file and folder of the program folder, with its size, mode, owner and content.
+program_folder() {
+    (cd "$PLAY_DIR" && find . -printf '%p %s %m %U %T@\n' | sort && find . -type f -exec sha256sum {} + | sort)
+}
+before=$(program_folder)
 
 # --- a plain user starts it from the menu's command -------------------------------------
 useradd -m "$PLAYER"
@@ -71,10 +83,25 @@ wait_no_window '^Players$'
 wait_until 10 backs_shown || fail "the table does not show five card backs"
 shot "$WORK/table.ppm"
 keep installed-table "$WORK/table.ppm"
+
+# --- one hand: deal, draw, and any win declined ---------------------------------------
 calibrate_terminate_box
+click_panel "$DEAL_X" "$DEAL_Y"
+settle_hand decline_double
+click_panel "$DEAL_X" "$DEAL_Y"
+settle_hand decline_double
+shot "$WORK/drawn.ppm"
+read -r -a drawn <<<"$(table_cards "$WORK/drawn.ppm")"
+category=$(category_of "${drawn[@]}")
+cash=$((5000 - 250 + $(payout "$category" 250)))
+note "drawn ${drawn[*]}, category $category, cash $cash"
 confirm_exit
-[[ $(stat -c %U "$DATA_DIR/Ann.qnt") == "$PLAYER" ]] || fail "Ann.qnt is not the player's own"
-[[ $(find "$PLAY_DIR" | sort) == "$before" ]] || fail "the game wrote into its program folder"
+
+expect_file_bytes "$DATA_DIR/Ann.qnt" "$PROFILE_FORMAT" Ann "$cash" 0
+for f in Quintrel.ini Ann.qnt; do
+    [[ $(stat -c %U "$DATA_DIR/$f") == "$PLAYER" ]] || fail "$f is not the player's own"
+done
+[[ "$(program_folder)" == "$before" ]] || fail "the program folder changed: $(diff <(echo "$before") <(program_folder))"
 
 # --- remove -----------------------------------------------------------------------------
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quintrel >"$WORK/apt.log" 2>&1 || fail "apt remove"

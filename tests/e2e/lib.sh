@@ -14,8 +14,11 @@ CARDS_DIR=${2:?folder of the CARD_n.png pictures}
 OUT_DIR=${3:?output folder for screenshots}
 SCENARIO=$(basename "${BASH_SOURCE[1]:-$0}" .sh)
 
-# The screen, and the 640 x 480 table centred on it.
+# The screen, and the 640 x 480 table centred on it, in the game's own units; a scenario
+# that sets SCALE before sourcing this file runs the game at that display scale on a
+# screen with SCALE times the pixels each way.
 readonly SCREEN_W=1024 SCREEN_H=768
+readonly SCALE=${SCALE:-1}
 readonly PANEL_X=$(((SCREEN_W - 640) / 2)) PANEL_Y=$(((SCREEN_H - 480) / 2))
 # Controls of the table, left and top within the panel.
 readonly DEAL_X=$((480 + 60)) DEAL_Y=$((312 + 48))
@@ -100,7 +103,7 @@ wait_until() {
 # never collide.
 start_display() {
     local fdfile=$WORK/display
-    Xvfb -displayfd 3 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>"$WORK/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 $((SCREEN_W * SCALE))x$((SCREEN_H * SCALE))x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     wait_until 10 test -s "$fdfile" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     DISPLAY=:$(head -n1 "$fdfile")
@@ -236,12 +239,16 @@ bet_box() { signature "$1" $((PANEL_X + 480)) $((PANEL_Y + 224)) 105 24; }
 
 # Card pictures are recognised by the inside of the picture (the corners of a card
 # are transparent and show the table), matched against the deck's own pictures.
+# load_card_signatures [CARD4C_]: the faces of the four-colour set instead (the backs
+# are the same in both).
 declare -A CARD_BY_SIGNATURE=()
 load_card_signatures() {
-    local files=() code name sig
-    for code in $(seq 1 54); do files+=("$CARDS_DIR/CARD_$code.png"); done
+    local files=() code name sig faces=${1:-CARD_}
+    CARD_BY_SIGNATURE=()
+    for code in $(seq 1 52); do files+=("$CARDS_DIR/$faces$code.png"); done
+    files+=("$CARDS_DIR/CARD_53.png" "$CARDS_DIR/CARD_54.png")
     while read -r name sig; do
-        CARD_BY_SIGNATURE[$sig]=${name#CARD_}
+        CARD_BY_SIGNATURE[$sig]=${name##*_}
     done < <(convert "${files[@]}" -alpha off -crop 61x86+5+5 +repage -format '%t %#\n' info:)
     ((${#CARD_BY_SIGNATURE[@]} == 54)) || fail "the 54 card pictures in $CARDS_DIR are not all different"
 }

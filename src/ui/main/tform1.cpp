@@ -4,6 +4,7 @@
 #include "media/musicdevice.h"
 #include "media/soundcues.h"
 #include "rules/money.h"
+#include "rules/spoken.h"
 #include "store/datafolder.h"
 #include "store/playerfile.h"
 #include "store/settingsfile.h"
@@ -46,12 +47,25 @@ QFont TableFont(int pixelSize, bool bold = true, const char* family = "Times New
 constexpr int kFirstNameLabel = 13;
 constexpr int kFirstAmountLabel = 22;
 constexpr int kRowTops[9] = {224, 200, 176, 152, 128, 104, 80, 56, 32};
+// The player box's name, cash and loans start 16 pixels in and end 8 pixels short of
+// its right edge (145 pixels wide); a longer text is cut to fit.
+constexpr int kPlayerTextWidth = 145 - 16 - 8;
+
+QString LoansText(std::int32_t loans) {
+    return loans == 1 ? QStringLiteral("1 loan") : QString("%1 loans").arg(loans);
+}
 
 } // namespace
 
 TForm1::TForm1(const Services& services, const QString& programDir, QWidget* parent)
     : QWidget(parent), m_model(*services.random), ProgramDir(programDir), DataDir(ChooseDataDir(programDir)),
-      m_services(services) {
+      m_services(services), m_autosave([this](const IoError& error) {
+          m_services.dialogs->Error(error.BoxText() +
+                                    "\n\nYour profile could not be saved. Play goes on, and "
+                                    "the game tries again after every hand and loan and "
+                                    "when it closes.");
+      }) {
+    m_model.AddListener(&m_autosave);
     setObjectName("Form1");
     setWindowTitle("Quintrel");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -66,6 +80,7 @@ TForm1::TForm1(const Services& services, const QString& programDir, QWidget* par
 }
 
 TForm1::~TForm1() {
+    m_model.RemoveListener(&m_autosave);
     if (m_services.music)
         m_services.music->SetNotify({});
 }
@@ -174,6 +189,20 @@ void TForm1::BuildControls() {
         *targets[i] = MakeButton(kButtons[i].name, kButtons[i].caption, QRect(40 + 96 * i, 440, 81, 22), 15);
         connect(*targets[i], &QPushButton::clicked, this, kButtons[i].handler);
     }
+    NameControls();
+}
+
+void TForm1::NameControls() {
+    Edit1->setAccessibleName("Your bet");
+    UpDown1->setAccessibleName("Change the bet");
+    UpDown1->setAccessibleDescription("Up and Down arrow keys");
+    GroupBox2->setAccessibleName("Pay table");
+    GroupBox2->setAccessibleDescription(SpokenLitRow(kNothing));
+    for (int i = 0; i < 5; ++i) {
+        Image[i]->setAccessibleDescription(QString("Key %1 holds or releases the card").arg(i + 1));
+        Label[8 + i]->setAccessibleName(QString("Card %1 held").arg(i + 1));
+    }
+    UpdateCardNames();
 }
 
 void TForm1::SetWindows(TPlayers* players, TForm2* options, TForm3* doubleUp, TForm4* about) {
@@ -231,10 +260,11 @@ bool TForm1::FormShow() {
 }
 
 void TForm1::ShowPlayer() {
-    SetLabelText(Label[2], PlayerName);
-    SetLabelText(Label[4], QString::number(Cash) + " $");
+    GroupBox1->setAccessibleName(SpokenPlayer(PlayerName.left(256), Cash, Loans));
+    SetLabelTextWithin(Label[2], PlayerName, kPlayerTextWidth);
+    SetLabelTextWithin(Label[4], QString::number(Cash) + " $", kPlayerTextWidth);
     const qint64 owed = qint64{Loans} * 1100;
-    SetLabelText(Label[6], QString("%1 = %2 $").arg(Loans).arg(owed));
+    SetLabelTextWithin(Label[6], QString("%1 = %2 $").arg(Loans).arg(owed), kPlayerTextWidth);
     SetTextColour(Label[6], Loans > 0 ? kRed : kBlack);
 }
 
@@ -256,20 +286,39 @@ void TForm1::HighlightPayRow(int category) {
     if (category == 0) {
         for (int n = kFirstNameLabel; n <= 30; ++n)
             SetTextColour(Label[n], kBlack);
+        GroupBox2->setAccessibleDescription(SpokenLitRow(kNothing));
         return;
     }
     if (category < 1 || category > 9)
         return;
+    GroupBox2->setAccessibleDescription(SpokenLitRow(category));
     SetTextColour(Label[kFirstNameLabel + category - 1], kRed);
     SetTextColour(Label[kFirstAmountLabel + category - 1], kRed);
 }
 
 void TForm1::ShowCardBacks() {
-    for (ClickImage* image : Image) {
-        image->setPixmap(CardPicture(AltCards ? kAltBackCard : kBackCard));
-        if (!image->pixmap().isNull())
-            image->resize(image->pixmap().deviceIndependentSize().toSize());
+    for (int i = 0; i < 5; ++i) {
+        ShowCard(i, AltCards ? kAltBackCard : kBackCard);
+        if (!Image[i]->pixmap().isNull())
+            Image[i]->resize(Image[i]->pixmap().deviceIndependentSize().toSize());
     }
+}
+
+void TForm1::ShowCard(int position, int code) {
+    m_shown[position] = code;
+    Image[position]->setPixmap(CardPicture(code));
+    Image[position]->setAccessibleName(SpokenCard(position, code, Held[position] != 0));
+}
+
+void TForm1::RedrawCards() {
+    for (int i = 0; i < 5; ++i)
+        if (m_shown[i] != 0)
+            ShowCard(i, m_shown[i]);
+}
+
+void TForm1::UpdateCardNames() {
+    for (int i = 0; i < 5; ++i)
+        Image[i]->setAccessibleName(SpokenCard(i, m_shown[i], Held[i] != 0));
 }
 
 void TForm1::PlaySoundEffect(const QString& name) {
@@ -303,7 +352,7 @@ void TForm1::DealCards() {
     // The pause after the fifth position runs whether or not that card was replaced.
     for (int i = 0; i < 5; ++i) {
         if (!Held[i]) {
-            Image[i]->setPixmap(CardPicture(hand.Cards[i]));
+            ShowCard(i, hand.Cards[i]);
             PlaySoundEffect("card");
             if (i < 4)
                 Pause(0.1);
@@ -338,6 +387,8 @@ void TForm1::SpeedButton1Click() {
             form->RunClosePending();
         }
     } done{this};
+    if (!DrawAllowed())
+        return;
 
     using Click = TableModel::Click;
     const TableModel::ClickStart start = m_model.BeginDealClick(BetShown());
@@ -381,6 +432,22 @@ void TForm1::SpeedButton1Click() {
 void TForm1::ShowHolds() {
     for (int i = 0; i < 5; ++i)
         Label[8 + i]->setVisible(Held[i] != 0);
+    UpdateCardNames();
+}
+
+bool TForm1::SetHolds(const HandHolds& held) {
+    if (m_busy || !m_model.SetHolds(held))
+        return false;
+    ShowHolds();
+    return true;
+}
+
+void TForm1::SetBeforeDraw(std::function<bool()> guard) {
+    m_beforeDraw = std::move(guard);
+}
+
+bool TForm1::DrawAllowed() const {
+    return !HandOpen() || !m_beforeDraw || m_beforeDraw();
 }
 
 void TForm1::ImageClick(int position) {
@@ -560,10 +627,28 @@ bool TForm1::FormClose() {
         WritePlayer(false, PlayerName);
     } catch (const IoError& error) {
         ShowIoError(error);
-        return false;
+        if (!QuitWithoutSaving())
+            return false;
     }
     m_services.cards->Release();
     return true;
+}
+
+bool TForm1::QuitWithoutSaving() {
+    const PlayerRecord& stored = m_autosave.Stored();
+    QString question = "Your profile could not be saved. Quit without saving this session?\n\n";
+    if (stored.cash == Cash && stored.loans == Loans)
+        question += QString("(Nothing would be lost: the profile already holds %1 $ and %2.)")
+                        .arg(Cash)
+                        .arg(LoansText(Loans));
+    else
+        question += QString("(The table's %1 $ and %2 would be lost: the profile stays at %3 $ and %4, as "
+                            "last saved.)")
+                        .arg(Cash)
+                        .arg(LoansText(Loans))
+                        .arg(stored.cash)
+                        .arg(LoansText(stored.loans));
+    return m_services.dialogs->Confirm(question);
 }
 
 int TForm1::ExecModal(QDialog* window) {

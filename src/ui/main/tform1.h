@@ -1,5 +1,6 @@
 #pragma once
 #include "rules/table.h"
+#include "store/autosave.h"
 #include "ui/services.h"
 
 #include <QPixmap>
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class BevelPanel;
 class IoError;
@@ -75,6 +77,14 @@ class TForm1 : public QWidget {
     // shortcut works on the table. With no action added a right click shows nothing.
     // The table does not take ownership.
     void AddTableAction(QAction* action);
+    // Sets the holds of the open hand and shows them, as clicks on the cards would.
+    // False, and nothing changes, unless cards can be held now (the hand open, no card
+    // turning).
+    bool SetHolds(const HandHolds& held);
+    // A feature's say before the draw: asked on a Deal click that would draw; when it
+    // returns false the click does nothing and the hand stays open for holding. An
+    // empty function removes it.
+    void SetBeforeDraw(std::function<bool()> guard);
 
     // --- shared routines ---
     void ShowPlayer();
@@ -99,6 +109,9 @@ class TForm1 : public QWidget {
     void StopMusic();
     // A fresh picture "CARD_<code>" from the card library; null when it holds none.
     QPixmap CardPicture(int code);
+    // Fetches the pictures of the cards on the table again, e.g. after the library
+    // switched between its standard and four-colour faces.
+    void RedrawCards();
     // A uniform card code 1..52 from the one generator.
     int RandomCard();
     // The bet the bet text shows, 0 when it shows no number.
@@ -152,13 +165,26 @@ class TForm1 : public QWidget {
     void BuildControls();
     // The "Held" marks as the holds stand.
     void ShowHolds();
+    // Shows the picture of card code (1..54) at position 0..4.
+    void ShowCard(int position, int code);
+    // The cards' names for a screen reader, as they lie and as they are held.
+    void UpdateCardNames();
+    // Gives each control a name for a screen reader where its own text says too little.
+    void NameControls();
+    // False when the click would draw and the before-draw guard says no.
+    bool DrawAllowed() const;
     QLabel* MakeLabel(int number, int left, int top, int pixelSize, QWidget* parent);
     QPushButton* MakeButton(const char* name, const QString& caption, QRect geometry, int pixelSize);
     void RunClosePending();
+    // After the closing could not write the profile: asks whether to quit all the same,
+    // naming what would be lost. True for Yes.
+    bool QuitWithoutSaving();
     // Shows one of the table's windows modally and gives the keyboard back to the table.
     int ExecModal(QDialog* window);
 
     Services m_services;
+    // Writes the profile after every hand and loan; registered with the model.
+    AutoSave m_autosave;
     TPlayers* m_players = nullptr;
     TForm2* m_options = nullptr;
     TForm3* m_double = nullptr;
@@ -169,4 +195,7 @@ class TForm1 : public QWidget {
     bool m_closePending = false;
     bool m_closing = false;
     bool m_closed = false;
+    // The card code each position shows (a back's code until the first deal).
+    std::array<int, 5> m_shown{};
+    std::function<bool()> m_beforeDraw;
 };

@@ -133,7 +133,9 @@ void TForm2::Button4Click() {
 }
 
 void TForm2::Button1Click() {
-    if (!m_table.services().dialogs->Confirm("Do you want to clear " + m_table.PlayerName + " ?"))
+    // A hand-made profile's name may be of any length; the box shows a bounded part.
+    if (!m_table.services().dialogs->Confirm("Do you want to clear " + BoundedText(m_table.PlayerName) +
+                                             " ?"))
         return;
     m_table.ResetPlayer();
 }

@@ -1,0 +1,149 @@
+#include "strategy/advisor.h"
+
+#include "strategy/holdkind.h"
+
+#include <algorithm>
+
+using strategy::Fraction;
+using strategy::HoldMask;
+
+const strategy::Analyzer& Advisor::AnalyzerFor(std::int64_t stake) {
+    auto found = m_analyzers.find(stake);
+    if (found == m_analyzers.end())
+        found = m_analyzers.try_emplace(stake, strategy::QuintrelPayTable(), stake, strategy::DrawRule::Game)
+                    .first;
+    return found->second;
+}
+
+void Advisor::HandDealt(const HandCards& cards, std::int32_t stake) {
+    if (stake <= 0)
+        return;
+    m_dealt = cards;
+    m_stake = stake;
+    m_held = {};
+    m_holding = true;
+    m_ranked.clear();
+    Changed();
+}
+
+void Advisor::HoldChanged(const HandHolds& held) {
+    m_held = held;
+    Changed();
+}
+
+void Advisor::HandDrawn(const HandCards&, const HandHolds& held, HandCategory, std::int32_t) {
+    if (!m_holding)
+        return;
+    m_held = held;
+    m_holding = false;
+    Changed();
+}
+
+void Advisor::Changed() {
+    if (changed)
+        changed();
+}
+
+void Advisor::Analyse() {
+    if (m_ranked.empty() && HasHand())
+        m_ranked = AnalyzerFor(m_stake).RankedHolds(m_dealt);
+}
+
+HoldMask Advisor::HeldMask() const {
+    HoldMask mask = 0;
+    for (int i = 0; i < 5; ++i)
+        if (m_held[i])
+            mask |= HoldMask(1u << i);
+    return mask;
+}
+
+Advisor::Row Advisor::RowOf(HoldMask held) {
+    Analyse();
+    const auto found = std::find_if(m_ranked.begin(), m_ranked.end(),
+                                    [&](const strategy::HoldValue& v) { return v.held == held; });
+    Row row;
+    row.held = held;
+    row.cards = strategy::HeldCardsText(m_dealt, held);
+    row.kind = strategy::HoldKind(m_dealt, held);
+    row.value = found->amount;
+    row.best = found->amount == m_ranked.front().amount;
+    row.chosen = held == HeldMask();
+    return row;
+}
+
+std::vector<Advisor::Row> Advisor::Rows() {
+    std::vector<Row> rows;
+    if (!HasHand())
+        return rows;
+    Analyse();
+    for (const strategy::HoldValue& value : m_ranked)
+        rows.push_back(RowOf(value.held));
+    return rows;
+}
+
+HoldMask Advisor::BestHold() {
+    if (!HasHand())
+        return 0;
+    Analyse();
+    return m_ranked.front().held;
+}
+
+std::optional<Advisor::Verdict> Advisor::Judge() {
+    if (!HasHand())
+        return std::nullopt;
+    Verdict verdict;
+    verdict.stake = m_stake;
+    verdict.chosen = RowOf(HeldMask());
+    verdict.best = RowOf(BestHold());
+    const Fraction& best = verdict.best.value;
+    const Fraction& chosen = verdict.chosen.value;
+    // Both values are exact fractions; the best is never below the chosen.
+    verdict.cost = Fraction::Make(best.num * chosen.den - chosen.num * best.den, best.den * chosen.den);
+    return verdict;
+}
+
+std::optional<Advisor::Verdict> Advisor::LastVerdict() {
+    if (m_holding)
+        return std::nullopt;
+    return Judge();
+}
+
+std::string DollarText(const Fraction& amount) {
+    // Rounded to the cent in exact arithmetic; values are never negative.
+    const strategy::Int128 cents = (amount.num * 200 + amount.den) / (2 * amount.den);
+    std::string whole = strategy::ToString(cents / 100);
+    for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3)
+        whole.insert(static_cast<std::size_t>(at), " ");
+    const int rest = static_cast<int>(cents % 100);
+    return whole + "." + char('0' + rest / 10) + char('0' + rest % 10) + " $";
+}
+
+namespace {
+
+std::string Named(const Advisor::Row& row) {
+    return row.held == 0 || row.held == 31 ? row.kind : row.kind + " (" + row.cards + ")";
+}
+
+} // namespace
+
+std::string VerdictText(const Advisor::Verdict& verdict, bool drawn) {
+    const std::string chosen = DollarText(verdict.chosen.value);
+    const std::string best = DollarText(verdict.best.value);
+    const bool kept = verdict.cost.num == 0;
+    if (!drawn) {
+        if (kept)
+            return "Your hold is a best one: " + verdict.chosen.kind + ", " + chosen + ".";
+        return "Your hold: " + verdict.chosen.kind + ", " + chosen + ". Best: " + verdict.best.kind + ", " +
+               best + ". The difference costs " + DollarText(verdict.cost) + ".";
+    }
+    if (kept)
+        return "You kept the best hold: " + verdict.chosen.kind + ", worth " + chosen + ".";
+    return "You held " + verdict.chosen.kind + ", worth " + chosen + " against " + best + " for the best, " +
+           verdict.best.kind + ": it cost " + DollarText(verdict.cost) + ".";
+}
+
+std::string WarningText(const Advisor::Verdict& verdict) {
+    return "The best hold is " + Named(verdict.best) + ", worth " + DollarText(verdict.best.value) +
+           ". Yours, " + Named(verdict.chosen) + ", is worth " + DollarText(verdict.chosen.value) +
+           ". Draw anyway?";
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The strategy advisor without its window: it listens to the table's hands and keeps,
+// for the hand in play at the stake taken, the 32 holds ranked by their exact value,
+// which of them are best, the player's holds as they stand and, after the draw, what
+// the hold chosen cost against the best. The window only shows this state.
+#include "rules/tableevents.h"
+#include "strategy/strategy.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Advisor : public TableListener {
+  public:
+    struct Row {
+        strategy::HoldMask held = 0;
+        std::string cards;        // the held cards, "—" for none
+        std::string kind;         // the hold in words ("4 to a royal")
+        strategy::Fraction value; // expected payout in dollars at the stake
+        bool best = false;        // as good as the best hold (ties are all best)
+        bool chosen = false;      // the player's holds as they stand
+    };
+    // The holds as they stand (or as drawn) against the best.
+    struct Verdict {
+        std::int64_t stake = 0;
+        Row chosen;
+        Row best;                // the first of the best holds
+        strategy::Fraction cost; // best value - chosen value, in dollars; 0 when a best hold was kept
+    };
+
+    // Called after every change the window shows (a deal, a hold, a draw).
+    std::function<void()> changed;
+
+    // True between the deal and the draw.
+    bool Holding() const { return m_holding; }
+    // True once a hand was dealt in this run.
+    bool HasHand() const { return m_stake > 0; }
+    std::int64_t Stake() const { return m_stake; }
+
+    // The 32 holds of the last hand dealt, best first, with their marks; empty before
+    // the first deal. The values are worked out when first asked for after a deal.
+    std::vector<Row> Rows();
+    // The first best hold of the last hand dealt; 0 before the first deal.
+    strategy::HoldMask BestHold();
+    // The holds as they stand while holding, or as drawn between hands; nullopt before
+    // the first deal.
+    std::optional<Verdict> Judge();
+    // The verdict of the last hand drawn, kept until the next deal; nullopt while holding.
+    std::optional<Verdict> LastVerdict();
+
+    // The exact engine for the game's pay table and draw at a stake (> 0), built once
+    // per stake and kept for the run.
+    const strategy::Analyzer& AnalyzerFor(std::int64_t stake);
+
+    void HandDealt(const HandCards& cards, std::int32_t stake) override;
+    void HoldChanged(const HandHolds& held) override;
+    void HandDrawn(const HandCards& finalCards, const HandHolds& held, HandCategory category,
+                   std::int32_t win) override;
+
+  private:
+    void Analyse();
+    strategy::HoldMask HeldMask() const;
+    Row RowOf(strategy::HoldMask held);
+    void Changed();
+
+    strategy::Cards5 m_dealt{};
+    std::int64_t m_stake = 0;
+    HandHolds m_held{};
+    bool m_holding = false;
+    // The analysis of m_dealt at m_stake; empty until asked for.
+    std::vector<strategy::HoldValue> m_ranked;
+    std::map<std::int64_t, strategy::Analyzer> m_analyzers;
+};
+
+// Dollars to the cent, thousands apart as the pay table writes them: "26 052.08 $".
+std::string DollarText(const strategy::Fraction& amount);
+// What the verdict says, e.g. "Your hold: 4 to a flush, 301.05 $. Best: 4 to a royal,
+// 350.00 $. The difference costs 48.95 $." while holding (drawn false), and after the
+// draw "You held 4 to a flush, worth 301.05 $ against 350.00 $ for the best, 4 to a
+// royal: it cost 48.95 $." or "You kept the best hold: high pair, worth 375.00 $."
+std::string VerdictText(const Advisor::Verdict& verdict, bool drawn);
+// The question before a costly draw: names the best hold and both values.
+std::string WarningText(const Advisor::Verdict& verdict);

@@ -1,0 +1,343 @@
+#include "ui/advisor/advisorwindow.h"
+
+#include "store/prefs.h"
+#include "store/textfile.h"
+#include "ui/main/tform1.h"
+#include "ui/platform.h"
+#include "ui/widgets.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+const QColor kFelt(0, 128, 0);
+const QColor kChosenFelt(40, 168, 40);
+const QColor kStar(255, 255, 0);
+
+constexpr int kWidth = 184;
+constexpr int kHeight = 480;
+constexpr int kGap = 4; // between the table's felt and the window
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QFont ListFont(bool bold = false) {
+    return PixelFont("Times New Roman", 13, bold);
+}
+
+} // namespace
+
+HoldList::HoldList(QWidget* parent) : QWidget(parent) {
+    setObjectName("HoldList");
+    setFont(ListFont());
+}
+
+int HoldList::RowHeight() const {
+    return 2 * QFontMetrics(ListFont(true)).lineSpacing() + 4;
+}
+
+void HoldList::SetRows(std::vector<Advisor::Row> rows) {
+    m_rows = std::move(rows);
+    setMinimumHeight(static_cast<int>(m_rows.size()) * RowHeight());
+    updateGeometry();
+    update();
+}
+
+QRect HoldList::RowRect(int i) const {
+    return QRect(0, i * RowHeight(), width(), RowHeight());
+}
+
+QSize HoldList::sizeHint() const {
+    return QSize(kWidth - 24, static_cast<int>(m_rows.size()) * RowHeight());
+}
+
+void HoldList::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), kFelt);
+    const int line = QFontMetrics(ListFont(true)).lineSpacing();
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+        const Advisor::Row& row = m_rows[static_cast<std::size_t>(i)];
+        const QRect r = RowRect(i);
+        if (row.chosen)
+            p.fillRect(r, kChosenFelt);
+        const QRect first(r.left() + 16, r.top() + 2, r.width() - 18, line);
+        const QRect second = first.translated(0, line);
+        const QRect marks(r.left() + 2, r.top() + 2, 14, line);
+        p.setFont(ListFont(true));
+        if (row.best) {
+            p.setPen(kStar);
+            p.drawText(marks, Qt::AlignLeft | Qt::AlignVCenter, "★");
+        }
+        if (row.chosen) {
+            p.setPen(Qt::black);
+            p.drawText(marks.translated(0, line), Qt::AlignLeft | Qt::AlignVCenter, "▶");
+        }
+        p.setPen(Qt::black);
+        p.setFont(ListFont(row.best));
+        p.drawText(first, Qt::AlignLeft | Qt::AlignVCenter, Text(row.cards));
+        p.drawText(first, Qt::AlignRight | Qt::AlignVCenter, Text(DollarText(row.value)));
+        p.setFont(ListFont());
+        p.drawText(second, Qt::AlignLeft | Qt::AlignVCenter, Text(row.kind));
+        p.setPen(QColor(0, 90, 0));
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+    }
+}
+
+AdvisorWindow::AdvisorWindow(TForm1& table)
+    : QWidget(&table, Qt::Tool), m_table(table), m_showAction("Strategy advisor"), m_bestAction("Best hold"),
+      m_warnAction("Warn before a costly draw") {
+    setObjectName("Advisor");
+    setWindowTitle("Strategy advisor");
+    // The table keeps the keyboard when the window appears.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    resize(kWidth, kHeight);
+
+    auto* felt = new BevelPanel(kFelt, BevelPanel::Bevel::Raised, BevelPanel::Bevel::Raised, 2, this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(felt);
+    auto* column = new QVBoxLayout(felt);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(6);
+
+    m_heading = new QLabel(felt);
+    m_heading->setObjectName("Heading");
+    m_heading->setFont(PixelFont("Times New Roman", 15, true));
+    m_heading->setWordWrap(true);
+    m_list = new HoldList;
+    m_scroll = new QScrollArea(felt);
+    m_scroll->setObjectName("Holds");
+    m_scroll->setWidget(m_list);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_verdict = new QLabel(felt);
+    m_verdict->setObjectName("Verdict");
+    m_verdict->setWordWrap(true);
+    m_verdict->setFont(PixelFont("Times New Roman", 13, true));
+    m_return = new QLabel(felt);
+    m_return->setObjectName("Return");
+    m_return->setWordWrap(true);
+    m_return->setFont(PixelFont("Times New Roman", 13, true));
+    m_progress = new QProgressBar(felt);
+    m_progress->setObjectName("ReturnProgress");
+    m_progress->setRange(0, 1000);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(8);
+    m_progress->hide();
+    column->addWidget(m_heading);
+    column->addWidget(m_scroll, 1);
+    column->addWidget(m_verdict);
+    column->addWidget(m_return);
+    column->addWidget(m_progress);
+    felt->setStyleSheet("QLabel { color: black; }"
+                        "QProgressBar { border: 1px solid #005a00; background: #006400; }"
+                        "QProgressBar::chunk { background: #9fdf9f; }");
+
+    m_showAction.setShortcut(Qt::Key_F2);
+    m_showAction.setCheckable(true);
+    m_bestAction.setShortcut(Qt::Key_F3);
+    m_bestAction.setEnabled(false);
+    m_warnAction.setShortcut(Qt::Key_F4);
+    m_warnAction.setCheckable(true);
+    for (QAction* action : {&m_showAction, &m_bestAction, &m_warnAction}) {
+        action->setShortcutVisibleInContextMenu(true);
+        m_table.AddTableAction(action);
+        // The keys work while this window has the keyboard too.
+        addAction(action);
+    }
+    connect(&m_showAction, &QAction::triggered, this, [this](bool shown) { SetShown(shown); });
+    connect(&m_bestAction, &QAction::triggered, this, [this] {
+        const strategy::HoldMask best = m_advisor.BestHold();
+        HandHolds holds{};
+        for (int i = 0; i < 5; ++i)
+            holds[i] = (best >> i) & 1u;
+        if (m_advisor.Holding())
+            m_table.SetHolds(holds);
+    });
+    connect(&m_warnAction, &QAction::triggered, this, [this] { SavePrefs(); });
+
+    m_advisor.changed = [this] {
+        m_bestAction.setEnabled(m_advisor.Holding());
+        if (isVisible())
+            Refresh();
+    };
+    m_table.Model().AddListener(&m_advisor);
+    m_table.SetBeforeDraw([this] { return ConfirmDraw(); });
+
+    m_tick.setInterval(100);
+    connect(&m_tick, &QTimer::timeout, this, [this] { WorkOnReturn(); });
+    // A new bet asks for its own figure.
+    connect(m_table.Edit1, &QLineEdit::textChanged, this, [this] {
+        if (isVisible())
+            WorkOnReturn();
+    });
+
+    try {
+        const Prefs prefs = Prefs::Load(m_table.DataDir);
+        m_warnAction.setChecked(prefs.boolValue("advisor.warn", false));
+        m_showAction.setChecked(prefs.boolValue("advisor.shown", false));
+        const int x = prefs.intValue("advisor.x", INT_MIN);
+        const int y = prefs.intValue("advisor.y", INT_MIN);
+        if (x != INT_MIN && y != INT_MIN) {
+            move(OnScreen(QPoint(x, y)));
+            m_placed = true;
+            m_savedPosition = QPoint(x, y);
+        }
+    } catch (const IoError&) {
+        // An unreadable file leaves the advisor at its defaults.
+    }
+}
+
+AdvisorWindow::~AdvisorWindow() {
+    m_tick.stop();
+    m_figures.Stop();
+    m_table.SetBeforeDraw({});
+    m_table.Model().RemoveListener(&m_advisor);
+    // The file is written only for a choice of the player's: a game that never showed
+    // the advisor leaves no file behind.
+    if (m_placed && pos() != m_savedPosition)
+        SavePrefs();
+}
+
+void AdvisorWindow::Restore() {
+    if (m_showAction.isChecked())
+        SetShown(true);
+}
+
+QPoint AdvisorWindow::DefaultPosition() const {
+    const QWidget* felt = m_table.Panel1;
+    const QPoint topLeft = felt->mapToGlobal(QPoint(0, 0));
+    return OnScreen(QPoint(topLeft.x() + felt->width() + kGap, topLeft.y()));
+}
+
+QPoint AdvisorWindow::OnScreen(QPoint position) const {
+    const QScreen* screen = QGuiApplication::screenAt(position);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    const QSize size = frameGeometry().size().expandedTo(this->size());
+    return QPoint(
+        std::clamp(position.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())),
+        std::clamp(position.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+}
+
+void AdvisorWindow::SetShown(bool shown) {
+    m_showAction.setChecked(shown);
+    if (shown) {
+        if (!m_placed)
+            move(DefaultPosition());
+        m_placed = true;
+        Refresh();
+        show();
+        // The frame is known only now: keep the whole window on the screen.
+        if (const QPoint fitted = OnScreen(pos()); fitted != pos())
+            move(fitted);
+        raise();
+        m_tick.start();
+        WorkOnReturn();
+    } else {
+        hide();
+        m_tick.stop();
+        m_figures.Stop();
+    }
+    SavePrefs();
+}
+
+void AdvisorWindow::Refresh() {
+    if (!m_advisor.HasHand()) {
+        m_heading->setText("Deal a hand: its holds are listed here, best first.");
+        m_list->SetRows({});
+        m_verdict->clear();
+        return;
+    }
+    m_heading->setText(QString("Holds at %1 $, best first:").arg(m_advisor.Stake()));
+    std::vector<Advisor::Row> rows = m_advisor.Rows();
+    const auto chosen =
+        std::find_if(rows.begin(), rows.end(), [](const Advisor::Row& row) { return row.chosen; });
+    const int chosenAt = static_cast<int>(chosen - rows.begin());
+    m_list->SetRows(std::move(rows));
+    if (m_advisor.Holding()) {
+        m_verdict->setText(Text(VerdictText(*m_advisor.Judge(), false)));
+        // The best holds stay in view unless the player's own row is further down.
+        m_scroll->verticalScrollBar()->setValue(0);
+        const QRect r = m_list->RowRect(chosenAt);
+        m_scroll->ensureVisible(r.center().x(), r.center().y(), 0, r.height());
+    } else {
+        m_verdict->setText(Text(VerdictText(*m_advisor.LastVerdict(), true)));
+    }
+}
+
+void AdvisorWindow::WorkOnReturn() {
+    const std::int32_t bet = m_table.BetShown();
+    if (bet <= 0) {
+        m_figures.Stop();
+        m_tick.stop();
+        m_return->setText("No bet, no figure.");
+        m_progress->hide();
+        return;
+    }
+    m_figures.Work(m_advisor.AnalyzerFor(bet));
+    const auto figure = m_figures.For(bet);
+    m_return->setText(figure ? Text(ReturnText(bet, *figure))
+                             : QString("At %1 $ a hand, perfect play returns … (working it out)").arg(bet));
+    const bool running = m_figures.Running();
+    m_progress->setVisible(running);
+    m_progress->setValue(static_cast<int>(m_figures.RunningDone() * 1000));
+    if (running)
+        m_tick.start();
+    else
+        m_tick.stop();
+}
+
+bool AdvisorWindow::ConfirmDraw() {
+    if (!m_warnAction.isChecked() || !m_advisor.Holding())
+        return true;
+    const auto verdict = m_advisor.Judge();
+    if (!verdict || verdict->cost.num == 0)
+        return true;
+    return m_table.services().dialogs->Confirm(Text(WarningText(*verdict)));
+}
+
+void AdvisorWindow::SavePrefs() {
+    try {
+        // Read again first: other features keep their own keys in the same file.
+        Prefs prefs = Prefs::Load(m_table.DataDir);
+        prefs.setValue("advisor.shown", m_showAction.isChecked());
+        prefs.setValue("advisor.warn", m_warnAction.isChecked());
+        if (m_placed) {
+            prefs.setValue("advisor.x", pos().x());
+            prefs.setValue("advisor.y", pos().y());
+            m_savedPosition = pos();
+        }
+        prefs.Save();
+    } catch (const IoError&) {
+        // The advisor's choices are a convenience: the game goes on without them.
+    }
+}
+
+void AdvisorWindow::closeEvent(QCloseEvent* event) {
+    // Closed from its frame: hidden, as its key does.
+    event->ignore();
+    SetShown(false);
+}
+
+void AdvisorWindow::keyPressEvent(QKeyEvent* event) {
+    // The table's own keys (1-5 and the arrows) reach the table.
+    QCoreApplication::sendEvent(&m_table, event);
+}

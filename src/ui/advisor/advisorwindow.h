@@ -1,0 +1,88 @@
+#pragma once
+#include "strategy/advisor.h"
+#include "strategy/returnfigures.h"
+
+#include <QAction>
+#include <QTimer>
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+class QScrollArea;
+class TForm1;
+
+// The holds of the hand, best first, painted two lines a hold: the cards held and the
+// value, then the hold in words. A star marks every best hold, an arrow and a lighter
+// felt the player's holds as they stand.
+class HoldList : public QWidget {
+    Q_OBJECT
+  public:
+    explicit HoldList(QWidget* parent = nullptr);
+    void SetRows(std::vector<Advisor::Row> rows);
+    const std::vector<Advisor::Row>& Rows() const { return m_rows; }
+    // The rectangle of row i, for scrolling it into view.
+    QRect RowRect(int i) const;
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    int RowHeight() const;
+    std::vector<Advisor::Row> m_rows;
+};
+
+// The strategy advisor's window beside the table: a thin adapter over the Advisor
+// controller. It adds its actions to the table (F2 shows or hides it, F3 sets the best
+// hold, F4 switches the warning before a costly draw), listens to the table's model,
+// guards the draw and keeps its choices in "Quintrel.prefs".
+class AdvisorWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit AdvisorWindow(TForm1& table);
+    ~AdvisorWindow() override;
+
+    // Shows the window when it was shown at the end of the last run; call once the
+    // table is shown.
+    void Restore();
+
+    Advisor& Controller() { return m_advisor; }
+    ReturnFigures& Figures() { return m_figures; }
+    QAction* ShowAction() { return &m_showAction; }
+    QAction* BestAction() { return &m_bestAction; }
+    QAction* WarnAction() { return &m_warnAction; }
+
+    // Where the window goes with no remembered place: just right of the table's felt,
+    // moved left and up as far as needed to stay on the screen.
+    QPoint DefaultPosition() const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void SetShown(bool shown);
+    void Refresh();
+    void WorkOnReturn();
+    bool ConfirmDraw();
+    void SavePrefs();
+    QPoint OnScreen(QPoint position) const;
+
+    TForm1& m_table;
+    Advisor m_advisor;
+    ReturnFigures m_figures;
+    QAction m_showAction;
+    QAction m_bestAction;
+    QAction m_warnAction;
+    QLabel* m_heading = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    HoldList* m_list = nullptr;
+    QLabel* m_verdict = nullptr;
+    QLabel* m_return = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QTimer m_tick;
+    bool m_placed = false;
+    QPoint m_savedPosition; // as last read from or written to the file
+};

@@ -1,0 +1,363 @@
+// The advisor's window beside the real table on the offscreen platform, with scripted
+// boxes and a scripted generator: its actions and keys, the list, the marks, the
+// verdict, the best hold, the warning before a costly draw and its remembered choices.
+#include "fakes.h"
+
+#include "store/prefs.h"
+#include "ui/advisor/advisorwindow.h"
+#include "ui/main/tform1.h"
+#include "ui/widgets.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using strategy::HoldMask;
+
+namespace {
+
+HoldMask Mask(const QString& marks) {
+    HoldMask mask = 0;
+    for (int i = 0; i < 5; ++i)
+        if (marks[i] == '1')
+            mask |= HoldMask(1u << i);
+    return mask;
+}
+
+struct Table {
+    QTemporaryDir dir;
+    FakeServices fakes;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<AdvisorWindow> advisor;
+
+    Table() {
+        form = std::make_unique<TForm1>(fakes.services(), dir.path() + "/");
+        if (!form->FormCreate())
+            qFatal("the table did not start");
+        form->PlayerName = "Ann";
+        form->PlayerFile = dir.path() + "/Ann.qnt";
+        form->Cash = 100000;
+        advisor = std::make_unique<AdvisorWindow>(*form);
+        form->FormShow();
+        advisor->Restore();
+        // The keys reach the table's actions while the table has the keyboard.
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qFatal("the table is not active");
+        fakes.dialogs.boxes.clear();
+    }
+    ~Table() {
+        advisor.reset();
+        form.reset();
+    }
+    void Deal(const QString& cards, int bet = 250) {
+        form->Edit1->setText(QString::number(bet));
+        fakes.random.Queue(cards);
+        form->SpeedButton1Click();
+    }
+    const std::vector<Advisor::Row>& Rows() const {
+        return advisor->findChild<HoldList*>("HoldList")->Rows();
+    }
+    HoldMask Chosen() const {
+        for (const auto& row : Rows())
+            if (row.chosen)
+                return row.held;
+        return 99;
+    }
+    HoldMask Held() const {
+        HoldMask mask = 0;
+        for (int i = 0; i < 5; ++i)
+            if (form->Held[i])
+                mask |= HoldMask(1u << i);
+        return mask;
+    }
+    // The warnings asked before a draw (the other questions are the double-up's).
+    QStringList Warnings() const {
+        return fakes.dialogs.Texts("confirm").filter(QRegularExpression("^The best hold"));
+    }
+    QString Verdict() const { return advisor->findChild<QLabel*>("Verdict")->text(); }
+};
+
+} // namespace
+
+class TestAdvisorWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    // The right-click menu lists the three actions with their keys; F2 shows and hides
+    // the window, beside the table's felt and on the screen.
+    void menuKeysAndPlace() {
+        Table t;
+        t.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                t.form->Panel1->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(t.form->Panel1, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            entries << action->text() + " " + action->shortcut().toString();
+        QCOMPARE(entries,
+                 (QStringList{"Strategy advisor F2", "Best hold F3", "Warn before a costly draw F4"}));
+        for (QAction* action : menu->actions())
+            QVERIFY(action->isShortcutVisibleInContextMenu());
+        QVERIFY(!t.advisor->WarnAction()->isChecked());
+        menu->close();
+
+        QVERIFY(!t.advisor->isVisible());
+        QTest::keyClick(t.form.get(), Qt::Key_F2);
+        QVERIFY(t.advisor->isVisible());
+        QVERIFY(t.advisor->ShowAction()->isChecked());
+        const QRect felt(t.form->Panel1->mapToGlobal(QPoint(0, 0)), t.form->Panel1->size());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(screen.contains(t.advisor->geometry()));
+        // Beside the felt, never over it, where the screen leaves room.
+        if (screen.right() - felt.right() >= t.advisor->width())
+            QVERIFY(!t.advisor->geometry().intersects(felt));
+        QCOMPARE(t.advisor->findChild<QLabel*>("Heading")->text(),
+                 QString("Deal a hand: its holds are listed here, best first."));
+        QTest::keyClick(t.form.get(), Qt::Key_F2);
+        QVERIFY(!t.advisor->isVisible());
+    }
+
+    // After the deal the first row is the best hold at the bet taken; the marks follow
+    // the keys 1-5; the verdict after the draw costs 0 for the best hold, more otherwise.
+    void listMarksAndVerdict_data() {
+        QTest::addColumn<QString>("dealt");
+        QTest::addColumn<int>("bet");
+        QTest::addColumn<QString>("best");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("keys"); // positions pressed, 1..5
+        QTest::addColumn<bool>("costly");
+        QTest::newRow("royal dealt, all kept") << "AH KH QH JH TH" << 250 << "11111"
+                                               << "pat royal flush"
+                                               << "12345" << false;
+        QTest::newRow("royal dealt, one thrown") << "AH KH QH JH TH" << 250 << "11111"
+                                                 << "pat royal flush"
+                                                 << "1234" << true;
+        QTest::newRow("4 to a royal at 50, kept") << "AH KH QH JH 2C" << 50 << "11110"
+                                                  << "4 to a royal"
+                                                  << "1234" << false;
+        QTest::newRow("4 to a royal at 50, pair of nothing") << "AH KH QH JH 2C" << 50 << "11110"
+                                                             << "4 to a royal"
+                                                             << "15" << true;
+        QTest::newRow("aces at 1000") << "AH KH QH AS 2C" << 1000 << "10010"
+                                      << "high pair"
+                                      << "14" << false;
+    }
+    void listMarksAndVerdict() {
+        QFETCH(QString, dealt);
+        QFETCH(int, bet);
+        QFETCH(QString, best);
+        QFETCH(QString, kind);
+        QFETCH(QString, keys);
+        QFETCH(bool, costly);
+        Table t;
+        t.advisor->ShowAction()->trigger();
+        t.Deal(dealt, bet);
+        QCOMPARE(t.advisor->findChild<QLabel*>("Heading")->text(),
+                 QString("Holds at %1 $, best first:").arg(bet));
+        QCOMPARE(t.Rows().size(), std::size_t{32});
+        QCOMPARE(t.Rows().front().held, Mask(best));
+        QCOMPARE(QString::fromStdString(t.Rows().front().kind), kind);
+        QVERIFY(t.Rows().front().best);
+        QCOMPARE(t.Chosen(), HoldMask(0));
+
+        HoldMask expected = 0;
+        for (QChar key : keys) {
+            const int position = key.digitValue();
+            QTest::keyClick(t.form.get(), Qt::Key(Qt::Key_0 + position));
+            expected |= HoldMask(1u << (position - 1));
+            QCOMPARE(t.Chosen(), expected);
+            QVERIFY(t.Verdict().startsWith("Your hold"));
+        }
+        t.form->SpeedButton1Click();
+        QCOMPARE(t.form->DealStep, std::uint8_t{0});
+        const auto verdict = t.advisor->Controller().LastVerdict();
+        QVERIFY(verdict);
+        QCOMPARE(verdict->chosen.held, expected);
+        QCOMPARE(verdict->cost.num > 0, costly);
+        QCOMPARE(t.Verdict(), QString::fromStdString(VerdictText(*verdict, true)));
+        QVERIFY(t.Verdict().startsWith(costly ? "You held " : "You kept the best hold"));
+        // Between hands the list and the verdict stay.
+        t.form->ImageClick(2);
+        QCOMPARE(t.Rows().front().held, Mask(best));
+        QCOMPARE(t.Verdict(), QString::fromStdString(VerdictText(*verdict, true)));
+    }
+
+    // F3 sets the best hold of the open hand and shows it; it does nothing between hands.
+    void bestHold() {
+        Table t;
+        QTest::keyClick(t.form.get(), Qt::Key_F3);
+        QCOMPARE(t.Held(), HoldMask(0));
+        t.Deal("AH KH QH JH 2C", 50);
+        QTest::keyClick(t.form.get(), Qt::Key_5);
+        QTest::keyClick(t.form.get(), Qt::Key_F3);
+        QCOMPARE(t.Held(), Mask("11110"));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(t.form->Label[8 + i]->isVisible(), i < 4);
+        t.fakes.random.Queue("TH");
+        t.form->SpeedButton1Click();
+        QCOMPARE(t.form->Win, 1000000);
+        QTest::keyClick(t.form.get(), Qt::Key_F3);
+        QCOMPARE(t.Held(), Mask("11110")); // the last hand's holds, untouched
+        QVERIFY(!t.advisor->BestAction()->isEnabled());
+    }
+
+    // The warning is off by default; on, it asks only before a draw worse than the best,
+    // and No leaves the hand open for holding.
+    void warningBeforeACostlyDraw() {
+        Table t;
+        t.Deal("AH KH QH JH 2C", 50);
+        QTest::keyClick(t.form.get(), Qt::Key_1);
+        t.form->SpeedButton1Click();
+        QVERIFY(t.Warnings().isEmpty());
+        QCOMPARE(t.form->DealStep, std::uint8_t{0});
+
+        QTest::keyClick(t.form.get(), Qt::Key_F4);
+        QVERIFY(t.advisor->WarnAction()->isChecked());
+        // The best hold draws without a question.
+        t.Deal("AH KH QH JH 2C", 50);
+        QTest::keyClick(t.form.get(), Qt::Key_F3);
+        t.form->SpeedButton1Click();
+        QVERIFY(t.Warnings().isEmpty());
+        QCOMPARE(t.form->DealStep, std::uint8_t{0});
+
+        // A worse hold: No goes back to holding, the cards and the cash as they were.
+        t.Deal("AH KH QH JH 2C", 50);
+        t.fakes.dialogs.boxes.clear();
+        const std::int32_t cash = t.form->Cash;
+        const HandCards cards = t.form->hand.Cards;
+        QTest::keyClick(t.form.get(), Qt::Key_1);
+        t.fakes.dialogs.confirmAnswers = {false};
+        t.form->SpeedButton1Click();
+        const auto verdict = t.advisor->Controller().Judge();
+        QCOMPARE(t.fakes.dialogs.Texts("confirm"),
+                 QStringList{QString::fromStdString(WarningText(*verdict))});
+        QVERIFY(t.fakes.dialogs.Texts("confirm").front().startsWith(
+            "The best hold is 4 to a royal (A♥ K♥ Q♥ J♥), worth "));
+        QCOMPARE(t.form->DealStep, std::uint8_t{1});
+        QCOMPARE(t.form->hand.Cards, cards);
+        QCOMPARE(t.form->Cash, cash);
+        QVERIFY(!t.form->UpDown1->isEnabled());
+        QVERIFY(t.advisor->Controller().Holding());
+        // Still holding: another card, then Yes draws.
+        QTest::keyClick(t.form.get(), Qt::Key_2);
+        QCOMPARE(t.Held(), Mask("11000"));
+        t.fakes.dialogs.confirmAnswers = {true};
+        t.form->SpeedButton1Click();
+        QCOMPARE(t.Warnings().size(), 2);
+        QCOMPARE(t.form->DealStep, std::uint8_t{0});
+        QCOMPARE(t.advisor->Controller().LastVerdict()->chosen.held, Mask("11000"));
+    }
+
+    // Shown or not, the place and the warning are kept in "Quintrel.prefs"; the
+    // settings file is not touched.
+    void choicesRemembered() {
+        QTemporaryDir keep;
+        QByteArray ini;
+        QPoint place;
+        {
+            Table t;
+            ini = FileBytes(t.dir.path() + "/Quintrel.ini");
+            QTest::keyClick(t.form.get(), Qt::Key_F2);
+            QTest::keyClick(t.form.get(), Qt::Key_F4);
+            place = t.advisor->pos() - QPoint(30, 20);
+            t.advisor->move(place);
+            t.Deal("AH KH QH JH 2C", 50);
+            t.form->SpeedButton1Click();
+            t.advisor.reset();
+            QCOMPARE(FileBytes(t.dir.path() + "/Quintrel.ini"), ini);
+            const Prefs prefs = Prefs::Load(t.dir.path() + "/");
+            QCOMPARE(prefs.boolValue("advisor.shown", false), true);
+            QCOMPARE(prefs.boolValue("advisor.warn", false), true);
+            QCOMPARE(prefs.intValue("advisor.x", -1), place.x());
+            QCOMPARE(prefs.intValue("advisor.y", -1), place.y());
+            for (const QString& name : QDir(t.dir.path()).entryList(QDir::Files))
+                QFile::copy(t.dir.path() + "/" + name, keep.path() + "/" + name);
+        }
+        FakeServices fakes;
+        TForm1 form(fakes.services(), keep.path() + "/");
+        QVERIFY(form.FormCreate());
+        AdvisorWindow advisor(form);
+        QVERIFY(advisor.WarnAction()->isChecked());
+        QVERIFY(!advisor.isVisible());
+        advisor.Restore();
+        QVERIFY(advisor.isVisible());
+        QCOMPARE(advisor.pos(), place);
+        // Hidden by its key: remembered as hidden; other keys in the file are kept.
+        Prefs other = Prefs::Load(keep.path() + "/");
+        other.setValue("stats.shown", true);
+        other.Save();
+        advisor.ShowAction()->trigger();
+        QVERIFY(!advisor.isVisible());
+        const Prefs prefs = Prefs::Load(keep.path() + "/");
+        QCOMPARE(prefs.boolValue("advisor.shown", true), false);
+        QCOMPARE(prefs.boolValue("stats.shown", false), true);
+        QCOMPARE(FileBytes(keep.path() + "/Quintrel.ini"), ini);
+    }
+
+    // A game that never showed the advisor nor switched its warning writes no file.
+    void noFileWithoutAChoice() {
+        Table t;
+        t.Deal("AH KH QH JH 2C", 50);
+        t.form->SpeedButton1Click();
+        t.advisor.reset();
+        QVERIFY(!QFile::exists(t.dir.path() + "/Quintrel.prefs"));
+    }
+
+    // A remembered place off the screen is brought back onto it.
+    void placeKeptOnScreen() {
+        QTemporaryDir dir;
+        Prefs prefs = Prefs::Load(dir.path() + "/");
+        prefs.setValue("advisor.shown", true);
+        prefs.setValue("advisor.x", 40000);
+        prefs.setValue("advisor.y", -500);
+        prefs.Save();
+        FakeServices fakes;
+        TForm1 form(fakes.services(), dir.path() + "/");
+        QVERIFY(form.FormCreate());
+        AdvisorWindow advisor(form);
+        advisor.Restore();
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(advisor.geometry()));
+    }
+
+    // The return figure is worked out in the background while the window is open, with
+    // a progress bar, and kept per bet; hiding the window stops the round running.
+    void returnFigure() {
+        Table t;
+        t.form->Edit1->setText("1000");
+        QTest::keyClick(t.form.get(), Qt::Key_F2);
+        auto* text = t.advisor->findChild<QLabel*>("Return");
+        auto* bar = t.advisor->findChild<QProgressBar*>("ReturnProgress");
+        QVERIFY(t.advisor->Figures().Running());
+        QCOMPARE(t.advisor->Figures().RunningStake(), std::int64_t{1000});
+        QVERIFY(bar->isVisible());
+        QCOMPARE(text->text(), QString("At 1000 $ a hand, perfect play returns … (working it out)"));
+        QTRY_VERIFY_WITH_TIMEOUT(t.advisor->Figures().For(1000).has_value(), 600000);
+        QCOMPARE(text->text(), QString::fromStdString(ReturnText(1000, *t.advisor->Figures().For(1000))));
+        QVERIFY(text->text().startsWith("At 1000 $ a hand, perfect play returns "));
+        QCOMPARE(t.advisor->Figures().For(1000)->hands, std::int64_t{200000});
+        // Refining goes on while the window is open; hidden, it stops.
+        QTRY_VERIFY(t.advisor->Figures().Running());
+        QTest::keyClick(t.form.get(), Qt::Key_F2);
+        QVERIFY(!t.advisor->Figures().Running());
+        QCOMPARE(t.advisor->Figures().For(1000)->hands, std::int64_t{200000});
+        // No bet, no figure.
+        QTest::keyClick(t.form.get(), Qt::Key_F2);
+        t.form->Edit1->setText("0");
+        QCOMPARE(text->text(), QString("No bet, no figure."));
+        QVERIFY(!t.advisor->Figures().Running());
+        QVERIFY(bar->isHidden());
+    }
+};
+
+QTEST_MAIN(TestAdvisorWindow)
+#include "test_advisorwindow.moc"

@@ -1,0 +1,214 @@
+// How the table is shown: the zoom's arithmetic, the remembered choices and the
+// four-colour deck, through the table's menu on the offscreen platform.
+#include "fakes.h"
+
+#include "store/viewprefs.h"
+#include "ui/main/tform1.h"
+#include "ui/viewmenu.h"
+#include "ui/widgets.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Table {
+    QTemporaryDir dir;
+    FakeServices fakes;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<ViewMenu> menu;
+
+    explicit Table(int runningPercent = 100, const QByteArray& prefs = {}) {
+        if (!prefs.isEmpty())
+            Write(prefs);
+        form = std::make_unique<TForm1>(fakes.services(), dir.path() + "/");
+        if (!form->FormCreate())
+            qFatal("the table did not start");
+        menu = std::make_unique<ViewMenu>(*form, runningPercent);
+        form->PlayerName = "Ann";
+        form->PlayerFile = dir.path() + "/Ann.qnt";
+        form->Cash = 5000;
+        form->FormShow();
+        fakes.dialogs.boxes.clear();
+    }
+    ~Table() { menu.reset(); }
+    QString Path() const { return dir.path() + "/Quintrel.prefs"; }
+    void Write(const QByteArray& bytes) const {
+        QFile file(Path());
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the prefs");
+    }
+    Prefs Saved() const { return Prefs::Load(dir.path() + "/"); }
+    QStringList ShownCards() const {
+        QStringList names;
+        for (auto* image : form->Image)
+            names << FakeCardLibrary::NameOf(image->pixmap());
+        return names;
+    }
+};
+
+Prefs Parsed(const char* text) {
+    return Prefs::Parse(QByteArray(text));
+}
+
+} // namespace
+
+class TestView : public QObject {
+    Q_OBJECT
+  private slots:
+    void fitZoom_data() {
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<int>("running");
+        QTest::addColumn<int>("fit");
+        QTest::newRow("full HD, height limits") << QSize(1920, 1040) << 100 << 216;
+        QTest::newRow("exactly twice") << QSize(1280, 960) << 100 << 200;
+        QTest::newRow("tall screen, width limits") << QSize(1200, 1900) << 100 << 187;
+        QTest::newRow("measured while zoomed 200 %") << QSize(960, 520) << 200 << 216;
+        QTest::newRow("measured while zoomed 150 %") << QSize(1280, 693) << 150 << 216;
+        QTest::newRow("small screen stays at 100 %") << QSize(800, 400) << 100 << 100;
+        QTest::newRow("huge screen kept to 1000 %") << QSize(100000, 100000) << 100 << 1000;
+    }
+    void fitZoom() {
+        QFETCH(QSize, available);
+        QFETCH(int, running);
+        QFETCH(int, fit);
+        QCOMPARE(viewprefs::FitZoomPercent(available.width(), available.height(), running), fit);
+        // The table at that zoom fits the area measured unzoomed.
+        if (fit > 100 && fit < 1000) {
+            QVERIFY(640 * fit <= available.width() * running);
+            QVERIFY(480 * fit <= available.height() * running);
+            QVERIFY(640 * (fit + 1) > available.width() * running ||
+                    480 * (fit + 1) > available.height() * running);
+        }
+    }
+
+    void zoomFromPrefs_data() {
+        QTest::addColumn<QString>("prefs");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("unset") << "" << 100;
+        QTest::newRow("150") << "zoom=150\r\n" << 150;
+        QTest::newRow("200") << "zoom=200\r\n" << 200;
+        QTest::newRow("fit") << "zoom.fit=216\r\nzoom=fit\r\n" << 216;
+        QTest::newRow("fit without its figure") << "zoom=fit\r\n" << 100;
+        QTest::newRow("fit figure too large") << "zoom=fit\r\nzoom.fit=99999\r\n" << 1000;
+        QTest::newRow("fit figure too small") << "zoom=fit\r\nzoom.fit=5\r\n" << 100;
+        QTest::newRow("not a choice") << "zoom=175\r\n" << 100;
+        QTest::newRow("damaged") << "zoom=2x\r\n" << 100;
+    }
+    void zoomFromPrefs() {
+        QFETCH(QString, prefs);
+        QFETCH(int, percent);
+        QCOMPARE(viewprefs::ZoomPercent(Parsed(prefs.toLatin1().constData())), percent);
+    }
+
+    void scaleFactor_data() {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QByteArray>("environment");
+        QTest::addColumn<QByteArray>("factor");
+        QTest::newRow("100 % sets nothing") << 100 << QByteArray("2") << QByteArray();
+        QTest::newRow("150 %") << 150 << QByteArray() << QByteArray("1.5");
+        QTest::newRow("200 % on a scale-2 screen") << 200 << QByteArray("2") << QByteArray("4");
+        QTest::newRow("fit 216 %") << 216 << QByteArray() << QByteArray("2.16");
+        QTest::newRow("unreadable environment") << 150 << QByteArray("big") << QByteArray("1.5");
+    }
+    void scaleFactor() {
+        QFETCH(int, percent);
+        QFETCH(QByteArray, environment);
+        QFETCH(QByteArray, factor);
+        QCOMPARE(viewprefs::ScaleFactorFor(percent, environment), factor);
+    }
+
+    void menuTextsAndKeys() {
+        Table t;
+        const QList<QAction*> actions = t.form->actions();
+        QStringList shown;
+        for (QAction* action : actions)
+            if (!action->isSeparator())
+                shown << action->text() + " " + action->shortcut().toString();
+        QCOMPARE(shown, (QStringList{"Four-colour deck F6", "Zoom 100 % Ctrl+1", "Zoom 150 % Ctrl+2",
+                                     "Zoom 200 % Ctrl+3", "Zoom to fit the screen Ctrl+4"}));
+        QVERIFY(!t.menu->FourColour->isChecked());
+        QVERIFY(t.menu->Zoom[0]->isChecked());
+    }
+
+    // The deck switches at once, the cards on the table redrawn, and is remembered
+    // beside the other features' values.
+    void fourColourDeck() {
+        Table t(100, "advisor.on=true\r\n");
+        QVERIFY(!t.fakes.cards.FourColour());
+        t.fakes.random.Queue("KS QH 7D TC AS");
+        t.form->SpeedButton1Click();
+        QCOMPARE(t.ShownCards(), (QStringList{"CARD_13", "CARD_25", "CARD_33", "CARD_49", "CARD_1"}));
+
+        t.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QTest::keyClick(t.form.get(), Qt::Key_F6);
+        QVERIFY(t.menu->FourColour->isChecked());
+        QVERIFY(t.fakes.cards.FourColour());
+        QCOMPARE(t.ShownCards(),
+                 (QStringList{"CARD4C_13", "CARD4C_25", "CARD4C_33", "CARD4C_49", "CARD4C_1"}));
+        QCOMPARE(t.Saved().value("deck.fourcolour"), QString("true"));
+        QCOMPARE(t.Saved().value("advisor.on"), QString("true"));
+        QVERIFY(t.fakes.dialogs.boxes.isEmpty());
+
+        // The draw brings four-colour faces too; switching back redraws in the standard set.
+        t.fakes.dialogs.confirmAnswers = {false}; // no double-up
+        t.fakes.random.Queue("2H 3H 4H 5H 6H");
+        t.form->SpeedButton1Click();
+        QCOMPARE(t.ShownCards().first(), QString("CARD4C_15"));
+        t.menu->FourColour->trigger();
+        QCOMPARE(t.ShownCards().first(), QString("CARD_15"));
+        QCOMPARE(t.Saved().value("deck.fourcolour"), QString("false"));
+    }
+
+    void remembered() {
+        // The choices of an earlier run: the library starts with the four-colour set,
+        // backs unchanged, and the zoom item is checked.
+        Table t(150, "deck.fourcolour=true\r\nzoom=150\r\n");
+        QVERIFY(t.fakes.cards.FourColour());
+        QVERIFY(t.menu->FourColour->isChecked());
+        QVERIFY(t.menu->Zoom[1]->isChecked());
+        QCOMPARE(t.ShownCards().first(), QString("CARD_54"));
+    }
+
+    void choosingAZoom() {
+        Table t;
+        t.menu->Zoom[2]->trigger();
+        QCOMPARE(t.Saved().value("zoom"), QString("200"));
+        QCOMPARE(t.fakes.dialogs.boxes.size(), 1);
+        QCOMPARE(t.fakes.dialogs.boxes[0].text, ViewMenu::kZoomLater);
+        QCOMPARE(viewprefs::ZoomPercent(t.Saved()), 200);
+
+        // Back to the zoom this run has: nothing to wait for, no box.
+        t.fakes.dialogs.boxes.clear();
+        t.menu->Zoom[0]->trigger();
+        QCOMPARE(t.Saved().value("zoom"), QString("100"));
+        QVERIFY(t.fakes.dialogs.boxes.isEmpty());
+
+        // Fit: the figure measured on this screen is kept with it.
+        const QRect area = t.form->screen()->availableGeometry();
+        t.menu->Zoom[3]->trigger();
+        QCOMPARE(t.Saved().value("zoom"), QString("fit"));
+        QCOMPARE(viewprefs::ZoomPercent(t.Saved()),
+                 viewprefs::FitZoomPercent(area.width(), area.height(), 100));
+        QVERIFY(t.menu->Zoom[3]->isChecked());
+    }
+
+    void unwritablePrefsShowTheError() {
+        Table t;
+        QVERIFY(QDir().mkdir(t.Path())); // a folder where the file should be
+        t.menu->Zoom[1]->trigger();
+        QCOMPARE(t.fakes.dialogs.boxes.size(), 1);
+        QCOMPARE(t.fakes.dialogs.boxes[0].kind, QString("error"));
+    }
+};
+
+QTEST_MAIN(TestView)
+#include "test_view.moc"
