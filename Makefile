@@ -47,7 +47,8 @@ test-asan: test-deps
 package: test-deps build
 	cd $(BUILD) && cpack -G DEB
 
-bench: build
+# The start-up figure needs a virtual X display, which comes with the test tools.
+bench: test-deps build
 	$(BUILD)/bench/bench_evaluate
 	$(BUILD)/bench/bench_strategy
 	$(BUILD)/bench/bench_stats $(BUILD)
@@ -55,6 +56,7 @@ bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_cards $(BUILD)/game
 	QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 $(BUILD)/bench/bench_cards $(BUILD)/game
 	$(BUILD)/bench/bench_media
+	bench/startup.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,10 +1,11 @@
-// Measures the table as a player meets it: the time from the start of the process to
-// the table shown, the processor time a deal and a draw cost (ten card turns with
-// their cues and real 0.1 s pauses), the resident memory, and what a hand-made
-// profile whose name line is 50 MB costs: reading it, showing it in the player box and
-// writing it back (as the game does after a hand that changed the cash), and the statistics' work
-// after every hand (the advisor's judgement, the statistics file rewritten and the history line
-// appended).
+// Measures the table as a player meets it, with the music on (real SDL, the game's tune):
+// the time from the start of the process to the table shown, the UI thread's processor
+// time a deal and a draw cost (ten card turns with their cues and real 0.1 s pauses),
+// the resident memory at the table and after 300 more hands (played without the
+// pauses, which only wait), and what a hand-made profile whose name line is 50 MB costs:
+// reading it, showing it in the player box and writing it back (as the game does after
+// a hand that changed the cash), and the statistics' work after every hand (the
+// advisor's judgement, the statistics file rewritten and the history line appended).
 #include "stats/statsadvice.h"
 #include "ui/main/tform1.h"
 #include "ui/platform.h"
@@ -37,9 +38,24 @@ class SilentDialogs : public Dialogs {
     }
 };
 
-double CpuSeconds() {
+// Passes the pauses on while `waits` is set and skips them otherwise.
+class SwitchedPacer : public Pacer {
+  public:
+    explicit SwitchedPacer(Pacer& real) : m_real(real) {}
+    void Pause(double seconds) override {
+        if (waits)
+            m_real.Pause(seconds);
+    }
+    bool waits = true;
+
+  private:
+    Pacer& m_real;
+};
+
+// Processor time of the calling thread only: the audio thread mixes on its own.
+double ThreadCpuSeconds() {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
@@ -117,16 +133,18 @@ int main(int argc, char** argv) {
     sinceStart.start();
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <program folder with Quintimg.dll>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <program folder with Quintimg.dll and mivel.mid>\n", argv[0]);
         return 2;
     }
     QTemporaryDir dir;
     const QString programDir = dir.path() + "/";
-    QFile::copy(QString(argv[1]) + "/Quintimg.dll", programDir + "Quintimg.dll");
-    // Settings with the music off, so the figures are the table's own.
+    for (const char* name : {"Quintimg.dll", "mivel.mid"})
+        QFile::copy(QString(argv[1]) + "/" + name, programDir + name);
+    // Settings with the music on, as a player finds them.
     QFile ini(programDir + "Quintrel.ini");
     ini.open(QIODevice::WriteOnly);
-    ini.write("[Music]\r\nFALSE\r\n\r\n[Sound]\r\nTRUE\r\n[Splash]\r\nFALSE\r\n[AltCards]\r\nFALSE\r\n");
+    ini.write("[Music]\r\nTRUE\r\n" + (programDir + "mivel.mid").toUtf8() +
+              "\r\n[Sound]\r\nTRUE\r\n[Splash]\r\nFALSE\r\n[AltCards]\r\nFALSE\r\n");
     ini.close();
 
     SilentDialogs dialogs;
@@ -137,6 +155,8 @@ int main(int argc, char** argv) {
     HoldJudge judge;
     stats.SetHoldAdvisor(std::ref(judge));
     TimedStats timedStats(stats);
+    SwitchedPacer pacer(*services.pacer);
+    services.pacer = &pacer;
     TForm1 table(services, programDir);
     // The judge makes a new stake's analyzer at the deal, as in the game; that is the
     // deal's work, not the statistics' after the hand.
@@ -157,23 +177,38 @@ int main(int argc, char** argv) {
     // hands judged below find them ready.
     { const strategy::Analyzer warm(strategy::QuintrelPayTable(), 1, strategy::DrawRule::Game); }
 
+    auto playHand = [&table] {
+        table.SpeedButton1Click(); // deal: five turns
+        table.SpeedButton1Click(); // draw: five turns
+    };
+    // A second at the table lets the tune start before the memory is read.
+    pacer.Pause(1.0);
+    const long atTableKiB = ResidentKiB();
+
     const int hands = 5;
     QElapsedTimer wall;
     wall.start();
-    const double cpuBefore = CpuSeconds();
-    for (int i = 0; i < hands; ++i) {
-        table.SpeedButton1Click(); // deal: five turns
-        table.SpeedButton1Click(); // draw: five turns
-    }
-    const double cpuMs = (CpuSeconds() - cpuBefore) * 1000 / hands;
+    const double cpuBefore = ThreadCpuSeconds();
+    for (int i = 0; i < hands; ++i)
+        playHand();
+    const double cpuMs = (ThreadCpuSeconds() - cpuBefore) * 1000 / hands;
     const double wallMs = wall.nsecsElapsed() / 1e6 / hands;
 
-    std::printf("start to table shown: %.0f ms\n", shownMs);
-    std::printf("deal + draw (ten card turns): %.1f ms of CPU, %.0f ms of wall time (mean of %d hands)\n",
-                cpuMs, wallMs, hands);
+    pacer.waits = false;
+    const int moreHands = 300;
+    for (int i = 0; i < moreHands; ++i)
+        playHand();
+    QApplication::processEvents();
+    const long afterHandsKiB = ResidentKiB();
+
+    std::printf("start to table shown (music on): %.0f ms\n", shownMs);
+    std::printf(
+        "deal + draw (ten card turns): %.2f ms of UI-thread CPU, %.0f ms of wall time (mean of %d hands)\n",
+        cpuMs, wallMs, hands);
     PrintMeanMax("statistics after a hand (advisor, statistics file, history line)", timedStats.Hands());
     PrintMeanMax("  of which the draw's part (advisor's judgement, the hand's record)", timedStats.Draws());
-    std::printf("resident memory: %.1f MiB\n", ResidentKiB() / 1024.0);
+    std::printf("resident memory, music on: %.1f MiB at the table, %.1f MiB after %d more hands\n",
+                atTableKiB / 1024.0, afterHandsKiB / 1024.0, moreHands);
 
     const QString huge = programDir + "Huge.qnt";
     QFile file(huge);
@@ -181,10 +216,11 @@ int main(int argc, char** argv) {
     file.write("[Name]\r\n" + QByteArray(50'000'000, 'W') + "\r\n[Money]\r\n5000\r\n[Loans]\r\n0\r\n");
     file.close();
     table.PlayerFile = huge;
-    // Processor time, so that the figures do not depend on what else the machine runs.
-    double at = CpuSeconds();
+    // Processor time of this thread, so that the figures do not depend on what else the
+    // machine runs.
+    double at = ThreadCpuSeconds();
     const auto lap = [&at] {
-        const double now = CpuSeconds();
+        const double now = ThreadCpuSeconds();
         const double ms = (now - at) * 1000;
         at = now;
         return ms;

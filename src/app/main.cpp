@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
+#include <QTimer>
 
 namespace {
 
@@ -53,11 +55,15 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quintrel");
-    // The icon at every size it is drawn at, so that each screen gets a sharp one.
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/images/icon-%1.png").arg(size));
-    QApplication::setWindowIcon(icon);
+    // The icon at every size it is drawn at, so that each screen gets a sharp one. Reading
+    // them (and loading the image plugins that sniff their format) waits until the first
+    // window is on the screen, which then takes the icon like every later one.
+    QTimer::singleShot(0, &app, [] {
+        QIcon icon;
+        for (int size : {16, 32, 48, 64, 128, 256})
+            icon.addFile(QStringLiteral(":/images/icon-%1.png").arg(size), QSize(size, size));
+        QApplication::setWindowIcon(icon);
+    });
 
     const DesktopServices desktop;
     const Services services = desktop.services();
