@@ -1,8 +1,8 @@
+#include "stats/statsadvice.h"
 #include "store/datafolder.h"
 #include "store/prefs.h"
 #include "store/textfile.h"
 #include "store/viewprefs.h"
-#include "stats/statsadvice.h"
 #include "ui/aboutpas/tform4.h"
 #include "ui/advisor/advisorwindow.h"
 #include "ui/double/tform3.h"
@@ -10,8 +10,8 @@
 #include "ui/options/tform2.h"
 #include "ui/player/tplayers.h"
 #include "ui/services.h"
-#include "ui/viewmenu.h"
 #include "ui/stats/statswindow.h"
+#include "ui/viewmenu.h"
 
 #include <QApplication>
 #include <QDir>
