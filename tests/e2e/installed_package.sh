@@ -86,13 +86,7 @@ keep installed-table "$WORK/table.ppm"
 
 # --- one hand: deal, draw, and any win declined ---------------------------------------
 calibrate_terminate_box
-click_panel "$DEAL_X" "$DEAL_Y"
-settle_hand decline_double
-click_panel "$DEAL_X" "$DEAL_Y"
-settle_hand decline_double
-shot "$WORK/drawn.ppm"
-read -r -a drawn <<<"$(table_cards "$WORK/drawn.ppm")"
-category=$(category_of "${drawn[@]}")
+play_declined_hand
 cash=$((5000 - 250 + $(payout "$category" 250)))
 note "drawn ${drawn[*]}, category $category, cash $cash"
 confirm_exit

@@ -30,13 +30,7 @@ bet=250 cash=5000 hand=0
 while ((hand < 3 || cash == 5000)); do
     hand=$((hand + 1))
     ((hand <= 20)) || fail "the cash stayed at 5000 for 20 hands"
-    click_panel "$DEAL_X" "$DEAL_Y"
-    settle_hand decline_double
-    click_panel "$DEAL_X" "$DEAL_Y"
-    settle_hand decline_double
-    shot "$WORK/drawn.ppm"
-    read -r -a drawn <<<"$(table_cards "$WORK/drawn.ppm")"
-    category=$(category_of "${drawn[@]}")
+    play_declined_hand
     cash=$((cash - bet + $(payout "$category" "$bet")))
     note "hand $hand: ${drawn[*]}: category $category, cash $cash"
     wait_until 5 profile_is "$cash" || fail "after hand $hand the profile holds: $(tr '\r\n' '  ' <"$PLAY_DIR/Kim.qnt")"

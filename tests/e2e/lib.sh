@@ -417,6 +417,19 @@ settle_hand() {
 }
 decline_double() { key Escape; }
 
+# play_declined_hand: deal and draw with nothing held, any win kept (the double-up
+# declined); the table's picture is left in $WORK/drawn.ppm, its cards in the array
+# `drawn` and their category in `category`.
+play_declined_hand() {
+    click_panel "$DEAL_X" "$DEAL_Y"
+    settle_hand decline_double
+    click_panel "$DEAL_X" "$DEAL_Y"
+    settle_hand decline_double
+    shot "$WORK/drawn.ppm"
+    read -r -a drawn <<<"$(table_cards "$WORK/drawn.ppm")"
+    category=$(category_of "${drawn[@]}")
+}
+
 # confirm_exit: Exit, answer Yes, wait for the program to end.
 confirm_exit() {
     local id

@@ -21,13 +21,7 @@ hands=4 bet=250 cash=5000 paid=0
 categories=()
 for hand in $(seq 1 "$hands"); do
     cash=$((cash - bet))
-    click_panel "$DEAL_X" "$DEAL_Y"
-    settle_hand decline_double
-    click_panel "$DEAL_X" "$DEAL_Y"
-    settle_hand decline_double
-    shot "$WORK/drawn.ppm"
-    read -r -a drawn <<<"$(table_cards "$WORK/drawn.ppm")"
-    category=$(category_of "${drawn[@]}")
+    play_declined_hand
     win=$(payout "$category" "$bet")
     categories+=("$category:$win")
     paid=$((paid + win))
