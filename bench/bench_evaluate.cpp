@@ -1,4 +1,7 @@
-// Classifies every five-card hand, in two orders, and prints the cost per hand.
+// Classifies every five-card hand, in two orders, and prints the cost per hand. The
+// checksum adds the lowest and highest sorted rank to the category, so the sort counts too.
+// The evaluator is inline, so here, as in the strategy engine's loops, the compiler may
+// keep the hand in registers.
 //
 // Sorted: the hands in the order of their card codes, as nested loops list them. The
 // ranks then arrive in long regular runs, so any branch on them predicts well.
@@ -63,7 +66,7 @@ void Round(const std::vector<Cards>& hands, Timing& timing) {
     for (const Cards& cards : hands) {
         hand.Cards = cards;
         hand.Derive();
-        checksum += hand.EvaluateHand();
+        checksum += hand.EvaluateHand() + hand.Ranks[0] + hand.Ranks[4];
     }
     const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
     const double cpu = ThreadSeconds() - cpuStart;
