@@ -1,6 +1,7 @@
 // The strategy advisor without its window: the holds in words, the ranked holds and
 // the verdict of a hand played through the table's model, the return figure's rounds,
 // and the engine's draw rule against the model's own draw.
+#include "holdmarks.h"
 #include "scriptedrandom.h"
 
 #include "rules/table.h"
@@ -22,15 +23,6 @@ Cards5 Deal(const QString& text) {
     for (int i = 0; i < 5; ++i)
         cards[i] = static_cast<std::uint8_t>(*ParseCard(parts[i].toStdString()));
     return cards;
-}
-
-// Positions "10110" (1 = held, left to right) as a mask.
-HoldMask Mask(const QString& marks) {
-    HoldMask mask = 0;
-    for (int i = 0; i < 5; ++i)
-        if (marks[i] == '1')
-            mask |= HoldMask(1u << i);
-    return mask;
 }
 
 // A model with the advisor listening; hands are dealt from the script.

@@ -2,6 +2,7 @@
 // boxes and a scripted generator: its actions and keys, the list, the marks, the
 // verdict, the best hold, the warning before a costly draw and its remembered choices.
 #include "fakes.h"
+#include "holdmarks.h"
 
 #include "store/prefs.h"
 #include "ui/advisor/advisorwindow.h"
@@ -23,14 +24,6 @@
 using strategy::HoldMask;
 
 namespace {
-
-HoldMask Mask(const QString& marks) {
-    HoldMask mask = 0;
-    for (int i = 0; i < 5; ++i)
-        if (marks[i] == '1')
-            mask |= HoldMask(1u << i);
-    return mask;
-}
 
 struct Table {
     QTemporaryDir dir;
