@@ -2,7 +2,7 @@
 //  - how long the user-interface thread is held at start-up and at each restart of the
 //    music loop, as the table does it (open and play again on the end-of-play notice);
 //  - resident memory over a hundred restarts of a tune;
-//  - processor time used while idle after a cue, with no music.
+//  - processor time used while idle after a cue, with no music, thread by thread.
 #include "media/mixerlease.h"
 #include "media/musicdevice.h"
 #include "media/soundcues.h"
@@ -20,7 +20,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -58,6 +61,21 @@ double CpuMs() {
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// Processor time of every thread of the program, by thread name, from the scheduler's
+// own account (nanoseconds, unlike the ten-millisecond ticks of the usual counters).
+std::map<std::string, double> ThreadsCpuMs() {
+    std::map<std::string, double> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream name(task.path() / "comm");
+        std::ifstream schedstat(task.path() / "schedstat");
+        std::string comm;
+        double ns = 0;
+        if (std::getline(name, comm) && schedstat >> ns)
+            threads[comm + " (" + task.path().filename().string() + ")"] += ns / 1e6;
+    }
+    return threads;
 }
 
 // Lets the event loop run for `ms` milliseconds.
@@ -168,12 +186,24 @@ void IdleAfterCue() {
     auto cues = MakeSdlSoundCues();
     cues->Play(QStringLiteral("card"));
     Run(500);
+    std::printf("after a cue, no music: device %s\n", MixerLease::Mixing() ? "mixing" : "paused");
+    Run(6000); // the cues give the device back after five quiet seconds
     const double cpu = CpuMs();
+    const std::map<std::string, double> before = ThreadsCpuMs();
     QElapsedTimer clock;
     clock.start();
     Run(3000);
+    const std::map<std::string, double> after = ThreadsCpuMs();
+    const double seconds = clock.elapsed() / 1000.0;
     std::printf("idle after a cue, no music: device %s, %.2f ms of processor time a second\n",
-                MixerLease::Mixing() ? "mixing" : "paused", (CpuMs() - cpu) * 1000.0 / clock.elapsed());
+                MixerLease::DeviceOpen() ? (MixerLease::Mixing() ? "mixing" : "paused") : "closed",
+                (CpuMs() - cpu) / seconds);
+    // The main thread here is the benchmark's own event loop; the others are the media's.
+    for (const auto& [thread, ms] : after) {
+        const auto was = before.find(thread);
+        std::printf("  thread %s: %.3f ms a second\n", thread.c_str(),
+                    (ms - (was == before.end() ? 0.0 : was->second)) / seconds);
+    }
 }
 
 } // namespace

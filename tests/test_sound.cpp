@@ -110,7 +110,8 @@ class TestSound : public QObject {
             return static_cast<double>(QFileInfo(file).size()) / kRecordedFrameBytes / kRecordedRate;
         };
         {
-            auto cues = MakeSdlSoundCues();
+            // The device stays open for the whole recording, however slow the machine.
+            auto cues = MakeSdlSoundCues(std::chrono::hours(1));
             QVERIFY(cues->Play(cue));
             // The device may have written silence while the first cue was loading.
             double last = recorded();
@@ -243,6 +244,19 @@ class TestSound : public QObject {
         QVERIFY(cues->Play(QStringLiteral("nothing"))); // no such cue: the card plays on
         QVERIFY(MixerLease::Mixing());
         QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::Mixing(), 20000);
+    }
+
+    // Once the cues have been quiet for their rest, the device closes (with no music, its
+    // thread would otherwise run on); the next cue opens it again and sounds.
+    void deviceIsGivenBackWhenQuiet() {
+        auto cues = MakeSdlSoundCues(std::chrono::milliseconds(0));
+        QVERIFY(cues->Play(QStringLiteral("card")));
+        QVERIFY(MixerLease::DeviceOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::DeviceOpen(), 20000);
+        QVERIFY(cues->Play(QStringLiteral("trumpet")));
+        QVERIFY(MixerLease::DeviceOpen());
+        QVERIFY(MixerLease::Mixing());
+        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::DeviceOpen(), 20000);
     }
 };
 

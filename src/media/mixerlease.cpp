@@ -74,3 +74,7 @@ void MixerLease::SetBusy(bool busy) {
 bool MixerLease::Mixing() {
     return g_device != 0 && SDL_GetAudioDeviceStatus(g_device) == SDL_AUDIO_PLAYING;
 }
+
+bool MixerLease::DeviceOpen() {
+    return g_holders > 0;
+}

@@ -20,6 +20,8 @@ class MixerLease {
     void SetBusy(bool busy);
     // Whether the device is mixing now (any lease busy); for tests and benchmarks.
     static bool Mixing();
+    // Whether the device is open at all (any lease held); for tests and benchmarks.
+    static bool DeviceOpen();
 
   private:
     bool m_open = false;

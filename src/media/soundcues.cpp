@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -45,16 +46,15 @@ std::atomic<SdlSoundCues*> g_hookOwner{nullptr};
 // One such object per program: the channel-finished hook is the mixer's only one.
 class SdlSoundCues final : public SoundCues {
   public:
-    ~SdlSoundCues() override {
-        if (m_mixer && m_mixer->IsOpen()) {
-            if (g_hookOwner.load() == this) {
-                Mix_ChannelFinished(nullptr); // waits for a call in progress
-                g_hookOwner.store(nullptr);
-            }
-            Mix_HaltChannel(kCueChannel);
-        }
-        m_chunks.clear(); // before the lease, while the mixer is still open
+    explicit SdlSoundCues(std::chrono::milliseconds restAfter) {
+        m_rest.setSingleShot(true);
+        m_rest.setInterval(restAfter);
+        QObject::connect(&m_rest, &QTimer::timeout, &m_receiver, [this] {
+            if (Mix_Playing(kCueChannel) == 0)
+                CloseMixer();
+        });
     }
+    ~SdlSoundCues() override { CloseMixer(); }
 
     bool Play(const QString& name) override {
         const QString key = name.toLower();
@@ -84,27 +84,48 @@ class SdlSoundCues final : public SoundCues {
         if (Mix_PlayChannel(kCueChannel, found->second.get(), 0) == -1) {
             return false;
         }
+        m_rest.stop();
         m_mixer->SetBusy(true);
         return true;
     }
 
   private:
-    // Opens the mixer on the first cue that needs it; only one attempt is made.
+    // Opens the mixer on the first cue that needs it, and again on the first cue after the
+    // cues gave it back. A machine without a sound device is asked once.
     bool OpenMixer() {
-        if (!m_mixer) {
+        if (!m_mixer && !m_noDevice) {
             m_mixer.emplace();
             if (m_mixer->IsOpen()) {
                 Mix_ReserveChannels(kCueChannel + 1);
                 g_hookOwner.store(this);
                 Mix_ChannelFinished(&SdlSoundCues::ChannelFinished);
+            } else {
+                m_mixer.reset();
+                m_noDevice = true;
             }
         }
-        return m_mixer->IsOpen();
+        return m_mixer.has_value();
+    }
+
+    // Gives the cues' share of the device back, with the samples converted for it, so that
+    // with no music the device closes and its thread ends.
+    void CloseMixer() {
+        m_rest.stop();
+        if (!m_mixer) {
+            return;
+        }
+        if (g_hookOwner.load() == this) {
+            Mix_ChannelFinished(nullptr); // waits for a call in progress
+            g_hookOwner.store(nullptr);
+        }
+        Mix_HaltChannel(kCueChannel);
+        m_chunks.clear(); // before the lease, while the mixer is still open
+        m_mixer.reset();
     }
 
     // The mixer's channel-finished hook: on SDL's audio thread when a cue has played out,
     // and on the calling thread when a new cue cuts one off. The user-interface thread
-    // lets the device rest once the channel is quiet.
+    // pauses the device once the channel is quiet, and gives it back when it stays quiet.
     static void SDLCALL ChannelFinished(int channel) {
         SdlSoundCues* self = g_hookOwner.load();
         if (self == nullptr || channel != kCueChannel) {
@@ -113,20 +134,23 @@ class SdlSoundCues final : public SoundCues {
         QMetaObject::invokeMethod(
             &self->m_receiver,
             [self] {
-                if (Mix_Playing(kCueChannel) == 0) {
+                if (self->m_mixer && Mix_Playing(kCueChannel) == 0) {
                     self->m_mixer->SetBusy(false);
+                    self->m_rest.start();
                 }
             },
             Qt::QueuedConnection);
     }
 
-    std::optional<MixerLease> m_mixer;
+    std::optional<MixerLease> m_mixer; // held while the cues have the device open
+    bool m_noDevice = false;
     QObject m_receiver; // lives on the cues' thread; the hook posts to it
+    QTimer m_rest;      // how long the channel stays quiet before the device is given back
     std::map<QString, ChunkPtr> m_chunks;
 };
 
 } // namespace
 
-std::unique_ptr<SoundCues> MakeSdlSoundCues() {
-    return std::make_unique<SdlSoundCues>();
+std::unique_ptr<SoundCues> MakeSdlSoundCues(std::chrono::milliseconds restAfter) {
+    return std::make_unique<SdlSoundCues>(restAfter);
 }

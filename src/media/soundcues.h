@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 // The built-in sound cues ("card", "money", "trumpet", ...), played asynchronously.
@@ -13,5 +14,7 @@ class SoundCues {
     virtual bool Play(const QString& name) = 0;
 };
 
-// The real cues through SDL2_mixer.
-std::unique_ptr<SoundCues> MakeSdlSoundCues();
+// The real cues through SDL2_mixer. The device is paused as soon as a cue has played out;
+// once no cue has sounded for `restAfter`, the cues give the device back (with no music
+// playing it closes and its mixing thread ends) and the next cue opens it again.
+std::unique_ptr<SoundCues> MakeSdlSoundCues(std::chrono::milliseconds restAfter = std::chrono::seconds(5));
