@@ -57,6 +57,7 @@ bench: test-deps build
 	QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 $(BUILD)/bench/bench_cards $(BUILD)/game
 	$(BUILD)/bench/bench_media
 	bench/startup.sh $(BUILD)
+	bench/idle.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
