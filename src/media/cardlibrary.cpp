@@ -2,23 +2,28 @@
 
 #include "media/cardbundle.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QSet>
+#include <QtEndian>
+
+#include <future>
 
 namespace {
 
 constexpr int kWidth = 71;
 constexpr int kHeight = 96;
 
-// The library file is read whole and checked before any picture is handed out: the
-// seal over every byte, the index, the size of every picture. The pictures of the
-// screen's pixel ratio are decoded here, once; a fetch hands out a shared copy.
+// The library file is read whole and checked on the calling thread before the load
+// answers: the seal over every byte, the index, the size of every picture. The pictures
+// of the screen's pixel ratio are then decoded on a thread of the library's own while
+// the game goes on starting; the first fetch waits for them and makes them pixmaps,
+// once, and every fetch hands out a shared copy.
 class FileCardLibrary : public CardLibrary {
   public:
+    ~FileCardLibrary() override { Release(); }
+
     bool Load(const QString& programDir) override {
         Release();
         QFile file(programDir + QStringLiteral("Quintimg.dll"));
@@ -28,18 +33,17 @@ class FileCardLibrary : public CardLibrary {
         // Only the pictures for this screen are kept: at a pixel ratio above 1 those
         // drawn at twice the resolution, marked so that they lay out at 71 x 96.
         const int ratio = qGuiApp && qGuiApp->devicePixelRatio() > 1.0 ? 2 : 1;
-        const std::optional<QHash<QString, QImage>> images = DecodeCardLibrary(file.readAll(), ratio);
-        if (!images)
+        std::optional<QList<cardbundle::Picture>> pictures = CheckCardLibrary(file.readAll(), ratio);
+        if (!pictures)
             return false;
-        for (auto it = images->cbegin(); it != images->cend(); ++it) {
-            QPixmap pixmap = QPixmap::fromImage(it.value());
-            pixmap.setDevicePixelRatio(ratio);
-            m_pictures.insert(it.key(), pixmap);
-        }
+        m_decoding = std::async(std::launch::async,
+                                [pictures = std::move(*pictures)] { return DecodeCardPictures(pictures); });
         return true;
     }
 
     QPixmap Fetch(const QString& name) override {
+        if (m_decoding.valid())
+            TakeDecoded();
         if (FourColour() && name.startsWith(QLatin1String("CARD_"))) {
             const auto face = m_pictures.constFind(QStringLiteral("CARD4C_") + name.mid(5));
             if (face != m_pictures.cend())
@@ -48,11 +52,42 @@ class FileCardLibrary : public CardLibrary {
         return m_pictures.value(name);
     }
 
-    void Release() override { m_pictures.clear(); }
+    void Release() override {
+        // A decoding under way is finished and thrown away.
+        if (m_decoding.valid())
+            m_decoding.get();
+        m_pictures.clear();
+    }
 
   private:
-    QHash<QString, QPixmap> m_pictures; // empty while no library is loaded
+    // Waits for the decoding and keeps its pictures as pixmaps. The images are already
+    // in the pixmaps' own format and pixel ratio, and each pixmap takes its image over,
+    // so no pixel is converted or copied here.
+    void TakeDecoded() {
+        QHash<QString, QImage> images = m_decoding.get();
+        for (auto it = images.begin(); it != images.end(); ++it)
+            m_pictures.insert(it.key(), QPixmap::fromImage(std::move(it.value()), Qt::NoOpaqueDetection));
+    }
+
+    // The pictures being decoded; valid from a load until the first fetch or the release.
+    std::future<QHash<QString, QImage>> m_decoding;
+    QHash<QString, QPixmap> m_pictures; // empty until the first fetch after a load
 };
+
+// The size a picture's PNG header gives, read without decoding anything: the header
+// chunk comes first, after the eight-byte signature. An invalid size when the data does
+// not start as a PNG file does.
+QSize HeaderSize(const QByteArray& png) {
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
+    constexpr qsizetype kSignatureSize = sizeof kSignature - 1;
+    if (png.size() < kSignatureSize + 8 || !png.startsWith(QByteArrayView(kSignature, kSignatureSize)))
+        return {};
+    const quint32 width = qFromBigEndian<quint32>(png.constData() + kSignatureSize);
+    const quint32 height = qFromBigEndian<quint32>(png.constData() + kSignatureSize + 4);
+    if (width == 0 || height == 0 || width > 0x7fffffffu || height > 0x7fffffffu)
+        return {};
+    return QSize(int(width), int(height));
+}
 
 } // namespace
 
@@ -60,23 +95,11 @@ std::unique_ptr<CardLibrary> MakeFileCardLibrary() {
     return std::make_unique<FileCardLibrary>();
 }
 
-namespace {
-
-// The size a picture's PNG header gives, read without decoding the picture.
-QSize HeaderSize(const QByteArray& png) {
-    QBuffer buffer;
-    buffer.setData(png);
-    buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer, "png").size();
-}
-
-} // namespace
-
-std::optional<QHash<QString, QImage>> DecodeCardLibrary(const QByteArray& file, int ratio) {
-    const std::optional<QList<cardbundle::Picture>> pictures = cardbundle::Read(file);
+std::optional<QList<cardbundle::Picture>> CheckCardLibrary(const QByteArray& file, int ratio) {
+    std::optional<QList<cardbundle::Picture>> pictures = cardbundle::Read(file);
     if (!pictures)
         return std::nullopt;
-    // Every name the game asks for, at both ratios, before anything is decoded.
+    // Every name the game asks for, at both ratios.
     QSet<QString> ones;
     QSet<QString> twos;
     for (const cardbundle::Picture& picture : *pictures)
@@ -85,16 +108,27 @@ std::optional<QHash<QString, QImage>> DecodeCardLibrary(const QByteArray& file, 
         if (!ones.contains(name) || !twos.contains(name))
             return std::nullopt;
     }
-    QHash<QString, QImage> images;
     for (const cardbundle::Picture& picture : *pictures) {
-        if (picture.ratio == ratio) {
-            const QImage image = DecodeCardPicture(picture.png, picture.ratio);
-            if (image.isNull())
-                return std::nullopt;
-            images.insert(picture.name, image);
-        } else if (HeaderSize(picture.png) != QSize(kWidth, kHeight) * picture.ratio) {
+        if (HeaderSize(picture.png) != QSize(kWidth, kHeight) * picture.ratio)
             return std::nullopt;
-        }
+    }
+    pictures->removeIf([ratio](const cardbundle::Picture& picture) { return picture.ratio != ratio; });
+    return pictures;
+}
+
+QHash<QString, QImage> DecodeCardPictures(const QList<cardbundle::Picture>& pictures) {
+    QHash<QString, QImage> images;
+    images.reserve(pictures.size());
+    for (const cardbundle::Picture& picture : pictures) {
+        const QImage image = DecodeCardPicture(picture.png, picture.ratio);
+        if (image.isNull())
+            continue;
+        // The format a pixmap keeps a picture in on a screen of 24 or 32 bits; a picture
+        // drawn at twice the resolution lays out at half its size in pixels.
+        QImage ready = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                     : QImage::Format_RGB32);
+        ready.setDevicePixelRatio(picture.ratio);
+        images.insert(picture.name, ready);
     }
     return images;
 }
