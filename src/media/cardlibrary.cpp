@@ -77,7 +77,7 @@ class FileCardLibrary : public CardLibrary {
 // The size a picture's PNG header gives, read without decoding anything: the header
 // chunk comes first, after the eight-byte signature. An invalid size when the data does
 // not start as a PNG file does.
-QSize HeaderSize(const QByteArray& png) {
+QSize HeaderSize(QByteArrayView png) {
     static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
     constexpr qsizetype kSignatureSize = sizeof kSignature - 1;
     if (png.size() < kSignatureSize + 8 || !png.startsWith(QByteArrayView(kSignature, kSignatureSize)))
@@ -96,23 +96,28 @@ std::unique_ptr<CardLibrary> MakeFileCardLibrary() {
 }
 
 std::optional<QList<cardbundle::Picture>> CheckCardLibrary(const QByteArray& file, int ratio) {
-    std::optional<QList<cardbundle::Picture>> pictures = cardbundle::Read(file);
-    if (!pictures)
+    const std::optional<QList<cardbundle::Entry>> entries = cardbundle::ReadIndex(file);
+    if (!entries)
         return std::nullopt;
     // Every name the game asks for, at both ratios.
     QSet<QString> ones;
     QSet<QString> twos;
-    for (const cardbundle::Picture& picture : *pictures)
-        (picture.ratio == 1 ? ones : twos).insert(picture.name);
+    for (const cardbundle::Entry& entry : *entries)
+        (entry.ratio == 1 ? ones : twos).insert(entry.name);
     for (const QString& name : cardbundle::RequiredNames()) {
         if (!ones.contains(name) || !twos.contains(name))
             return std::nullopt;
     }
-    for (const cardbundle::Picture& picture : *pictures) {
-        if (HeaderSize(picture.png) != QSize(kWidth, kHeight) * picture.ratio)
+    // Every picture's size, read in place; only the data of this ratio's pictures is
+    // copied out of the file.
+    QList<cardbundle::Picture> pictures;
+    for (const cardbundle::Entry& entry : *entries) {
+        const QByteArrayView png = QByteArrayView(file).sliced(entry.offset, entry.length);
+        if (HeaderSize(png) != QSize(kWidth, kHeight) * entry.ratio)
             return std::nullopt;
+        if (entry.ratio == ratio)
+            pictures.append(cardbundle::Picture{entry.name, entry.ratio, png.toByteArray()});
     }
-    pictures->removeIf([ratio](const cardbundle::Picture& picture) { return picture.ratio != ratio; });
     return pictures;
 }
 
