@@ -172,6 +172,55 @@ class TestCardLibrary : public QObject {
         // Ended while its pictures may still be decoding.
         QVERIFY(library->Load(kGameDir));
         library.reset();
+        // Ended after a preload with no load.
+        library = MakeFileCardLibrary();
+        library->Preload(kGameDir);
+        QVERIFY(library->Fetch("CARD_1").isNull());
+        library.reset();
+    }
+
+    // A preload reads the file beside the caller; the load that follows answers as it
+    // would without it, whichever folders the two name.
+    void preloadThenLoad_data() {
+        QTest::addColumn<QString>("preloaded");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("good, then loaded") << "good"
+                                           << "good";
+        QTest::newRow("damaged, then loaded") << "damaged"
+                                              << "damaged";
+        QTest::newRow("missing, then loaded") << "missing"
+                                              << "missing";
+        QTest::newRow("good, then a damaged one loaded") << "good"
+                                                         << "damaged";
+        QTest::newRow("damaged, then a good one loaded") << "damaged"
+                                                         << "good";
+    }
+    void preloadThenLoad() {
+        QFETCH(QString, preloaded);
+        QFETCH(QString, loaded);
+        QTemporaryDir damaged;
+        QTemporaryDir missing;
+        QVERIFY(damaged.isValid() && missing.isValid());
+        QByteArray file = RealLibrary();
+        file[file.size() - 7] = char(file[file.size() - 7] ^ 1);
+        QFile out(damaged.filePath("Quintimg.dll"));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(file), file.size());
+        out.close();
+        const QHash<QString, QString> folders = {
+            {"good", kGameDir}, {"damaged", damaged.path() + '/'}, {"missing", missing.path() + '/'}};
+
+        auto library = MakeFileCardLibrary();
+        library->Preload(folders[preloaded]);
+        QVERIFY(library->Fetch("CARD_53").isNull());
+        const bool good = loaded == "good";
+        QCOMPARE(library->Load(folders[loaded]), good);
+        const QPixmap back = library->Fetch("CARD_53");
+        QCOMPARE(back.isNull(), !good);
+        if (good) {
+            const QImage& drawn = (ScreenRatio() == 2 ? RealImages().two : RealImages().one)["CARD_53"];
+            QCOMPARE(back.toImage(), drawn);
+        }
     }
 
     // Any damage is found at load, before a picture is handed out: the file is refused

@@ -1,3 +1,4 @@
+#include "media/cardlibrary.h"
 #include "stats/statsadvice.h"
 #include "store/datafolder.h"
 #include "store/prefs.h"
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
 
     const DesktopServices desktop;
     const Services services = desktop.services();
+    // The card library is read and checked beside the making of the table; the table's
+    // creation still waits for the verdict at its own step.
+    services.cards->Preload(programDir);
 
     // The statistics listen to the table from the first player loaded to the loans settled
     // at closing, so they outlive the table. The shares of perfect play are worked out

@@ -9,39 +9,78 @@
 #include <QtEndian>
 
 #include <future>
+#include <memory>
 
 namespace {
 
 constexpr int kWidth = 71;
 constexpr int kHeight = 96;
 
-// The library file is read whole and checked on the calling thread before the load
-// answers: the seal over every byte, the index, the size of every picture. The pictures
-// of the screen's pixel ratio are then decoded on a thread of the library's own while
-// the game goes on starting; the first fetch waits for them and makes them pixmaps,
-// once, and every fetch hands out a shared copy.
+// Only the pictures for this screen are kept: at a pixel ratio above 1 those drawn at
+// twice the resolution, marked so that they lay out at 71 x 96. Asked on the
+// user-interface thread.
+int ScreenRatio() {
+    return qGuiApp && qGuiApp->devicePixelRatio() > 1.0 ? 2 : 1;
+}
+
+// The checked pictures of one ratio of the library file in programDir; nothing when the
+// file is missing, too large, unreadable or fails the checks.
+std::optional<QList<cardbundle::Picture>> ReadCardLibrary(const QString& programDir, int ratio) {
+    QFile file(programDir + QStringLiteral("Quintimg.dll"));
+    if (!QFileInfo(file).isFile() || file.size() > cardbundle::kMaxFileSize ||
+        !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return CheckCardLibrary(file.readAll(), ratio);
+}
+
+// The library file is read whole and checked before the load answers: the seal over
+// every byte, the index, the size of every picture. The pictures of the screen's pixel
+// ratio are then decoded on a thread of the library's own while the game goes on
+// starting; the first fetch waits for them and makes them pixmaps, once, and every
+// fetch hands out a shared copy. After a preload, the reading and checking run on that
+// thread as well, and the load only waits for their verdict.
 class FileCardLibrary : public CardLibrary {
   public:
     ~FileCardLibrary() override { Release(); }
 
-    bool Load(const QString& programDir) override {
+    void Preload(const QString& programDir) override {
         Release();
-        QFile file(programDir + QStringLiteral("Quintimg.dll"));
-        if (!QFileInfo(file).isFile() || file.size() > cardbundle::kMaxFileSize ||
-            !file.open(QIODevice::ReadOnly))
-            return false;
-        // Only the pictures for this screen are kept: at a pixel ratio above 1 those
-        // drawn at twice the resolution, marked so that they lay out at 71 x 96.
-        const int ratio = qGuiApp && qGuiApp->devicePixelRatio() > 1.0 ? 2 : 1;
-        std::optional<QList<cardbundle::Picture>> pictures = CheckCardLibrary(file.readAll(), ratio);
+        m_preloaded = programDir;
+        auto verdict = std::make_shared<std::promise<bool>>();
+        m_verdict = verdict->get_future();
+        m_decoding = std::async(std::launch::async, [programDir, ratio = ScreenRatio(), verdict] {
+            std::optional<QList<cardbundle::Picture>> pictures;
+            try {
+                pictures = ReadCardLibrary(programDir, ratio);
+            } catch (...) {
+                verdict->set_value(false);
+                throw;
+            }
+            verdict->set_value(pictures.has_value());
+            return pictures ? DecodeCardPictures(*pictures) : QHash<QString, QImage>();
+        });
+    }
+
+    bool Load(const QString& programDir) override {
+        if (m_verdict.valid() && programDir == m_preloaded) {
+            m_loaded = m_verdict.get();
+            if (!m_loaded)
+                Release();
+            return m_loaded;
+        }
+        Release();
+        std::optional<QList<cardbundle::Picture>> pictures = ReadCardLibrary(programDir, ScreenRatio());
         if (!pictures)
             return false;
         m_decoding = std::async(std::launch::async,
                                 [pictures = std::move(*pictures)] { return DecodeCardPictures(pictures); });
+        m_loaded = true;
         return true;
     }
 
     QPixmap Fetch(const QString& name) override {
+        if (!m_loaded)
+            return {};
         if (m_decoding.valid())
             TakeDecoded();
         if (FourColour() && name.startsWith(QLatin1String("CARD_"))) {
@@ -53,10 +92,18 @@ class FileCardLibrary : public CardLibrary {
     }
 
     void Release() override {
-        // A decoding under way is finished and thrown away.
-        if (m_decoding.valid())
-            m_decoding.get();
+        // A reading or decoding under way is finished and thrown away.
+        m_verdict = {};
+        m_preloaded.clear();
+        if (m_decoding.valid()) {
+            try {
+                m_decoding.get();
+            } catch (...) {
+                // Nothing was kept of it.
+            }
+        }
         m_pictures.clear();
+        m_loaded = false;
     }
 
   private:
@@ -69,8 +116,13 @@ class FileCardLibrary : public CardLibrary {
             m_pictures.insert(it.key(), QPixmap::fromImage(std::move(it.value()), Qt::NoOpaqueDetection));
     }
 
-    // The pictures being decoded; valid from a load until the first fetch or the release.
+    // Between a preload and its load: the folder, and whether its file passed the checks.
+    QString m_preloaded;
+    std::future<bool> m_verdict;
+    // The pictures being decoded; valid from a load (or preload) until the first fetch
+    // or the release.
     std::future<QHash<QString, QImage>> m_decoding;
+    bool m_loaded = false;
     QHash<QString, QPixmap> m_pictures; // empty until the first fetch after a load
 };
 
