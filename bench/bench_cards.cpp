@@ -1,6 +1,8 @@
-// Measures the card library: the processor time of a load (the whole file checked and
-// every picture decoded), the time of a fetch, and the memory the decoded pictures of
-// this screen's pixel ratio hold. Run with QT_SCALE_FACTOR=2 for a 2x screen.
+// Measures the card library: the processor time of a load on the loading thread (the
+// whole file read and checked, the decoding handed to the library's own thread), of the
+// decoding on that thread, of the first fetch on the loading thread (which waits for the
+// decoding and makes the pixmaps), the time of a later fetch, and the memory the decoded
+// pictures of this screen's pixel ratio hold. Run with QT_SCALE_FACTOR=2 for a 2x screen.
 #include "media/cardlibrary.h"
 
 #include <QFile>
@@ -11,10 +13,14 @@
 
 namespace {
 
-double CpuSeconds() {
+double CpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+double ThreadCpuSeconds() {
+    return CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 long ResidentKiB() {
@@ -40,14 +46,26 @@ int main(int argc, char** argv) {
     const long before = ResidentKiB();
     constexpr int kLoads = 5;
     double loadCpu = 0;
+    double decodeCpu = 0;
+    double firstFetchCpu = 0;
     for (int i = 0; i < kLoads; ++i) {
         library->Release();
         const double start = CpuSeconds();
+        const double threadStart = ThreadCpuSeconds();
         if (!library->Load(programDir)) {
             std::fprintf(stderr, "the card library did not load\n");
             return 1;
         }
-        loadCpu += CpuSeconds() - start;
+        const double loaded = ThreadCpuSeconds();
+        if (library->Fetch(QStringLiteral("CARD_53")).isNull()) {
+            std::fprintf(stderr, "the card library holds no back\n");
+            return 1;
+        }
+        const double threadEnd = ThreadCpuSeconds();
+        loadCpu += loaded - threadStart;
+        firstFetchCpu += threadEnd - loaded;
+        // Whatever the process spent beside this thread went into the decoding.
+        decodeCpu += (CpuSeconds() - start) - (threadEnd - threadStart);
     }
     const long after = ResidentKiB();
 
@@ -59,8 +77,14 @@ int main(int argc, char** argv) {
     const double fetchCpu = CpuSeconds() - start;
 
     std::printf("card library at pixel ratio %.0f\n", app.devicePixelRatio());
-    std::printf("load (file checked, every picture decoded): %.1f ms of CPU (mean of %d)\n",
+    std::printf("load (file read and checked, decoding started): %.1f ms of the loading thread's CPU "
+                "(mean of %d)\n",
                 loadCpu * 1000 / kLoads, kLoads);
+    std::printf("decoding (every picture of this ratio, on the library's thread): %.1f ms of CPU\n",
+                decodeCpu * 1000 / kLoads);
+    std::printf("first fetch after the load (waits for the decoding, makes the pixmaps): %.2f ms of the "
+                "loading thread's CPU\n",
+                firstFetchCpu * 1000 / kLoads);
     std::printf("fetch: %.2f us of CPU (mean of %d, widths summing to %lld)\n", fetchCpu * 1e6 / kFetches,
                 kFetches, static_cast<long long>(sum));
     std::printf("resident memory of the loaded library: %.1f MiB\n", (after - before) / 1024.0);

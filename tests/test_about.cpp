@@ -132,6 +132,8 @@ class TestAbout : public QObject {
         if (!QFile::exists(":/images/about.png"))
             QSKIP("the About picture is not in the resources yet");
         Rig rig;
+        // The picture is there once the window is shown.
+        rig.about.show();
         const QImage image = rig.about.Image1->pixmap().toImage();
         QCOMPARE(image.size(), QSize(180, 194));
         QVERIFY(!image.hasAlphaChannel());

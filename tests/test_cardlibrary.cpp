@@ -63,11 +63,15 @@ struct CardImages {
 const CardImages& RealImages() {
     static const CardImages images = [] {
         const QByteArray file = RealLibrary();
-        auto one = DecodeCardLibrary(file, 1);
-        auto two = DecodeCardLibrary(file, 2);
+        const auto one = CheckCardLibrary(file, 1);
+        const auto two = CheckCardLibrary(file, 2);
         if (!one || !two)
-            qFatal("the built card library does not decode");
-        return CardImages{*one, *two};
+            qFatal("the built card library does not pass its checks");
+        CardImages images{DecodeCardPictures(*one), DecodeCardPictures(*two)};
+        const qsizetype all = cardbundle::RequiredNames().size();
+        if (images.one.size() != all || images.two.size() != all)
+            qFatal("a picture of the built card library does not decode");
+        return images;
     }();
     return images;
 }
@@ -124,8 +128,8 @@ class TestCardLibrary : public QObject {
         }
     }
 
-    // The pictures are decoded at load: fetches hand out shares of one picture.
-    void fetchesShareThePictureDecodedAtLoad() {
+    // The pictures are decoded once: fetches hand out shares of one picture.
+    void fetchesShareThePictureDecodedOnce() {
         auto library = MakeFileCardLibrary();
         QVERIFY(library->Load(kGameDir));
         const QPixmap first = library->Fetch("CARD_7");
@@ -161,9 +165,62 @@ class TestCardLibrary : public QObject {
     void nothingIsFetchedWithoutALibrary() {
         auto library = MakeFileCardLibrary();
         QVERIFY(library->Fetch("CARD_1").isNull());
+        // Released while its pictures may still be decoding.
         QVERIFY(library->Load(kGameDir));
         library->Release();
         QVERIFY(library->Fetch("CARD_1").isNull());
+        // Ended while its pictures may still be decoding.
+        QVERIFY(library->Load(kGameDir));
+        library.reset();
+        // Ended after a preload with no load.
+        library = MakeFileCardLibrary();
+        library->Preload(kGameDir);
+        QVERIFY(library->Fetch("CARD_1").isNull());
+        library.reset();
+    }
+
+    // A preload reads the file beside the caller; the load that follows answers as it
+    // would without it, whichever folders the two name.
+    void preloadThenLoad_data() {
+        QTest::addColumn<QString>("preloaded");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("good, then loaded") << "good"
+                                           << "good";
+        QTest::newRow("damaged, then loaded") << "damaged"
+                                              << "damaged";
+        QTest::newRow("missing, then loaded") << "missing"
+                                              << "missing";
+        QTest::newRow("good, then a damaged one loaded") << "good"
+                                                         << "damaged";
+        QTest::newRow("damaged, then a good one loaded") << "damaged"
+                                                         << "good";
+    }
+    void preloadThenLoad() {
+        QFETCH(QString, preloaded);
+        QFETCH(QString, loaded);
+        QTemporaryDir damaged;
+        QTemporaryDir missing;
+        QVERIFY(damaged.isValid() && missing.isValid());
+        QByteArray file = RealLibrary();
+        file[file.size() - 7] = char(file[file.size() - 7] ^ 1);
+        QFile out(damaged.filePath("Quintimg.dll"));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(file), file.size());
+        out.close();
+        const QHash<QString, QString> folders = {
+            {"good", kGameDir}, {"damaged", damaged.path() + '/'}, {"missing", missing.path() + '/'}};
+
+        auto library = MakeFileCardLibrary();
+        library->Preload(folders[preloaded]);
+        QVERIFY(library->Fetch("CARD_53").isNull());
+        const bool good = loaded == "good";
+        QCOMPARE(library->Load(folders[loaded]), good);
+        const QPixmap back = library->Fetch("CARD_53");
+        QCOMPARE(back.isNull(), !good);
+        if (good) {
+            const QImage& drawn = (ScreenRatio() == 2 ? RealImages().two : RealImages().one)["CARD_53"];
+            QCOMPARE(back.toImage(), drawn);
+        }
     }
 
     // Any damage is found at load, before a picture is handed out: the file is refused
@@ -208,12 +265,19 @@ class TestCardLibrary : public QObject {
         damaged("picture data", false,
                 [&](QByteArray& f) { f[firstData + 200] = char(f[firstData + 200] ^ 0x55); });
         damaged("seal", false, [&](QByteArray& f) { f[20] = char(f[20] ^ 1); });
-        // Only the pictures of the screen's ratio are decoded, so both are damaged.
-        damaged("resealed: picture data at both ratios", true, [&](QByteArray& f) {
-            for (qsizetype entry : {first, firstTwice}) {
-                const qsizetype at = NumberAt(f, entry + kOffsetField) + 200;
-                f[at] = char(f[at] ^ 0x55);
-            }
+        // The picture sizes are checked at both ratios, whichever the screen uses. A
+        // PNG file gives its width at byte 16 and its height at byte 20.
+        damaged("resealed: 2x picture one pixel wider", true, [&](QByteArray& f) {
+            const qsizetype at = NumberAt(f, firstTwice + kOffsetField) + 16;
+            SetNumber(f, at, NumberAt(f, at) + 1);
+        });
+        damaged("resealed: 1x picture twice as high", true, [&](QByteArray& f) {
+            const qsizetype at = NumberAt(f, first + kOffsetField) + 20;
+            SetNumber(f, at, 2 * NumberAt(f, at));
+        });
+        damaged("resealed: 2x picture not a PNG", true, [&](QByteArray& f) {
+            const qsizetype at = NumberAt(f, firstTwice + kOffsetField) + 1;
+            f[at] = 'Q';
         });
         damaged("resealed: offset into the header", true,
                 [&](QByteArray& f) { SetNumber(f, first + kOffsetField, 7); });
@@ -268,8 +332,44 @@ class TestCardLibrary : public QObject {
         // before.
         QVERIFY(!library->Load(dir.path() + '/'));
         QVERIFY(library->Fetch("CARD_1").isNull());
-        QVERIFY(!DecodeCardLibrary(content, 1));
-        QVERIFY(!DecodeCardLibrary(content, 2));
+        QVERIFY(!CheckCardLibrary(content, 1));
+        QVERIFY(!CheckCardLibrary(content, 2));
+    }
+
+    // Picture data that does not decode behind a good seal is no damage the load can
+    // see without decoding; only a file made so on purpose has it. The library loads,
+    // and that picture alone fetches as a name it does not hold.
+    void pictureThatDoesNotDecode() {
+        QByteArray file = RealLibrary();
+        for (int ratio : {1, 2}) {
+            const qsizetype entry = EntryOf(file, "CARD_1", ratio);
+            QVERIFY(entry >= 0);
+            const qsizetype at = NumberAt(file, entry + kOffsetField) + 200;
+            file[at] = char(file[at] ^ 0x55);
+        }
+        cardbundle::Seal(file);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile out(dir.filePath("Quintimg.dll"));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(file), file.size());
+        out.close();
+
+        const QStringList names = cardbundle::RequiredNames();
+        for (int ratio : {1, 2}) {
+            const auto pictures = CheckCardLibrary(file, ratio);
+            QVERIFY(pictures);
+            const QHash<QString, QImage> images = DecodeCardPictures(*pictures);
+            QCOMPARE(images.size(), names.size() - 1);
+            QVERIFY(!images.contains("CARD_1"));
+        }
+        auto library = MakeFileCardLibrary();
+        QVERIFY(library->Load(dir.path() + '/'));
+        QVERIFY(library->Fetch("CARD_1").isNull());
+        for (const QString& name : names) {
+            if (name != "CARD_1")
+                QVERIFY2(!library->Fetch(name).isNull(), qPrintable(name));
+        }
     }
 
     // The writer and the reader agree, and the seal covers every byte after itself.

@@ -471,6 +471,20 @@ class TestStats : public QObject {
         for (std::size_t c = 0; c < shares->size(); ++c)
             QCOMPARE((*shares)[c], exact.categories[c].Value());
     }
+
+    // A worker made to wait keeps the stakes asked for until it is started, then works
+    // them; starting it again changes nothing.
+    void perfectPlayWorkerStartedLater() {
+        PerfectPlayWorker worker(PerfectPlayWorker::Starting::WhenAsked);
+        QVERIFY(!worker.Shares(5));
+        QVERIFY(worker.Busy());
+        QVERIFY(!worker.Shares(5));
+        worker.Start();
+        worker.Start();
+        worker.WaitIdle();
+        QVERIFY(!worker.Busy());
+        QVERIFY(worker.Shares(5));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStats)

@@ -1,3 +1,4 @@
+#include "media/cardlibrary.h"
 #include "stats/statsadvice.h"
 #include "store/datafolder.h"
 #include "store/prefs.h"
@@ -15,9 +16,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -45,9 +51,39 @@ int ApplyZoom(const QString& dataDir) {
     return percent;
 }
 
-} // namespace
+// Runs work once on the event loop after the first window of the program has been put on
+// the screen: what that window does not need to be drawn waits until it has been.
+class AfterFirstWindow : public QObject {
+  public:
+    explicit AfterFirstWindow(std::function<void()> work) : m_work(std::move(work)) {
+        qApp->installEventFilter(this);
+    }
 
-#include <functional>
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && watched->isWindowType() &&
+            static_cast<QWindow*>(watched)->isExposed()) {
+            qApp->removeEventFilter(this);
+            // Queued, so that the window paints on this very event first.
+            QTimer::singleShot(0, this, m_work);
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> m_work;
+};
+
+// The icon at every size it is drawn at, so that each screen gets a sharp one; the
+// windows already shown take it too.
+void SetWindowIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/images/icon-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     const QString programDir = ProgramFolder(argv[0]);
@@ -55,25 +91,20 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quintrel");
-    // The icon at every size it is drawn at, so that each screen gets a sharp one. Reading
-    // them (and loading the image plugins that sniff their format) waits until the first
-    // window is on the screen, which then takes the icon like every later one.
-    QTimer::singleShot(0, &app, [] {
-        QIcon icon;
-        for (int size : {16, 32, 48, 64, 128, 256})
-            icon.addFile(QStringLiteral(":/images/icon-%1.png").arg(size), QSize(size, size));
-        QApplication::setWindowIcon(icon);
-    });
 
     const DesktopServices desktop;
     const Services services = desktop.services();
+    // The card library is read and checked beside the making of the table; the table's
+    // creation still waits for the verdict at its own step.
+    services.cards->Preload(programDir);
 
     // The statistics listen to the table from the first player loaded to the loans settled
     // at closing, so they outlive the table. The shares of perfect play are worked out
-    // beside the game for every stake dealt, never while the table waits.
+    // beside the game for every stake dealt, never while the table waits, and not before
+    // the first window is on the screen.
     StatsRecorder stats(StatsWindow::TellThrough(*services.dialogs));
     HoldJudge judge;
-    PerfectPlayWorker perfect;
+    PerfectPlayWorker perfect(PerfectPlayWorker::Starting::WhenAsked);
     stats.SetHoldAdvisor(std::ref(judge));
     stats.SetPerfectPlay([&perfect](std::int32_t stake) { return perfect.Shares(stake); });
     TForm1 form1(services, programDir);
@@ -94,6 +125,14 @@ int main(int argc, char** argv) {
     form1.Model().AddListener(&judge);
     StatsWindow::AddToTable(form1, stats, *services.dialogs);
 
+    // Reading the icons (and loading the image plugins that sniff their format) and
+    // building the strategy engine's tables (which takes every processor for a few tenths
+    // of a second) wait until the first window, the splash or the chooser, is on the
+    // screen; the player takes longer to choose than they take.
+    const AfterFirstWindow afterFirstWindow([&perfect] {
+        SetWindowIcon();
+        perfect.Start();
+    });
     // The table shows itself once the splash and the chooser are done and its displays
     // filled; until then the closing splash is no last window that ends the program.
     QApplication::setQuitOnLastWindowClosed(false);

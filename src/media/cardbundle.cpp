@@ -95,7 +95,7 @@ QByteArray Write(const QList<Picture>& pictures) {
     return file;
 }
 
-std::optional<QList<Picture>> Read(const QByteArray& file) {
+std::optional<QList<Entry>> ReadIndex(const QByteArray& file) {
     const qsizetype size = file.size();
     if (size < kHeaderSize || size > kMaxFileSize ||
         std::memcmp(file.constData(), kMagic, sizeof kMagic) != 0)
@@ -110,8 +110,8 @@ std::optional<QList<Picture>> Read(const QByteArray& file) {
     if (dataFrom > size)
         return std::nullopt;
 
-    QList<Picture> pictures;
-    pictures.reserve(count);
+    QList<Entry> entries;
+    entries.reserve(count);
     QSet<std::pair<QString, int>> seen;
     for (qsizetype entry = kHeaderSize; entry < dataFrom; entry += kEntrySize) {
         const QByteArrayView field = QByteArrayView(file).sliced(entry, kNameSize);
@@ -124,12 +124,23 @@ std::optional<QList<Picture>> Read(const QByteArray& file) {
         const qint64 length = NumberAt(file, entry + kNameSize + 8);
         if ((ratio != 1 && ratio != 2) || at < dataFrom || length == 0 || at + length > size)
             return std::nullopt;
-        Picture picture{QString::fromLatin1(name), int(ratio), file.sliced(at, length)};
+        Entry picture{QString::fromLatin1(name), int(ratio), at, length};
         if (seen.contains({picture.name, picture.ratio}))
             return std::nullopt;
         seen.insert({picture.name, picture.ratio});
-        pictures.append(std::move(picture));
+        entries.append(std::move(picture));
     }
+    return entries;
+}
+
+std::optional<QList<Picture>> Read(const QByteArray& file) {
+    const std::optional<QList<Entry>> entries = ReadIndex(file);
+    if (!entries)
+        return std::nullopt;
+    QList<Picture> pictures;
+    pictures.reserve(entries->size());
+    for (const Entry& entry : *entries)
+        pictures.append(Picture{entry.name, entry.ratio, file.sliced(entry.offset, entry.length)});
     return pictures;
 }
 

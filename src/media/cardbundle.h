@@ -46,10 +46,22 @@ QByteArray Write(const QList<Picture>& pictures);
 // way of making a damaged file that the seal alone would not reveal.
 void Seal(QByteArray& file);
 
-// The pictures of an intact, well-formed file in index order; nothing for any damage:
+// Where a picture's PNG data lies in the file.
+struct Entry {
+    QString name;
+    int ratio = 1;
+    qsizetype offset = 0;
+    qsizetype length = 0;
+};
+
+// The index of an intact, well-formed file in index order; nothing for any damage:
 // wrong magic, seal or version, a length that is not the file's, an index or a picture
 // reaching outside the file, a bad name or ratio, or a name held twice at one ratio.
-// The PNG data itself is not decoded here.
+// Nothing is copied and the PNG data is not decoded.
+std::optional<QList<Entry>> ReadIndex(const QByteArray& file);
+
+// The pictures of a file that ReadIndex accepts, in index order, each with a copy of its
+// data; nothing when it refuses the file.
 std::optional<QList<Picture>> Read(const QByteArray& file);
 
 } // namespace cardbundle

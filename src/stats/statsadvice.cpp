@@ -28,7 +28,15 @@ std::optional<HoldAdvice> HoldJudge::operator()(const HandCards& dealt, const Ha
                       values[mask] == best};
 }
 
-PerfectPlayWorker::PerfectPlayWorker() : m_thread([this] { Run(); }) {}
+PerfectPlayWorker::PerfectPlayWorker(Starting starting) {
+    if (starting == Starting::AtOnce)
+        Start();
+}
+
+void PerfectPlayWorker::Start() {
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { Run(); });
+}
 
 PerfectPlayWorker::~PerfectPlayWorker() {
     {
@@ -37,7 +45,8 @@ PerfectPlayWorker::~PerfectPlayWorker() {
     }
     m_cancel = true;
     m_wake.notify_all();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 std::optional<CategoryShares> PerfectPlayWorker::Shares(std::int32_t stake) {

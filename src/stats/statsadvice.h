@@ -34,19 +34,27 @@ class HoldJudge : public TableListener {
 // the table, it starts on every stake as it is dealt.
 class PerfectPlayWorker : public TableListener {
   public:
-    PerfectPlayWorker();
+    // When the thread starts: at once, or at Start(), so that a program starting up can
+    // keep its processors for its first window. The thread begins by building the
+    // engine's shared tables (a few tenths of a second on every core).
+    enum class Starting { AtOnce, WhenAsked };
+    explicit PerfectPlayWorker(Starting starting = Starting::AtOnce);
     ~PerfectPlayWorker() override;
     PerfectPlayWorker(const PerfectPlayWorker&) = delete;
     PerfectPlayWorker& operator=(const PerfectPlayWorker&) = delete;
 
     // The shares at the stake once worked out; else queues the stake.
     std::optional<CategoryShares> Shares(std::int32_t stake);
+    // Starts the thread of a worker made to wait; does nothing once it runs. Stakes
+    // queued before wait for it.
+    void Start();
     // Queues the stake unless it is known or queued.
     void Request(std::int32_t stake);
     void HandDealt(const HandCards&, std::int32_t stake) override { Request(stake); }
     // Whether stakes are still queued or being worked on.
     bool Busy() const;
-    // Waits until nothing is queued (for tests and the benchmark, never for the game).
+    // Waits until nothing is queued (for tests and the benchmark, never for the game); the
+    // thread must have been started.
     void WaitIdle();
 
   private:

@@ -5,6 +5,8 @@
 #include "media/cardbundle.h"
 #include "media/cardlibrary.h"
 
+#include <QSet>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +22,8 @@ void Require(bool ok, const char* what) {
 
 void Check(const QByteArray& file) {
     const auto pictures = cardbundle::Read(file);
-    const auto images = DecodeCardLibrary(file, 1);
-    Require(pictures || !images, "a file the reader refused was decoded");
+    const auto checked = CheckCardLibrary(file, 1);
+    Require(pictures || !checked, "a file the reader refused passed the checks");
     if (!pictures)
         return;
     for (const cardbundle::Picture& picture : *pictures) {
@@ -40,9 +42,20 @@ void Check(const QByteArray& file) {
         Require(a.name == b.name && a.ratio == b.ratio && a.png == b.png,
                 "a picture changed in a round trip");
     }
-    if (images) {
+    if (checked) {
+        // Every picture the game uses is there at this ratio; those that decode are
+        // ready to be shown at their size, and nothing else is handed out.
+        QSet<QString> names;
+        for (const cardbundle::Picture& picture : *checked) {
+            Require(picture.ratio == 1, "a picture of the other ratio kept");
+            names.insert(picture.name);
+        }
         for (const QString& name : cardbundle::RequiredNames())
-            Require(images->value(name).size() == QSize(71, 96), "a picture missing");
+            Require(names.contains(name), "a picture missing");
+        const QHash<QString, QImage> images = DecodeCardPictures(*checked);
+        for (auto it = images.cbegin(); it != images.cend(); ++it)
+            Require(names.contains(it.key()) && it.value().size() == QSize(71, 96),
+                    "a decoded picture of the wrong name or size");
     }
 }
 

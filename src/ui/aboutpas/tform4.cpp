@@ -47,8 +47,7 @@ TForm4::TForm4(TForm1& table, QWidget* parent) : QDialog(parent), m_table(table)
     Image1 = new ClickImage(this);
     Image1->setObjectName("Image1");
     Image1->setGeometry(64, 40, 180, 194);
-    // The icon engine picks about@2x.png on a screen with a pixel ratio of 2.
-    Image1->setPixmap(QIcon(":/images/about.png").pixmap(QSize(180, 194), devicePixelRatioF()));
+    // The picture is read at the first showing (see showEvent).
     Image1->setCursor(Qt::PointingHandCursor);
     connect(Image1, &ClickImage::clicked, this, &TForm4::Image1Click);
 
@@ -89,6 +88,11 @@ void TForm4::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    // The picture is decoded when the window is first shown, not as the program starts,
+    // where only a splash needs it. The icon engine picks about@2x.png on a screen with
+    // a pixel ratio of 2.
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(QIcon(":/images/about.png").pixmap(QSize(180, 194), devicePixelRatioF()));
     CentreOnScreen(this);
     FormShow();
 }
