@@ -243,7 +243,7 @@ class TestStatsWindow : public QObject {
         FakeServices fakes;
         TForm1 table(fakes.services(), s.dir.path() + "/");
         QVERIFY(table.FormCreate());
-        QAction* action = StatsWindow::AddToTable(table, s.recorder, s.dialogs);
+        QAction* action = StatsWindow::AddToTable(table, s.recorder, s.dialogs, &StatsWindow::ShowFor);
         QCOMPARE(action->text(), QString("Statistics"));
         QCOMPARE(table.actions(), QList<QAction*>{action});
         table.show();

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     form1.Model().AddListener(&stats);
     form1.Model().AddListener(&perfect);
     form1.Model().AddListener(&judge);
-    StatsWindow::AddToTable(form1, stats, *services.dialogs);
+    StatsWindow::AddToTable(form1, stats, *services.dialogs, StatsWindow::FromModule(programDir));
 
     // The table shows itself once the splash and the chooser are done and its displays
     // filled; until then the closing splash is no last window that ends the program.
