@@ -109,10 +109,9 @@ const AudioEntry* AudioModule::Entry(std::chrono::milliseconds limit) {
 }
 
 void AudioModule::Load() {
-    // Every symbol is bound as it loads, so that a module that does not fit this program
-    // fails here rather than at its first call. It stays loaded for the whole run.
+    // The module is linked whole (it takes nothing from the program) and stays loaded for
+    // the whole run.
     QLibrary library(m_path);
-    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     const AudioEntry* entry = nullptr;
     if (library.load()) {
         using EntryFunction = const AudioEntry* (*)();
