@@ -19,6 +19,17 @@ namespace {
 
 const QString kModule = QStringLiteral(QUINTREL_GAME_DIR) + AudioModule::kFileName;
 
+// Where the system keeps a library this program has loaded.
+QByteArray LibraryPath(const char* soname) {
+    void* handle = dlopen(soname, RTLD_LAZY | RTLD_NOLOAD);
+    char path[4096] = {};
+    if (handle) {
+        dlinfo(handle, RTLD_DI_ORIGIN, path);
+        dlclose(handle);
+    }
+    return QByteArray(path) + "/" + soname;
+}
+
 bool SdlLoaded() {
     void* handle = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
     if (handle)
@@ -61,11 +72,25 @@ class TestAudioModule : public QObject {
         QCOMPARE(music->GetMode(), MusicDevice::Mode::Stopped);
     }
 
-    // Without the module the game starts and plays as on a machine without sound: the
-    // music's device cannot be opened (said once, the Music button disabled), the cues
-    // are silent and no sound failure is reported.
+    // Without a usable module the game starts and plays as on a machine without sound:
+    // the music's device cannot be opened (said once, the Music button disabled), the
+    // cues are silent and no sound failure is reported.
+    void missingModulePlaysSilently_data() {
+        QTest::addColumn<QByteArray>("contents"); // of the module's file; none: no file
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not a library") << QByteArray("\x7f"
+                                                     "ELF but nothing more");
+        // A library of the system that has no entry of ours.
+        const QByteArray zlib = FileBytes(QString::fromLocal8Bit(LibraryPath("libz.so.1")));
+        QVERIFY(zlib.startsWith("\x7f"
+                                "ELF"));
+        QTest::newRow("no entry") << zlib;
+    }
     void missingModulePlaysSilently() {
+        QFETCH(QByteArray, contents);
         QTemporaryDir dir;
+        if (!contents.isEmpty())
+            PutFile(dir.filePath(AudioModule::kFileName), contents);
         AudioModule module(dir.filePath(AudioModule::kFileName));
         auto cues = MakeModuleSoundCues(module);
         auto music = MakeModuleMusicDevice(module);
