@@ -3,6 +3,7 @@
 #include "media/audioentry.h"
 
 #include <QLibrary>
+#include <QtGlobal>
 
 #include <utility>
 
@@ -118,6 +119,8 @@ void AudioModule::Load() {
         if (auto function = reinterpret_cast<EntryFunction>(library.resolve(QUINTREL_AUDIO_ENTRY)))
             entry = function();
     }
+    if (entry == nullptr)
+        qWarning("No sound: %s", qPrintable(library.errorString()));
     const std::lock_guard lock(m_mutex);
     m_entry = entry;
     m_finished = true;

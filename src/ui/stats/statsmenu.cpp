@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLibrary>
+#include <QtGlobal>
 
 #include <memory>
 
@@ -33,6 +34,8 @@ StatsWindow::Show StatsWindow::FromModule(const QString& folder) {
             library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
             if (library.load())
                 *entry = reinterpret_cast<Entry>(library.resolve("quintrel_stats_show"));
+            if (*entry == nullptr)
+                qWarning("No statistics window: %s", qPrintable(library.errorString()));
         }
         if (*entry == nullptr) {
             dialogs.Information("The statistics window could not be opened.");
