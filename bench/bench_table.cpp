@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
     ini.close();
 
     SilentDialogs dialogs;
-    const DesktopServices desktop;
+    // The sound and the music from the audio module in the program folder, as in the game.
+    const DesktopServices desktop(argv[1]);
     Services services = desktop.services();
     services.dialogs = &dialogs;
     StatsRecorder stats([](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });

@@ -243,7 +243,7 @@ class TestStatsWindow : public QObject {
         FakeServices fakes;
         TForm1 table(fakes.services(), s.dir.path() + "/");
         QVERIFY(table.FormCreate());
-        QAction* action = StatsWindow::AddToTable(table, s.recorder, s.dialogs);
+        QAction* action = StatsWindow::AddToTable(table, s.recorder, s.dialogs, &StatsWindow::ShowFor);
         QCOMPARE(action->text(), QString("Statistics"));
         QCOMPARE(table.actions(), QList<QAction*>{action});
         table.show();
@@ -262,6 +262,16 @@ class TestStatsWindow : public QObject {
         QTimer::singleShot(0, closeIt);
         action->trigger();
         QCOMPARE(seen, QStringList({"Statistics of Ann 3", "Statistics of Ann 3"}));
+    }
+
+    // The game shows the window through its module; without one in the program folder
+    // an F5 says so and the game goes on.
+    void missingModuleSaysSo() {
+        Session s;
+        const StatsWindow::Show show = StatsWindow::FromModule(s.dir.path());
+        show(s.recorder, s.dialogs, nullptr);
+        show(s.recorder, s.dialogs, nullptr);
+        QCOMPARE(s.dialogs.Texts(), QStringList(2, "The statistics window could not be opened."));
     }
 };
 

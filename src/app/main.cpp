@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     form1.Model().AddListener(&stats);
     form1.Model().AddListener(&perfect);
     form1.Model().AddListener(&judge);
-    StatsWindow::AddToTable(form1, stats, *services.dialogs);
+    StatsWindow::AddToTable(form1, stats, *services.dialogs, StatsWindow::FromModule(programDir));
 
     // Reading the icons (and loading the image plugins that sniff their format) and
     // building the strategy engine's tables (which takes every processor for a few tenths

@@ -1,10 +1,14 @@
 #pragma once
+#include <QString>
+
 #include <memory>
 
+class AudioModule;
 class CardLibrary;
 class Dialogs;
 class MusicDevice;
 class Pacer;
+class QObject;
 class RandomSource;
 class Shell;
 class SoundCues;
@@ -23,9 +27,13 @@ struct Services {
 // The real services of the desktop, made and owned together: the boxes, the paced
 // pause, the generator seeded from the clock, the shell, the sound cues, the card
 // library file and the music device.
+//
+// The cues and the music play through the audio module in `moduleFolder` (the program's
+// folder by default). It starts loading beside the game once the first window is on
+// the screen; a cue or music start asked for earlier waits for it.
 class DesktopServices {
   public:
-    DesktopServices();
+    explicit DesktopServices(const QString& moduleFolder = QString());
     ~DesktopServices();
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
@@ -36,6 +44,9 @@ class DesktopServices {
     std::unique_ptr<Pacer> m_pacer;
     std::unique_ptr<RandomSource> m_random;
     std::unique_ptr<Shell> m_shell;
+    // Before the cues and the music, which it outlives.
+    std::unique_ptr<AudioModule> m_audio;
+    std::unique_ptr<QObject> m_audioStarter;
     std::unique_ptr<SoundCues> m_sound;
     std::unique_ptr<CardLibrary> m_cards;
     std::unique_ptr<MusicDevice> m_music;

@@ -52,6 +52,8 @@ wait_no_window '^Players$'
 
 # --- the table ------------------------------------------------------------------------
 wait_until 10 backs_shown || fail "the table does not show five card backs"
+# The music (on at a first start) and the cues play through the module beside the game.
+grep -q "/libquintrel_audio.so" "/proc/$GAME_PID/maps" || fail "the game did not load its audio module"
 table=$WORK/table.ppm
 shot "$table"
 [[ $(table_cards "$table") == "54 54 54 54 54" ]] || fail "the backs are not the alternative back: $(table_cards "$table")"

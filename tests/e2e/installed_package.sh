@@ -43,7 +43,7 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$
 PROGRAM=$(realpath "$(command -v quintrel)") || fail "no quintrel command on the PATH"
 PLAY_DIR=$(dirname "$PROGRAM")
 note "installed; program folder $PLAY_DIR"
-for f in Quintimg.dll quintrel.html mivel.mid; do
+for f in libquintrel_audio.so libquintrel_stats.so Quintimg.dll quintrel.html mivel.mid; do
     [[ -f $PLAY_DIR/$f ]] || fail "$f is not in the program folder"
 done
 # Every file and folder of the program folder, with its size, mode, owner and content.
@@ -81,6 +81,8 @@ click_in "$players" 60 16  # the entry
 click_in "$players" 45 260 # OK
 wait_no_window '^Players$'
 wait_until 10 backs_shown || fail "the table does not show five card backs"
+# The sound comes from the module in the program folder (the music is on at a first start).
+grep -q "$PLAY_DIR/libquintrel_audio.so" "/proc/$GAME_PID/maps" || fail "the game did not load its audio module"
 shot "$WORK/table.ppm"
 keep installed-table "$WORK/table.ppm"
 

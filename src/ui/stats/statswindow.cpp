@@ -1,11 +1,9 @@
 #include "ui/stats/statswindow.h"
 
 #include "store/textfile.h"
-#include "ui/main/tform1.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
-#include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -250,19 +248,6 @@ void StatsWindow::ShowFor(const StatsRecorder& recorder, Dialogs& dialogs, QWidg
     window.exec();
 }
 
-QAction* StatsWindow::AddToTable(TForm1& table, const StatsRecorder& recorder, Dialogs& dialogs) {
-    auto* action = new QAction("Statistics", &table);
-    action->setShortcut(Qt::Key_F5);
-    QObject::connect(action, &QAction::triggered,
-                     [&recorder, &dialogs, &table] { ShowFor(recorder, dialogs, &table); });
-    table.AddTableAction(action);
-    return action;
-}
-
-StatsRecorder::Tell StatsWindow::TellThrough(Dialogs& dialogs) {
-    return [&dialogs](const QString& text) { dialogs.Information(text); };
-}
-
 void StatsWindow::Refresh() {
     SetLabelText(m_title, "Statistics of " + m_recorder.PlayerName());
     for (const Figure& figure : m_figures) {
@@ -397,4 +382,10 @@ void StatsWindow::ExportClick() {
     } catch (const IoError& error) {
         m_dialogs.Error(error.BoxText());
     }
+}
+
+// The statistics module's entry: the game opens the window through it.
+extern "C" __attribute__((visibility("default"))) void
+quintrel_stats_show(const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
+    StatsWindow::ShowFor(recorder, dialogs, parent);
 }
