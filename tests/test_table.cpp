@@ -783,6 +783,11 @@ class TestTable : public QObject {
             for (auto* image : form.Image)
                 QCOMPARE(shown.copy(placeOf(image)), fresh.copy(placeOf(image)));
             QCOMPARE(shown, fresh);
+            // The felt shows through a card's corner and around the player's figures.
+            const QColor felt(0, 128, 0);
+            for (QWidget* widget :
+                 {static_cast<QWidget*>(form.Image[2]), static_cast<QWidget*>(form.Label[4])})
+                QCOMPARE(shown.pixelColor(placeOf(widget).topLeft()), felt);
         };
         stain();
         fakes.random.Queue("KS QH 7D TC AS");

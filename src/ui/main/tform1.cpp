@@ -138,6 +138,11 @@ void TForm1::BuildControls() {
     MakeLabel(4, 16, 96, 15, GroupBox1);
     SetLabelText(MakeLabel(5, 10, 120, 15, GroupBox1), "Loans:");
     MakeLabel(6, 16, 144, 15, GroupBox1);
+    // The name, cash and loans lie on plain felt inside the box's frame: each fills its
+    // own background with it, so that the cash changed at every hand repaints the cash
+    // alone, not the box and its frame.
+    for (int number : {2, 4, 6})
+        PaintBackground(Label[static_cast<std::size_t>(number)], kGreen);
 
     SetLabelText(MakeLabel(7, 482, 200, 15, Panel1), "Your bet:");
     Edit1 = new QLineEdit("250", Panel1);
