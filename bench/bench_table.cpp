@@ -1,12 +1,16 @@
-// Measures the table as a player meets it, with the music on (real SDL, the game's tune):
+// Measures the table as a player meets it, with the music on (real SDL, the game's tune)
+// and the strategy advisor's window beside it, hidden as it starts:
 // the time from the start of the process to the table shown, the UI thread's processor
 // time a deal and a draw cost (ten card turns with their cues and real 0.1 s pauses),
-// the resident memory at the table and after 300 more hands (played without the
-// pauses, which only wait), and what a hand-made profile whose name line is 50 MB costs:
+// the resident memory at the table, without and with the strategy engine's shared tables
+// (which the game builds beside the table at start), and after 300 more hands (played
+// without the pauses, which only wait, the events handled between hands as the game's
+// loop does), and what a hand-made profile whose name line is 50 MB costs:
 // reading it, showing it in the player box and writing it back (as the game does after
 // a hand that changed the cash), and the statistics' work after every hand (the
 // advisor's judgement, the statistics file rewritten and the history line appended).
 #include "stats/statsadvice.h"
+#include "ui/advisor/advisorwindow.h"
 #include "ui/main/tform1.h"
 #include "ui/platform.h"
 #include "ui/services.h"
@@ -20,6 +24,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 
 namespace {
 
@@ -116,6 +121,12 @@ class TimedStats : public TableListener {
     std::vector<double> m_drawn;
 };
 
+// Bytes the allocator hands out now, in every arena and in chunks of their own.
+double HeapInUseMiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 void PrintMeanMax(const char* what, const std::vector<double>& ms) {
     if (ms.empty())
         return;
@@ -167,6 +178,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the card library did not load\n");
         return 1;
     }
+    // The advisor listens to every hand, as in the game; its window stays hidden.
+    AdvisorWindow advisor(table);
     table.PlayerName = "Bench";
     table.PlayerFile = programDir + "Bench.qnt";
     table.Cash = 1000000;
@@ -174,9 +187,6 @@ int main(int argc, char** argv) {
     table.FormShow();
     QApplication::processEvents();
     const double shownMs = sinceStart.nsecsElapsed() / 1e6;
-    // The game builds the engine's shared tables on a thread of its own at start, so the
-    // hands judged below find them ready.
-    { const strategy::Analyzer warm(strategy::QuintrelPayTable(), 1, strategy::DrawRule::Game); }
 
     auto playHand = [&table] {
         table.SpeedButton1Click(); // deal: five turns
@@ -185,31 +195,64 @@ int main(int argc, char** argv) {
     // A second at the table lets the tune start before the memory is read.
     pacer.Pause(1.0);
     const long atTableKiB = ResidentKiB();
+    const double heapAtTable = HeapInUseMiB();
+    // The game builds the engine's shared tables on a thread of its own at start, so the
+    // hands judged below find them ready.
+    { const strategy::Analyzer warm(strategy::QuintrelPayTable(), 1, strategy::DrawRule::Game); }
+    const long withTablesKiB = ResidentKiB();
+    const double heapWithTables = HeapInUseMiB();
 
     const int hands = 5;
     QElapsedTimer wall;
     wall.start();
-    const double cpuBefore = ThreadCpuSeconds();
-    for (int i = 0; i < hands; ++i)
+    std::vector<double> handCpuMs;
+    for (int i = 0; i < hands; ++i) {
+        const double before = ThreadCpuSeconds();
         playHand();
-    const double cpuMs = (ThreadCpuSeconds() - cpuBefore) * 1000 / hands;
+        handCpuMs.push_back((ThreadCpuSeconds() - before) * 1000);
+    }
+    double cpuMs = 0;
+    for (double ms : handCpuMs)
+        cpuMs += ms / hands;
     const double wallMs = wall.nsecsElapsed() / 1e6 / hands;
 
     pacer.waits = false;
     const int moreHands = 300;
-    for (int i = 0; i < moreHands; ++i)
+    const int settling = 10;
+    long settledKiB = 0;
+    for (int i = 0; i < moreHands; ++i) {
         playHand();
-    QApplication::processEvents();
+        QApplication::processEvents();
+        if (i + 1 == settling)
+            settledKiB = ResidentKiB();
+    }
     const long afterHandsKiB = ResidentKiB();
+    const double heapAfterHands = HeapInUseMiB();
 
     std::printf("start to table shown (music on): %.0f ms\n", shownMs);
     std::printf(
         "deal + draw (ten card turns): %.2f ms of UI-thread CPU, %.0f ms of wall time (mean of %d hands)\n",
         cpuMs, wallMs, hands);
+    std::printf("  each hand, ms of UI-thread CPU:");
+    for (double ms : handCpuMs)
+        std::printf(" %.2f", ms);
+    std::printf(" (the first at a new stake; a cue heard for the first time is loaded then)\n");
     PrintMeanMax("statistics after a hand (advisor, statistics file, history line)", timedStats.Hands());
     PrintMeanMax("  of which the draw's part (advisor's judgement, the hand's record)", timedStats.Draws());
-    std::printf("resident memory, music on: %.1f MiB at the table, %.1f MiB after %d more hands\n",
-                atTableKiB / 1024.0, afterHandsKiB / 1024.0, moreHands);
+    // Resident set from /proc/self/status (VmRSS): the whole process, the mapped parts
+    // of its libraries, the audio thread's SoundFont and the offscreen window's pixels
+    // included.
+    std::printf(
+        "resident memory, music on: %.1f MiB at the table; %.1f MiB with the strategy engine's shared "
+        "tables (+%.1f MiB)\n",
+        atTableKiB / 1024.0, withTablesKiB / 1024.0, (withTablesKiB - atTableKiB) / 1024.0);
+    std::printf(
+        "resident memory after more hands: %.1f MiB after %d, %.1f MiB after %d (the judge's tables of "
+        "the stake played and every cue heard included)\n",
+        settledKiB / 1024.0, settling, afterHandsKiB / 1024.0, moreHands);
+    std::printf(
+        "heap in use: %.1f MiB at the table, %.1f MiB with the shared tables, %.1f MiB after %d hands\n",
+        heapAtTable, heapWithTables, heapAfterHands, moreHands);
 
     const QString huge = programDir + "Huge.qnt";
     QFile file(huge);

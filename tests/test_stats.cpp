@@ -446,6 +446,29 @@ class TestStats : public QObject {
         QCOMPARE(again->chosen, advice->chosen);
     }
 
+    // The judge keeps the analyzers of the last stakes played, the least recently played
+    // let go first; a stake let go is made again and judges as before.
+    void holdJudgeKeepsTheLastStakes() {
+        HoldJudge judge;
+        const HandCards cards = Cards("Js Jh 3d 7c 9s");
+        const HandHolds pair = Holds("11000");
+        const auto first = judge(cards, pair, 100);
+        QVERIFY(first);
+        const strategy::Analyzer engine(strategy::QuintrelPayTable(), 100, strategy::DrawRule::Game);
+        QCOMPARE(first->chosen, engine.RankedHolds(cards).front().amount.Value()); // the pair is best
+        for (int stake : {50, 150})
+            judge.HandDealt(cards, stake);
+        QCOMPARE(judge.StakesKept(), (std::vector<std::int32_t>{100, 50, 150}));
+        judge.HandDealt(cards, 50); // played again: now the most recent
+        QCOMPARE(judge.StakesKept(), (std::vector<std::int32_t>{100, 150, 50}));
+        judge.HandDealt(cards, 200);
+        QCOMPARE(judge.StakesKept(), (std::vector<std::int32_t>{150, 50, 200}));
+        const auto again = judge(cards, pair, 100);
+        QCOMPARE(judge.StakesKept(), (std::vector<std::int32_t>{50, 200, 100}));
+        QCOMPARE(again->chosen, first->chosen);
+        QCOMPARE(again->best, first->best);
+    }
+
     // A closing with nothing to settle writes nothing: a player who never played keeps no
     // statistics file; loans repaid at closing are saved.
     void closingWithoutChange() {

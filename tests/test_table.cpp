@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -69,6 +71,30 @@ struct Table {
         form->SpeedButton1Click();
     }
 };
+
+// Cards as the real library draws them: a face with transparent corners, each card in a
+// colour of its own.
+class RoundedCards : public FakeCardLibrary {
+  public:
+    QPixmap Fetch(const QString& name) override {
+        const QPixmap plain = FakeCardLibrary::Fetch(name);
+        if (plain.isNull())
+            return plain;
+        QPixmap card(plain.size());
+        card.fill(Qt::transparent);
+        QPainter p(&card);
+        p.setBrush(QColor::fromHsv(static_cast<int>(qHash(name) % 360), 200, 255));
+        p.setPen(Qt::black);
+        p.drawRoundedRect(QRectF(card.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        return card;
+    }
+};
+
+// The window's pixels as last painted, as the screen would show them.
+QImage WindowPixels(QWidget& window) {
+    QPaintDevice* device = window.backingStore()->paintDevice();
+    return device->devType() == QInternal::Image ? *static_cast<QImage*>(device) : QImage();
+}
 
 // The bytes of Ann's profile.
 QByteArray AnnProfile(std::int32_t cash, std::int32_t loans) {
@@ -724,6 +750,61 @@ class TestTable : public QObject {
         t.form->PlaySoundEffect("card");
         QCOMPARE(t.fakes.dialogs.Texts(), QStringList{"Couldn't play sound"});
         QVERIFY(!t.form->SoundOn);
+    }
+
+    // A change repaints only what it touched, and what it repaints is whole: after a deal
+    // and a draw, every card's place, transparent corners included, and the rest of the
+    // table show as a fresh drawing of the whole window would, though the places of the
+    // cards held stale pixels before.
+    void partialRepaintsMatchAFreshDrawing() {
+        QTemporaryDir dir;
+        FakeServices fakes;
+        RoundedCards cards;
+        Services services = fakes.services();
+        services.cards = &cards;
+        TForm1 form(services, dir.path() + "/");
+        QVERIFY(form.FormCreate());
+        form.PlayerName = "Ann";
+        form.PlayerFile = dir.path() + "/Ann.qnt";
+        form.Cash = 5000;
+        QVERIFY(form.FormShow());
+        QApplication::processEvents();
+        QImage pixels = WindowPixels(form);
+        QVERIFY(!pixels.isNull());
+        auto placeOf = [&](QWidget* widget) { return QRect(widget->mapTo(&form, QPoint()), widget->size()); };
+        auto stain = [&] {
+            QPainter p(form.backingStore()->paintDevice());
+            for (auto* image : form.Image)
+                p.fillRect(placeOf(image), Qt::magenta);
+        };
+        auto sameAsFresh = [&] {
+            const QImage fresh = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage shown = WindowPixels(form).convertToFormat(QImage::Format_RGB32);
+            for (auto* image : form.Image)
+                QCOMPARE(shown.copy(placeOf(image)), fresh.copy(placeOf(image)));
+            QCOMPARE(shown, fresh);
+            // The felt shows through a card's corner and around the player's figures.
+            const QColor felt(0, 128, 0);
+            for (QWidget* widget :
+                 {static_cast<QWidget*>(form.Image[2]), static_cast<QWidget*>(form.Label[4])})
+                QCOMPARE(shown.pixelColor(placeOf(widget).topLeft()), felt);
+        };
+        stain();
+        fakes.random.Queue("KS QH 7D TC AS");
+        form.SpeedButton1Click();
+        QApplication::processEvents();
+        sameAsFresh();
+        form.ImageClick(0);
+        stain();
+        fakes.random.Queue("2H 3C 4D 5S");
+        form.SpeedButton1Click();
+        QApplication::processEvents();
+        // The card held was not turned: its place is left as it was.
+        const QImage shown = WindowPixels(form).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.pixelColor(placeOf(form.Image[0]).center()), QColor(Qt::magenta));
+        form.Image[0]->update();
+        QApplication::processEvents();
+        sameAsFresh();
     }
 
     void bossAndHelp() {

@@ -2,14 +2,44 @@
 
 #include <algorithm>
 
+HoldJudge::~HoldJudge() {
+    // An analyzer still being made is waited for: its thread uses the engine's tables.
+    for (const Kept& kept : m_kept)
+        kept.analyzer.wait();
+}
+
+HoldJudge::Kept& HoldJudge::Use(std::int32_t stake) {
+    auto found = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept& k) { return k.stake == stake; });
+    if (found != m_kept.end()) {
+        std::rotate(found, found + 1, m_kept.end());
+        return m_kept.back();
+    }
+    if (m_kept.size() >= kStakesKept) {
+        m_kept.front().analyzer.wait();
+        m_kept.erase(m_kept.begin());
+    }
+    // Made on a thread of its own where one can be started, else when first asked for.
+    m_kept.push_back({stake, std::async(std::launch::async | std::launch::deferred, [stake] {
+                                 return strategy::Analyzer(strategy::QuintrelPayTable(), stake,
+                                                           strategy::DrawRule::Game);
+                             }).share()});
+    return m_kept.back();
+}
+
+void HoldJudge::HandDealt(const HandCards&, std::int32_t stake) {
+    if (stake > 0)
+        Use(stake);
+}
+
 const strategy::Analyzer& HoldJudge::AnalyzerFor(std::int32_t stake) {
-    auto found = m_analyzers.find(stake);
-    if (found == m_analyzers.end())
-        found = m_analyzers
-                    .emplace(stake, strategy::Analyzer(strategy::QuintrelPayTable(), stake,
-                                                       strategy::DrawRule::Game))
-                    .first;
-    return found->second;
+    return Use(stake).analyzer.get();
+}
+
+std::vector<std::int32_t> HoldJudge::StakesKept() const {
+    std::vector<std::int32_t> stakes;
+    for (const Kept& kept : m_kept)
+        stakes.push_back(kept.stake);
+    return stakes;
 }
 
 std::optional<HoldAdvice> HoldJudge::operator()(const HandCards& dealt, const HandHolds& held,

@@ -6,26 +6,42 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 // The advisor's judgement of a hold, in dollars at the stake, under the game's own draw.
-// One analyzer is kept for each stake played; judging one deal takes about a microsecond.
-// Listening to the table, it makes the analyzer of a new stake (a few milliseconds) at the
-// deal, while the cards turn, rather than after the hand.
+// Judging one deal takes about a microsecond once the stake's analyzer is made (a few
+// milliseconds, about 1.3 MB). Listening to the table, it starts making the analyzer of a
+// new stake at the deal, on a thread of its own while the cards turn, so the table's
+// thread neither makes it nor, by the draw, waits for it. The analyzers of the last
+// kStakesKept stakes played are kept.
 class HoldJudge : public TableListener {
   public:
+    static constexpr std::size_t kStakesKept = 3;
+
+    HoldJudge() = default;
+    ~HoldJudge() override;
+    HoldJudge(const HoldJudge&) = delete;
+    HoldJudge& operator=(const HoldJudge&) = delete;
+
     std::optional<HoldAdvice> operator()(const HandCards& dealt, const HandHolds& held, std::int32_t stake);
-    void HandDealt(const HandCards&, std::int32_t stake) override {
-        if (stake > 0)
-            AnalyzerFor(stake);
-    }
+    void HandDealt(const HandCards&, std::int32_t stake) override;
+    // The stakes whose analyzers are kept or being made, the most recently played last.
+    std::vector<std::int32_t> StakesKept() const;
 
   private:
+    struct Kept {
+        std::int32_t stake;
+        std::shared_future<strategy::Analyzer> analyzer;
+    };
     const strategy::Analyzer& AnalyzerFor(std::int32_t stake);
-    std::map<std::int32_t, strategy::Analyzer> m_analyzers;
+    // Moves the stake's entry to the back, starting its analyzer when there is none.
+    Kept& Use(std::int32_t stake);
+    std::vector<Kept> m_kept; // least recently played first
 };
 
 // The final categories' shares under perfect play at each stake, worked out on a thread of

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -13,11 +14,17 @@
 BevelPanel::BevelPanel(const QColor& colour, Bevel outer, Bevel inner, int width, QWidget* parent)
     : QFrame(parent), m_colour(colour), m_outer(outer), m_inner(inner), m_width(width) {
     setAutoFillBackground(false);
+    // The panel covers every pixel it owns, so a change on it (a card turned) repaints
+    // the panel alone and not the window behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent, colour.alpha() == 255);
 }
 
-void BevelPanel::paintEvent(QPaintEvent*) {
+void BevelPanel::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(rect(), m_colour);
+    p.fillRect(event->rect(), m_colour);
+    // A repaint inside the felt (a card, a label) leaves the bevels as they are.
+    if (rect().adjusted(2 * m_width, 2 * m_width, -2 * m_width, -2 * m_width).contains(event->rect()))
+        return;
     // Bevels are drawn in the desktop's fixed highlight and shadow colours, whatever
     // the panel's own colour, so they show on a black panel too.
     const QColor light(255, 255, 255);
@@ -44,6 +51,20 @@ void ClickImage::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         m_pressed = true;
     QLabel::mousePressEvent(event);
+}
+
+void ClickImage::paintEvent(QPaintEvent* event) {
+    // A picture that fills the label exactly (a card) is drawn as it is, without the
+    // label's frame and alignment work, which draws the same pixels.
+    const QPixmap picture = pixmap();
+    if (picture.isNull() || !isEnabled() || frameShape() != QFrame::NoFrame || margin() != 0 ||
+        testAttribute(Qt::WA_StyleSheetTarget) ||
+        picture.deviceIndependentSize() != QSizeF(contentsRect().size())) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.drawPixmap(contentsRect().topLeft(), picture);
 }
 
 void ClickImage::mouseReleaseEvent(QMouseEvent* event) {
@@ -129,6 +150,13 @@ void SetLabelTextWithin(QLabel* label, const QString& text, int width) {
 
 void SetTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
+    // A text already set in that colour is left alone: a new palette repaints the widget.
+    bool same = widget->testAttribute(Qt::WA_SetPalette);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        same = same && palette.isBrushSet(group, QPalette::WindowText) &&
+               palette.color(group, QPalette::WindowText) == colour;
+    if (same)
+        return;
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
 }

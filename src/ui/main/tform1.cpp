@@ -138,6 +138,11 @@ void TForm1::BuildControls() {
     MakeLabel(4, 16, 96, 15, GroupBox1);
     SetLabelText(MakeLabel(5, 10, 120, 15, GroupBox1), "Loans:");
     MakeLabel(6, 16, 144, 15, GroupBox1);
+    // The name, cash and loans lie on plain felt inside the box's frame: each fills its
+    // own background with it, so that the cash changed at every hand repaints the cash
+    // alone, not the box and its frame.
+    for (int number : {2, 4, 6})
+        PaintBackground(Label[static_cast<std::size_t>(number)], kGreen);
 
     SetLabelText(MakeLabel(7, 482, 200, 15, Panel1), "Your bet:");
     Edit1 = new QLineEdit("250", Panel1);
@@ -168,6 +173,9 @@ void TForm1::BuildControls() {
         image->setObjectName(QString("Image%1").arg(i + 1));
         image->setGeometry(kCardLefts[i], 312, 71, 96);
         image->setCursor(Qt::PointingHandCursor);
+        // The card lies on plain felt: the label fills its own corners with it, so that a
+        // card turned repaints the card alone, not the table under it.
+        PaintBackground(image, kGreen);
         connect(image, &ClickImage::clicked, this, [this, i] { ImageClick(i); });
         Image[i] = image;
         QLabel* held = MakeLabel(8 + i, kCardLefts[i] + 18, 288, 15, Panel1);
@@ -261,11 +269,22 @@ bool TForm1::FormShow() {
 
 void TForm1::ShowPlayer() {
     GroupBox1->setAccessibleName(SpokenPlayer(PlayerName.left(256), Cash, Loans));
-    SetLabelTextWithin(Label[2], PlayerName, kPlayerTextWidth);
-    SetLabelTextWithin(Label[4], QString::number(Cash) + " $", kPlayerTextWidth);
+    ShowPlayerLine(0, PlayerName);
+    ShowPlayerLine(1, QString::number(Cash) + " $");
     const qint64 owed = qint64{Loans} * 1100;
-    SetLabelTextWithin(Label[6], QString("%1 = %2 $").arg(Loans).arg(owed), kPlayerTextWidth);
+    ShowPlayerLine(2, QString("%1 = %2 $").arg(Loans).arg(owed));
     SetTextColour(Label[6], Loans > 0 ? kRed : kBlack);
+}
+
+void TForm1::ShowPlayerLine(int line, const QString& text) {
+    QLabel* label = Label[static_cast<std::size_t>(2 + 2 * line)];
+    PlayerLine& shown = m_playerLines[static_cast<std::size_t>(line)];
+    // A line that shows this text already, in the same font, is not measured again:
+    // a hand changes the cash, seldom the name or the loans.
+    if (shown.label == label->text() && shown.font == label->font() && shown.text == text)
+        return;
+    SetLabelTextWithin(label, text, kPlayerTextWidth);
+    shown = {text, label->text(), label->font()};
 }
 
 void TForm1::ShowPayTable() {
@@ -335,7 +354,16 @@ void TForm1::Pause(double seconds) {
 }
 
 QPixmap TForm1::CardPicture(int code) {
-    return m_services.cards->Fetch(QString("CARD_%1").arg(code));
+    // The names of the 54 pictures, made once: a card turn only looks its picture up.
+    static const std::array<QString, 55> kNames = [] {
+        std::array<QString, 55> names;
+        for (int c = 0; c < 55; ++c)
+            names[static_cast<std::size_t>(c)] = QStringLiteral("CARD_") + QString::number(c);
+        return names;
+    }();
+    if (code >= 0 && code < 55)
+        return m_services.cards->Fetch(kNames[static_cast<std::size_t>(code)]);
+    return m_services.cards->Fetch(QStringLiteral("CARD_") + QString::number(code));
 }
 
 int TForm1::RandomCard() {

@@ -3,6 +3,7 @@
 #include "store/autosave.h"
 #include "ui/services.h"
 
+#include <QFont>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -169,6 +170,8 @@ class TForm1 : public QWidget {
     void ShowCard(int position, int code);
     // The cards' names for a screen reader, as they lie and as they are held.
     void UpdateCardNames();
+    // Shows line 0 (name), 1 (cash) or 2 (loans) of the player box.
+    void ShowPlayerLine(int line, const QString& text);
     // Gives each control a name for a screen reader where its own text says too little.
     void NameControls();
     // False when the click would draw and the before-draw guard says no.
@@ -198,4 +201,11 @@ class TForm1 : public QWidget {
     // The card code each position shows (a back's code until the first deal).
     std::array<int, 5> m_shown{};
     std::function<bool()> m_beforeDraw;
+    // What each line of the player box was last asked to show and showed.
+    struct PlayerLine {
+        QString text;
+        QString label;
+        QFont font;
+    };
+    std::array<PlayerLine, 3> m_playerLines;
 };
