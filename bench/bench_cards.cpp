@@ -5,35 +5,14 @@
 // pictures of this screen's pixel ratio hold. Run with QT_SCALE_FACTOR=2 for a 2x screen.
 #include "media/cardlibrary.h"
 
-#include <QFile>
+#include "measure.h"
+
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <ctime>
 
-namespace {
-
-double CpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-double ThreadCpuSeconds() {
-    return CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-}
-
-long ResidentKiB() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

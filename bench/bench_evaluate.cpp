@@ -13,6 +13,8 @@
 // on a busy machine take the processor away), with the median wall time beside it.
 #include "rules/cards.h"
 
+#include "measure.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -45,12 +47,6 @@ template <typename T> void Shuffle(T* first, std::size_t count, std::mt19937_64&
         std::swap(first[i - 1], first[random() % i]);
 }
 
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 struct Timing {
     std::vector<double> wallNs; // per hand, one entry per round
     double bestCpuNs = 1e30;
@@ -59,7 +55,7 @@ struct Timing {
 
 // Derives and evaluates every hand once, as the table does after each draw.
 void Round(const std::vector<Cards>& hands, Timing& timing) {
-    const double cpuStart = ThreadSeconds();
+    const double cpuStart = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     long checksum = 0;
     Hand hand;
@@ -69,7 +65,7 @@ void Round(const std::vector<Cards>& hands, Timing& timing) {
         checksum += hand.EvaluateHand() + hand.Ranks[0] + hand.Ranks[4];
     }
     const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-    const double cpu = ThreadSeconds() - cpuStart;
+    const double cpu = ThreadCpuSeconds() - cpuStart;
     timing.wallNs.push_back(took.count() / double(hands.size()));
     timing.bestCpuNs = std::min(timing.bestCpuNs, cpu * 1e9 / double(hands.size()));
     timing.checksum = checksum;

@@ -7,6 +7,8 @@
 #include "media/musicdevice.h"
 #include "media/soundcues.h"
 
+#include "measure.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,7 +16,6 @@
 #include <QTimer>
 #include <QtEndian>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,26 +42,7 @@ QByteArray ShortTune() {
 }
 
 double ResidentMiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-// Processor time of the calling thread: unlike the clock, not stretched by other
-// programs sharing the processor.
-double ThreadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-double CpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return static_cast<double>(ResidentKiB()) / 1024.0;
 }
 
 // Processor time of every thread of the program, by thread name, from the scheduler's
@@ -93,7 +75,7 @@ struct Took {
 Took Restart(MusicDevice& music, const QString& path) {
     QElapsedTimer clock;
     clock.start();
-    const double cpu = ThreadCpuMs();
+    const double cpu = ThreadCpuSeconds() * 1e3;
     music.SetFileName(path);
     if (music.GetMode() == MusicDevice::Mode::Playing) {
         music.Stop();
@@ -101,7 +83,7 @@ Took Restart(MusicDevice& music, const QString& path) {
     if (!music.Open() || !music.Play()) {
         std::printf("the tune did not open\n");
     }
-    return {static_cast<double>(clock.nsecsElapsed()) / 1e6, ThreadCpuMs() - cpu};
+    return {static_cast<double>(clock.nsecsElapsed()) / 1e6, ThreadCpuSeconds() * 1e3 - cpu};
 }
 
 void RestartStalls(const QString& tune) {
@@ -111,11 +93,11 @@ void RestartStalls(const QString& tune) {
     QElapsedTimer sinceTick;
     double longestGap = 0;
     double longestBurst = 0;
-    double lastCpu = ThreadCpuMs();
+    double lastCpu = ThreadCpuSeconds() * 1e3;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const double cpu = ThreadCpuMs();
+        const double cpu = ThreadCpuSeconds() * 1e3;
         longestGap = std::max(longestGap, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6 - 1.0);
         longestBurst = std::max(longestBurst, cpu - lastCpu);
         lastCpu = cpu;
@@ -188,7 +170,7 @@ void IdleAfterCue() {
     Run(500);
     std::printf("after a cue, no music: device %s\n", MixerLease::Mixing() ? "mixing" : "paused");
     Run(6000); // the cues give the device back after five quiet seconds
-    const double cpu = CpuMs();
+    const double cpu = CpuSeconds() * 1e3;
     const std::map<std::string, double> before = ThreadsCpuMs();
     QElapsedTimer clock;
     clock.start();
@@ -197,7 +179,7 @@ void IdleAfterCue() {
     const double seconds = clock.elapsed() / 1000.0;
     std::printf("idle after a cue, no music: device %s, %.2f ms of processor time a second\n",
                 MixerLease::DeviceOpen() ? (MixerLease::Mixing() ? "mixing" : "paused") : "closed",
-                (CpuMs() - cpu) / seconds);
+                (CpuSeconds() * 1e3 - cpu) / seconds);
     // The main thread here is the benchmark's own event loop; the others are the media's.
     for (const auto& [thread, ms] : after) {
         const auto was = before.find(thread);

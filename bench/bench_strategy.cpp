@@ -2,6 +2,8 @@
 // exact whole-game figure, the long-run simulation, and the memory the tables take.
 #include "strategy/strategy.h"
 
+#include "measure.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,24 +22,6 @@ namespace {
 
 double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// CPU time of the whole process or of this thread. The machine is shared: wall time
-// includes waiting for a core, CPU time is what the work itself took.
-double CpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-long ResidentKiB() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 std::vector<Cards5> RandomDeals(int n) {

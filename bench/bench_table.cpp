@@ -15,6 +15,8 @@
 #include "ui/platform.h"
 #include "ui/services.h"
 
+#include "measure.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -56,23 +58,6 @@ class SwitchedPacer : public Pacer {
   private:
     Pacer& m_real;
 };
-
-// Processor time of the calling thread only: the audio thread mixes on its own.
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-long ResidentKiB() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 // Passes the table's events on to the statistics and times what they do with each hand.
 class TimedStats : public TableListener {
