@@ -172,11 +172,17 @@ class TestCardLibrary : public QObject {
         // Ended while its pictures may still be decoding.
         QVERIFY(library->Load(kGameDir));
         library.reset();
-        // Ended after a preload with no load.
+        // Ended after a preload with no load, its decoding never let go.
         library = MakeFileCardLibrary();
         library->Preload(kGameDir);
         QVERIFY(library->Fetch("CARD_1").isNull());
         library.reset();
+        // Released after a preload and its load, the decoding never let go.
+        library = MakeFileCardLibrary();
+        library->Preload(kGameDir);
+        QVERIFY(library->Load(kGameDir));
+        library->Release();
+        QVERIFY(library->Fetch("CARD_1").isNull());
     }
 
     // A preload reads the file beside the caller; the load that follows answers as it
@@ -184,20 +190,25 @@ class TestCardLibrary : public QObject {
     void preloadThenLoad_data() {
         QTest::addColumn<QString>("preloaded");
         QTest::addColumn<QString>("loaded");
+        // Whether the decoding is let go before the first fetch (else the fetch does it).
+        QTest::addColumn<bool>("started");
         QTest::newRow("good, then loaded") << "good"
-                                           << "good";
+                                           << "good" << false;
+        QTest::newRow("good, then loaded, decoding let go") << "good"
+                                                            << "good" << true;
         QTest::newRow("damaged, then loaded") << "damaged"
-                                              << "damaged";
+                                              << "damaged" << false;
         QTest::newRow("missing, then loaded") << "missing"
-                                              << "missing";
+                                              << "missing" << true;
         QTest::newRow("good, then a damaged one loaded") << "good"
-                                                         << "damaged";
+                                                         << "damaged" << true;
         QTest::newRow("damaged, then a good one loaded") << "damaged"
-                                                         << "good";
+                                                         << "good" << true;
     }
     void preloadThenLoad() {
         QFETCH(QString, preloaded);
         QFETCH(QString, loaded);
+        QFETCH(bool, started);
         QTemporaryDir damaged;
         QTemporaryDir missing;
         QVERIFY(damaged.isValid() && missing.isValid());
@@ -215,6 +226,8 @@ class TestCardLibrary : public QObject {
         QVERIFY(library->Fetch("CARD_53").isNull());
         const bool good = loaded == "good";
         QCOMPARE(library->Load(folders[loaded]), good);
+        if (started)
+            library->StartDecoding();
         const QPixmap back = library->Fetch("CARD_53");
         QCOMPARE(back.isNull(), !good);
         if (good) {

@@ -125,12 +125,13 @@ int main(int argc, char** argv) {
     form1.Model().AddListener(&judge);
     StatsWindow::AddToTable(form1, stats, *services.dialogs, StatsWindow::FromModule(programDir));
 
-    // Reading the icons (and loading the image plugins that sniff their format) and
-    // building the strategy engine's tables (which takes every processor for a few tenths
-    // of a second) wait until the first window, the splash or the chooser, is on the
-    // screen; the player takes longer to choose than they take.
-    const AfterFirstWindow afterFirstWindow([&perfect] {
+    // Reading the icons (and loading the image plugins that sniff their format), decoding
+    // the card pictures and building the strategy engine's tables (which takes every
+    // processor for a few tenths of a second) wait until the first window, the splash or
+    // the chooser, is on the screen; the player takes longer to choose than they take.
+    const AfterFirstWindow afterFirstWindow([&perfect, cards = services.cards] {
         SetWindowIcon();
+        cards->StartDecoding();
         perfect.Start();
     });
     // The table shows itself once the splash and the chooser are done and its displays

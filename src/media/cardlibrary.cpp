@@ -38,7 +38,8 @@ std::optional<QList<cardbundle::Picture>> ReadCardLibrary(const QString& program
 // ratio are then decoded on a thread of the library's own while the game goes on
 // starting; the first fetch waits for them and makes them pixmaps, once, and every
 // fetch hands out a shared copy. After a preload, the reading and checking run on that
-// thread as well, and the load only waits for their verdict.
+// thread as well, and the load only waits for their verdict; the decoding then waits
+// to be let go (or for the first fetch), so that it does not hold up the first window.
 class FileCardLibrary : public CardLibrary {
   public:
     ~FileCardLibrary() override { Release(); }
@@ -48,7 +49,9 @@ class FileCardLibrary : public CardLibrary {
         m_preloaded = programDir;
         auto verdict = std::make_shared<std::promise<bool>>();
         m_verdict = verdict->get_future();
-        m_decoding = std::async(std::launch::async, [programDir, ratio = ScreenRatio(), verdict] {
+        m_go = std::make_shared<std::promise<bool>>();
+        m_decoding = std::async(std::launch::async, [programDir, ratio = ScreenRatio(), verdict,
+                                                     go = m_go->get_future()]() mutable {
             std::optional<QList<cardbundle::Picture>> pictures;
             try {
                 pictures = ReadCardLibrary(programDir, ratio);
@@ -57,9 +60,14 @@ class FileCardLibrary : public CardLibrary {
                 throw;
             }
             verdict->set_value(pictures.has_value());
-            return pictures ? DecodeCardPictures(*pictures) : QHash<QString, QImage>();
+            // Told to decode, or that the pictures are not wanted.
+            if (!pictures || !go.get())
+                return QHash<QString, QImage>();
+            return DecodeCardPictures(*pictures);
         });
     }
+
+    void StartDecoding() override { LetGo(true); }
 
     bool Load(const QString& programDir) override {
         if (m_verdict.valid() && programDir == m_preloaded) {
@@ -81,8 +89,10 @@ class FileCardLibrary : public CardLibrary {
     QPixmap Fetch(const QString& name) override {
         if (!m_loaded)
             return {};
-        if (m_decoding.valid())
+        if (m_decoding.valid()) {
+            LetGo(true);
             TakeDecoded();
+        }
         if (FourColour() && name.startsWith(QLatin1String("CARD_"))) {
             const auto face = m_pictures.constFind(QStringLiteral("CARD4C_") + name.mid(5));
             if (face != m_pictures.cend())
@@ -95,6 +105,7 @@ class FileCardLibrary : public CardLibrary {
         // A reading or decoding under way is finished and thrown away.
         m_verdict = {};
         m_preloaded.clear();
+        LetGo(false);
         if (m_decoding.valid()) {
             try {
                 m_decoding.get();
@@ -107,6 +118,14 @@ class FileCardLibrary : public CardLibrary {
     }
 
   private:
+    // Lets a preload's decoding go on (or drops it), once.
+    void LetGo(bool decode) {
+        if (m_go) {
+            m_go->set_value(decode);
+            m_go.reset();
+        }
+    }
+
     // Waits for the decoding and keeps its pictures as pixmaps. The images are already
     // in the pixmaps' own format and pixel ratio, and each pixmap takes its image over,
     // so no pixel is converted or copied here.
@@ -119,6 +138,8 @@ class FileCardLibrary : public CardLibrary {
     // Between a preload and its load: the folder, and whether its file passed the checks.
     QString m_preloaded;
     std::future<bool> m_verdict;
+    // Set after a preload until its decoding is let go or dropped.
+    std::shared_ptr<std::promise<bool>> m_go;
     // The pictures being decoded; valid from a load (or preload) until the first fetch
     // or the release.
     std::future<QHash<QString, QImage>> m_decoding;

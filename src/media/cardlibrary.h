@@ -21,10 +21,13 @@ class CardLibrary {
     // checks it whole (see CheckCardLibrary). False when the file is missing, damaged
     // or lacks any picture. The pictures may be decoded after it has returned.
     virtual bool Load(const QString& programDir) = 0;
-    // Says that Load(programDir) is coming: the library may begin reading, checking
-    // and decoding the file at once, beside the caller, so that the load only waits for
-    // the verdict. The load answers exactly as without it; until then nothing is fetched.
+    // Says that Load(programDir) is coming: the library may begin reading and checking
+    // the file at once, beside the caller, so that the load only waits for the verdict. The load answers
+    // exactly as without it; until then nothing is fetched.
     virtual void Preload(const QString& programDir) { (void)programDir; }
+    // After a preload, its pictures are decoded only from this call (or the first fetch)
+    // on, so that the decoding need not compete with the making of the first window.
+    virtual void StartDecoding() {}
     // The picture of that name, owned by the caller (a cheap shared copy of the one
     // decoded once after the load); a null pixmap when the library holds no such name,
     // its picture did not decode, or no library is loaded. On a screen with a pixel
