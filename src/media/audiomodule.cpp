@@ -121,10 +121,15 @@ void AudioModule::Load() {
     }
     if (entry == nullptr)
         qWarning("No sound: %s", qPrintable(library.errorString()));
-    const std::lock_guard lock(m_mutex);
-    m_entry = entry;
-    m_finished = true;
-    m_loaded.notify_all();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_entry = entry;
+        m_finished = true;
+        m_loaded.notify_all();
+    }
+    // The music may start meanwhile; a cue played before this is done waits for it.
+    if (entry != nullptr)
+        entry->prepareCues();
 }
 
 std::unique_ptr<SoundCues> MakeModuleSoundCues(AudioModule& module) {
