@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -243,11 +244,16 @@ class TestSound : public QObject {
         QTest::addColumn<int>("rate");
         QTest::addColumn<int>("format");
         QTest::addColumn<int>("channels");
+        QTest::addColumn<bool>("beside");
         const cuebank::Format device = cuebank::DeviceFormat();
         QTest::newRow("the cues' device")
-            << true << device.rate << int{device.sampleFormat} << device.channels;
+            << true << device.rate << int{device.sampleFormat} << device.channels << false;
         // A device that would not take ours gets the cues converted again for its own.
-        QTest::newRow("another device") << false << 22050 << int{AUDIO_F32SYS} << 1;
+        QTest::newRow("another device") << false << 22050 << int{AUDIO_F32SYS} << 1 << false;
+        // Back to ours, with the preparation converting them on another thread as they are
+        // asked for here, as when a cue plays while the audio module prepares them.
+        QTest::newRow("prepared beside")
+            << true << device.rate << int{device.sampleFormat} << device.channels << true;
     }
     // Every cue's samples, converted once and kept, are those the mixer would make of the
     // file itself for the open device, to the byte and to the length.
@@ -256,6 +262,7 @@ class TestSound : public QObject {
         QFETCH(int, rate);
         QFETCH(int, format);
         QFETCH(int, channels);
+        QFETCH(bool, beside);
         std::optional<MixerLease> cues;
         if (lease) {
             cues.emplace();
@@ -278,6 +285,15 @@ class TestSound : public QObject {
         QCOMPARE(int{openFormat}, format);
         QCOMPARE(openChannels, channels);
         const cuebank::Format open{openRate, openFormat, openChannels};
+        std::thread preparation;
+        if (beside) {
+            preparation = std::thread(cuebank::Prepare);
+        }
+        const auto join = qScopeGuard([&preparation] {
+            if (preparation.joinable()) {
+                preparation.join();
+            }
+        });
         const QStringList files = QDir(QStringLiteral(":/sounds")).entryList(QDir::Files);
         QVERIFY(!files.isEmpty());
         for (const QString& file : files) {

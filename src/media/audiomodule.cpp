@@ -127,7 +127,8 @@ void AudioModule::Load() {
         m_finished = true;
         m_loaded.notify_all();
     }
-    // The music may start meanwhile; a cue played before this is done waits for it.
+    // The music may start meanwhile, and a cue played before its turn here is converted as
+    // it plays.
     if (entry != nullptr)
         entry->prepareCues();
 }

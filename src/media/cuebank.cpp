@@ -93,14 +93,21 @@ std::vector<unsigned char> Convert(const QByteArray& bytes, Format format) {
     return std::vector<unsigned char>(work.Data(), work.Data() + cvt.len_cvt);
 }
 
+// A cue waits to be converted until its first use or the preparation's turn, whichever
+// comes first; the other then waits for it, or takes it as it is.
+enum class State { Waiting, Converting, Done };
+
+struct Cue {
+    State state = State::Waiting;
+    std::vector<unsigned char> samples; // empty for one that could not be read or converted
+};
+
 struct Bank {
     std::mutex mutex;
-    std::condition_variable done;
-    bool converting = false;
-    bool prepared = false;
+    std::condition_variable converted;
+    bool listed = false;
     Format format;
-    // Every cue built in, by name; the samples empty for one that could not be converted.
-    std::map<QString, std::vector<unsigned char>> cues;
+    std::map<QString, Cue> cues; // every cue built in, by name
 };
 
 // Made once and never destroyed: the device may still play from it as the program ends.
@@ -109,38 +116,71 @@ Bank& TheBank() {
     return *bank;
 }
 
-std::map<QString, std::vector<unsigned char>> ConvertAll(Format format) {
-    std::map<QString, std::vector<unsigned char>> cues;
-    const QDir folder(QStringLiteral(":/sounds"));
-    for (const QString& file : folder.entryList({QStringLiteral("*.wav")}, QDir::Files)) {
-        const QString name = file.chopped(4);
-        if (!IsCueName(name)) {
-            continue;
+bool Converting(const Bank& bank) {
+    for (const auto& [name, cue] : bank.cues) {
+        if (cue.state == State::Converting) {
+            return true;
         }
-        QFile wave(folder.filePath(file));
-        cues[name] =
-            wave.open(QIODevice::ReadOnly) ? Convert(wave.readAll(), format) : std::vector<unsigned char>{};
     }
-    return cues;
+    return false;
 }
 
-// Converts the cues for `format` unless they are in it; the lock is released meanwhile.
-void PrepareFor(std::unique_lock<std::mutex>& lock, Format format) {
+// Lists the cues built in, all waiting to be converted for `format`, unless they are
+// listed for it already. A cue listed before keeps its place, so that a thread waiting
+// for it finds it again.
+void ListFor(std::unique_lock<std::mutex>& lock, Format format) {
     Bank& bank = TheBank();
-    for (;;) {
-        bank.done.wait(lock, [&bank] { return !bank.converting; });
-        if (bank.prepared && bank.format == format) {
-            return;
+    if (bank.listed && bank.format == format) {
+        return;
+    }
+    bank.converted.wait(lock, [&bank] { return !Converting(bank); });
+    if (!bank.listed) {
+        const QDir folder(QStringLiteral(":/sounds"));
+        for (const QString& file : folder.entryList({QStringLiteral("*.wav")}, QDir::Files)) {
+            const QString name = file.chopped(4);
+            if (IsCueName(name)) {
+                bank.cues[name] = Cue{};
+            }
         }
-        bank.converting = true;
-        lock.unlock();
-        auto cues = ConvertAll(format);
-        lock.lock();
-        bank.cues = std::move(cues);
-        bank.format = format;
-        bank.prepared = true;
-        bank.converting = false;
-        bank.done.notify_all();
+    }
+    for (auto& [name, cue] : bank.cues) {
+        cue = Cue{};
+    }
+    bank.format = format;
+    bank.listed = true;
+}
+
+// The cue of that name converted for the bank's format, converting it now unless another
+// thread is at it; null for no such cue. The lock is released while converting.
+const Cue* Converted(std::unique_lock<std::mutex>& lock, const QString& name) {
+    Bank& bank = TheBank();
+    const auto found = bank.cues.find(name);
+    if (found == bank.cues.end()) {
+        return nullptr;
+    }
+    Cue& cue = found->second;
+    for (;;) {
+        switch (cue.state) {
+        case State::Done:
+            return &cue;
+        case State::Converting:
+            bank.converted.wait(lock);
+            break;
+        case State::Waiting: {
+            cue.state = State::Converting;
+            const Format format = bank.format;
+            lock.unlock();
+            QFile wave(QStringLiteral(":/sounds/%1.wav").arg(name));
+            std::vector<unsigned char> samples = wave.open(QIODevice::ReadOnly)
+                                                     ? Convert(wave.readAll(), format)
+                                                     : std::vector<unsigned char>{};
+            lock.lock();
+            cue.samples = std::move(samples);
+            cue.state = State::Done;
+            bank.converted.notify_all();
+            break;
+        }
+        }
     }
 }
 
@@ -151,16 +191,27 @@ Format DeviceFormat() {
 }
 
 void Prepare() {
-    std::unique_lock lock(TheBank().mutex);
-    PrepareFor(lock, DeviceFormat());
+    Bank& bank = TheBank();
+    std::unique_lock lock(bank.mutex);
+    ListFor(lock, DeviceFormat());
+    std::vector<QString> names;
+    for (const auto& [name, cue] : bank.cues) {
+        names.push_back(name);
+    }
+    // A device that would not take our format has its cues converted as they are first
+    // played, in its own.
+    for (const QString& name : names) {
+        if (bank.format == DeviceFormat()) {
+            Converted(lock, name);
+        }
+    }
 }
 
 bool Known(const QString& name) {
     Bank& bank = TheBank();
     std::unique_lock lock(bank.mutex);
-    bank.done.wait(lock, [&bank] { return !bank.converting; });
-    if (!bank.prepared) {
-        PrepareFor(lock, DeviceFormat());
+    if (!bank.listed) {
+        ListFor(lock, DeviceFormat());
     }
     return bank.cues.contains(name);
 }
@@ -168,12 +219,12 @@ bool Known(const QString& name) {
 std::span<const unsigned char> Samples(const QString& name, Format format) {
     Bank& bank = TheBank();
     std::unique_lock lock(bank.mutex);
-    PrepareFor(lock, format);
-    const auto found = bank.cues.find(name);
-    if (found == bank.cues.end()) {
+    ListFor(lock, format);
+    const Cue* cue = Converted(lock, name);
+    if (cue == nullptr) {
         return {};
     }
-    return found->second;
+    return cue->samples;
 }
 
 } // namespace cuebank

@@ -19,19 +19,20 @@ struct Format {
 // The format the cues ask the device for (see MixerLease).
 Format DeviceFormat();
 
-// Converts every cue for the device's format, unless that was done. Any thread may call it;
-// a caller while another converts waits for it. The audio module calls it on its loading
-// thread, so that the first cue finds its samples ready.
+// Converts every cue for the device's format, one after the other, unless that was done;
+// a cue another thread is converting is waited for. The audio module calls it on its
+// loading thread, so that the cues find their samples ready.
 void Prepare();
 
-// Whether a cue of that name (lower case) is built in; waits for a preparation in progress,
-// or prepares the cues for the device's format if none was made.
+// Whether a cue of that name (lower case) is built in. Converts nothing.
 bool Known(const QString& name);
 
-// The samples of the cue `name` (lower case) in `format`, prepared first if need be; empty
-// for an unknown cue or one that could not be read or converted. They stay valid until
-// samples are asked for in another format (a device that would not take ours), which has
-// all the cues converted again for it on the calling thread.
+// The samples of the cue `name` (lower case) in `format`; empty for an unknown cue or one
+// that could not be read or converted. A cue not yet prepared is converted now on the
+// calling thread, one being converted on another is waited for: a cue played before the
+// preparation reached it costs its own conversion, not all of them. The samples stay
+// valid until samples are asked for in another format (a device that would not take
+// ours), which has the cues converted again for it as they are asked for.
 std::span<const unsigned char> Samples(const QString& name, Format format);
 
 } // namespace cuebank
