@@ -2,7 +2,10 @@
 //  - how long the user-interface thread is held at start-up and at each restart of the
 //    music loop, as the table does it (open and play again on the end-of-play notice);
 //  - resident memory over a hundred restarts of a tune;
-//  - processor time used while idle after a cue, with no music, thread by thread.
+//  - processor time used while idle after a cue, with no music, thread by thread;
+//  - the user-interface thread's processor time at each cue's first play, and again after
+//    the cues gave the device back, with the resident memory they take.
+#include "media/cuebank.h"
 #include "media/mixerlease.h"
 #include "media/musicdevice.h"
 #include "media/soundcues.h"
@@ -25,6 +28,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -188,6 +192,40 @@ void IdleAfterCue() {
     }
 }
 
+// Every cue once, cutting one another off, then again once the device was given back.
+void CuePlays() {
+    const QStringList names = {"trumpet",  "adios", "card",  "money", "wooho",
+                               "histeric", "glass", "crowd", "data",  "ouch"};
+    const double before = ResidentMiB();
+    // As the audio module does on its loading thread once it is loaded.
+    const double prepareStart = CpuMs();
+    std::thread(cuebank::Prepare).join();
+    std::size_t kept = 0;
+    for (const QString& name : names)
+        kept += cuebank::Samples(name, cuebank::DeviceFormat()).size();
+    std::printf(
+        "cues converted on a thread of their own: %.1f ms of processor time, %.1f KiB of samples kept\n",
+        CpuMs() - prepareStart, kept / 1024.0);
+    auto cues = MakeSdlSoundCues(std::chrono::milliseconds(200));
+    for (const char* round : {"first plays", "after the device's rest"}) {
+        double total = 0;
+        double most = 0;
+        for (const QString& name : names) {
+            const double start = ThreadCpuMs();
+            cues->Play(name);
+            const double ms = ThreadCpuMs() - start;
+            total += ms;
+            most = std::max(most, ms);
+        }
+        std::printf("cues, %s: %.2f ms of UI-thread processor time for the ten, %.2f ms the longest\n", round,
+                    total, most);
+        for (int i = 0; i < 100 && MixerLease::DeviceOpen(); ++i)
+            Run(100);
+    }
+    std::printf("resident: %.1f MiB before the cues, %.1f MiB after (device closed)\n", before,
+                ResidentMiB());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -206,6 +244,7 @@ int main(int argc, char** argv) {
     }
     tuneFile.close();
     cutFile.close();
+    CuePlays(); // first: the cues are converted once for the whole run
     RestartStalls(tune);
     MemoryOverRestarts(tune, cut);
     IdleAfterCue();

@@ -1,5 +1,6 @@
 #include "media/audioentry.h"
 
+#include "media/cuebank.h"
 #include "media/musicdevice.h"
 #include "media/soundcues.h"
 
@@ -8,6 +9,7 @@ namespace {
 const AudioEntry kEntry{
     [] { return MakeSdlSoundCues().release(); },
     [] { return MakeSdlMusicDevice().release(); },
+    &cuebank::Prepare,
 };
 
 } // namespace

@@ -121,10 +121,16 @@ void AudioModule::Load() {
     }
     if (entry == nullptr)
         qWarning("No sound: %s", qPrintable(library.errorString()));
-    const std::lock_guard lock(m_mutex);
-    m_entry = entry;
-    m_finished = true;
-    m_loaded.notify_all();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_entry = entry;
+        m_finished = true;
+        m_loaded.notify_all();
+    }
+    // The music may start meanwhile, and a cue played before its turn here is converted as
+    // it plays.
+    if (entry != nullptr)
+        entry->prepareCues();
 }
 
 std::unique_ptr<SoundCues> MakeModuleSoundCues(AudioModule& module) {

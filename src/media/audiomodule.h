@@ -15,7 +15,8 @@ struct AudioEntry;
 // The audio module, "libquintrel_audio.so" in the program folder: the sound cues and the
 // music through SDL2_mixer and FluidSynth, kept out of the program so that their many
 // libraries are not loaded before the first window. It is loaded once, on a thread of its
-// own, and never unloaded.
+// own, and never unloaded; that thread then converts the cues for the sound device, so
+// that none is converted on the user-interface thread.
 class AudioModule {
   public:
     // The module's file name in the program folder.

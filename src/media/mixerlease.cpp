@@ -1,5 +1,7 @@
 #include "media/mixerlease.h"
 
+#include "media/cuebank.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -26,7 +28,8 @@ bool OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    const cuebank::Format format = cuebank::DeviceFormat();
+    if (Mix_OpenAudio(format.rate, format.sampleFormat, format.channels, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -1,9 +1,8 @@
 #include "media/soundcues.h"
 
+#include "media/cuebank.h"
 #include "media/mixerlease.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -24,19 +23,6 @@ struct ChunkFree {
     void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 };
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFree>;
-
-// Cue names are plain words; anything else could reach other resources.
-bool IsCueName(const QString& name) {
-    if (name.isEmpty()) {
-        return false;
-    }
-    for (QChar c : name) {
-        if (c < u'a' || c > u'z') {
-            return false;
-        }
-    }
-    return true;
-}
 
 class SdlSoundCues;
 
@@ -60,22 +46,21 @@ class SdlSoundCues final : public SoundCues {
         const QString key = name.toLower();
         auto found = m_chunks.find(key);
         if (found == m_chunks.end()) {
-            const QString path = QStringLiteral(":/sounds/%1.wav").arg(key);
-            if (!IsCueName(key) || !QFile::exists(path)) {
+            if (!cuebank::Known(key)) {
                 return true; // no such cue: nothing to play
             }
             if (!OpenMixer()) {
                 return true; // no sound device: cues are silent
             }
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) {
+            // The samples were converted for the device once and are kept for the whole run;
+            // the chunk only points at them.
+            const std::span<const unsigned char> samples = cuebank::Samples(key, m_format);
+            if (samples.empty()) {
                 return false;
             }
-            const QByteArray bytes = file.readAll();
-            // The chunk is converted to the device's format and owns its samples, so the
-            // bytes need not outlive the call.
+            // The mixer only reads them.
             ChunkPtr chunk(
-                Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1));
+                Mix_QuickLoad_RAW(const_cast<Uint8*>(samples.data()), static_cast<Uint32>(samples.size())));
             if (!chunk) {
                 return false;
             }
@@ -97,6 +82,11 @@ class SdlSoundCues final : public SoundCues {
             m_mixer.emplace();
             if (m_mixer->IsOpen()) {
                 Mix_ReserveChannels(kCueChannel + 1);
+                int rate = 0;
+                Uint16 format = 0;
+                int channels = 0;
+                Mix_QuerySpec(&rate, &format, &channels);
+                m_format = {rate, format, channels};
                 g_hookOwner.store(this);
                 Mix_ChannelFinished(&SdlSoundCues::ChannelFinished);
             } else {
@@ -107,8 +97,8 @@ class SdlSoundCues final : public SoundCues {
         return m_mixer.has_value();
     }
 
-    // Gives the cues' share of the device back, with the samples converted for it, so that
-    // with no music the device closes and its thread ends.
+    // Gives the cues' share of the device back, so that with no music the device closes and
+    // its thread ends. The chunks go with it; their samples stay.
     void CloseMixer() {
         m_rest.stop();
         if (!m_mixer) {
@@ -144,8 +134,9 @@ class SdlSoundCues final : public SoundCues {
 
     std::optional<MixerLease> m_mixer; // held while the cues have the device open
     bool m_noDevice = false;
-    QObject m_receiver; // lives on the cues' thread; the hook posts to it
-    QTimer m_rest;      // how long the channel stays quiet before the device is given back
+    cuebank::Format m_format; // what the open device plays
+    QObject m_receiver;       // lives on the cues' thread; the hook posts to it
+    QTimer m_rest;            // how long the channel stays quiet before the device is given back
     std::map<QString, ChunkPtr> m_chunks;
 };
 
