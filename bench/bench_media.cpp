@@ -198,22 +198,22 @@ void CuePlays() {
                                "histeric", "glass", "crowd", "data",  "ouch"};
     const double before = ResidentMiB();
     // As the audio module does on its loading thread once it is loaded.
-    const double prepareStart = CpuMs();
+    const double prepareStart = CpuSeconds() * 1e3;
     std::thread(cuebank::Prepare).join();
     std::size_t kept = 0;
     for (const QString& name : names)
         kept += cuebank::Samples(name, cuebank::DeviceFormat()).size();
     std::printf(
         "cues converted on a thread of their own: %.1f ms of processor time, %.1f KiB of samples kept\n",
-        CpuMs() - prepareStart, kept / 1024.0);
+        CpuSeconds() * 1e3 - prepareStart, kept / 1024.0);
     auto cues = MakeSdlSoundCues(std::chrono::milliseconds(200));
     for (const char* round : {"first plays", "after the device's rest"}) {
         double total = 0;
         double most = 0;
         for (const QString& name : names) {
-            const double start = ThreadCpuMs();
+            const double start = ThreadCpuSeconds() * 1e3;
             cues->Play(name);
-            const double ms = ThreadCpuMs() - start;
+            const double ms = ThreadCpuSeconds() * 1e3 - start;
             total += ms;
             most = std::max(most, ms);
         }
