@@ -60,18 +60,18 @@ class Scratch {
 // file (the same converter), copied into a buffer of their exact length: the converter
 // works in one several times longer. Empty when the file cannot be read.
 std::vector<unsigned char> Convert(const QByteArray& bytes, Format format) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec source{};
     Uint8* raw = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1, &spec, &raw,
-                       &length) == nullptr) {
+    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1, &source,
+                       &raw, &length) == nullptr) {
         return {};
     }
     const std::unique_ptr<Uint8, FreeSdl> wave(raw);
     SDL_AudioCVT cvt{};
     const int built =
-        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, static_cast<int>(spec.freq), format.sampleFormat,
-                          static_cast<Uint8>(format.channels), format.rate);
+        SDL_BuildAudioCVT(&cvt, source.format, source.channels, static_cast<int>(source.freq),
+                          format.sampleFormat, static_cast<Uint8>(format.channels), format.rate);
     if (built < 0) {
         return {};
     }
@@ -79,7 +79,7 @@ std::vector<unsigned char> Convert(const QByteArray& bytes, Format format) {
         return std::vector<unsigned char>(raw, raw + length); // already in the device's format
     }
     // Whole sample frames only, as the mixer does.
-    const Uint32 frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    const Uint32 frame = SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels;
     cvt.len = static_cast<int>(length - length % frame);
     const Scratch work(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(cvt.len_mult));
     if (work.Data() == nullptr) {

@@ -354,16 +354,17 @@ void TForm1::Pause(double seconds) {
 }
 
 QPixmap TForm1::CardPicture(int code) {
+    const auto name = [](int c) { return QStringLiteral("CARD_") + QString::number(c); };
     // The names of the 54 pictures, made once: a card turn only looks its picture up.
-    static const std::array<QString, 55> kNames = [] {
+    static const std::array<QString, 55> kNames = [&name] {
         std::array<QString, 55> names;
         for (int c = 0; c < 55; ++c)
-            names[static_cast<std::size_t>(c)] = QStringLiteral("CARD_") + QString::number(c);
+            names[static_cast<std::size_t>(c)] = name(c);
         return names;
     }();
     if (code >= 0 && code < 55)
         return m_services.cards->Fetch(kNames[static_cast<std::size_t>(code)]);
-    return m_services.cards->Fetch(QStringLiteral("CARD_") + QString::number(code));
+    return m_services.cards->Fetch(name(code));
 }
 
 int TForm1::RandomCard() {
