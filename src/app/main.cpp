@@ -11,6 +11,7 @@
 #include "ui/options/tform2.h"
 #include "ui/player/tplayers.h"
 #include "ui/services.h"
+#include "ui/sessionbus.h"
 #include "ui/stats/statswindow.h"
 #include "ui/viewmenu.h"
 
@@ -88,6 +89,8 @@ void SetWindowIcon() {
 int main(int argc, char** argv) {
     const QString programDir = ProgramFolder(argv[0]);
     const int zoom = ApplyZoom(ChooseDataDir(programDir));
+    // Where no session bus can be found or started, the search for one is not made at all.
+    sessionbus::SkipSearchIfNone();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quintrel");
@@ -130,6 +133,7 @@ int main(int argc, char** argv) {
     // processor for a few tenths of a second) wait until the first window, the splash or
     // the chooser, is on the screen; the player takes longer to choose than they take.
     const AfterFirstWindow afterFirstWindow([&perfect, cards = services.cards] {
+        sessionbus::RestoreEnvironment();
         SetWindowIcon();
         cards->StartDecoding();
         perfect.Start();
