@@ -47,24 +47,27 @@ class TestSessionBus : public QObject {
     Q_OBJECT
 
   private slots:
-    void decidesFromAddressRuntimeFolderAndLauncher_data() {
+    void looksAtAddressRuntimeFolderAndLauncher_data() {
         QTest::addColumn<std::optional<QString>>("address");
         QTest::addColumn<bool>("runtimeBus");
         QTest::addColumn<bool>("launcher");
-        QTest::addColumn<bool>("noneToFind");
-        QTest::newRow("nothing anywhere") << std::optional<QString>() << false << false << true;
+        QTest::addColumn<sessionbus::Search>("found");
+        using enum sessionbus::Search;
+        const std::optional<QString> unset;
+        QTest::newRow("nothing anywhere") << unset << false << false << None;
         QTest::newRow("address named")
-            << std::optional<QString>("unix:path=/run/bus") << false << false << false;
+            << std::optional<QString>("unix:path=/run/bus") << true << true << Named;
         QTest::newRow("empty address is still an address")
-            << std::optional<QString>("") << false << false << false;
-        QTest::newRow("bus in the runtime folder") << std::optional<QString>() << true << false << false;
-        QTest::newRow("launcher installed") << std::optional<QString>() << false << true << false;
+            << std::optional<QString>("") << false << false << Named;
+        QTest::newRow("bus in the runtime folder") << unset << true << true << RuntimeFolder;
+        QTest::newRow("launcher installed") << unset << false << true << Launcher;
     }
-    void decidesFromAddressRuntimeFolderAndLauncher() {
+    void looksAtAddressRuntimeFolderAndLauncher() {
         QFETCH(std::optional<QString>, address);
         QFETCH(bool, runtimeBus);
         QFETCH(bool, launcher);
-        QFETCH(bool, noneToFind);
+        QFETCH(sessionbus::Search, found);
+        const bool noneToFind = found == sessionbus::Search::None;
         QTemporaryDir runtime, bin;
         if (runtimeBus)
             Touch(runtime.filePath("bus"), false);
@@ -73,7 +76,7 @@ class TestSessionBus : public QObject {
         const ScopedVariable setAddress("DBUS_SESSION_BUS_ADDRESS", address);
         const ScopedVariable setRuntime("XDG_RUNTIME_DIR", runtime.path());
         const ScopedVariable setPath("PATH", bin.path());
-        QCOMPARE(sessionbus::NoneToFind(), noneToFind);
+        QCOMPARE(sessionbus::HowFound(), found);
 
         // The search is skipped exactly then, and the environment comes back as it was.
         QCOMPARE(sessionbus::SkipSearchIfNone(), noneToFind);
@@ -90,7 +93,7 @@ class TestSessionBus : public QObject {
         const ScopedVariable setAddress("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
         const ScopedVariable setRuntime("XDG_RUNTIME_DIR", std::nullopt);
         const ScopedVariable setPath("PATH", bin.path());
-        QVERIFY(sessionbus::NoneToFind());
+        QCOMPARE(sessionbus::HowFound(), sessionbus::Search::None);
     }
 };
 

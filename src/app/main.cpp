@@ -89,8 +89,10 @@ void SetWindowIcon() {
 int main(int argc, char** argv) {
     const QString programDir = ProgramFolder(argv[0]);
     const int zoom = ApplyZoom(ChooseDataDir(programDir));
-    // Where no session bus can be found or started, the search for one is not made at all.
+    // Where no session bus can be found or started, the search for one is not made at all;
+    // where there is one, it is connected to beside the making of the application object.
     sessionbus::SkipSearchIfNone();
+    const std::jthread connectBus = sessionbus::ConnectEarly();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quintrel");

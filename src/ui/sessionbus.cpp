@@ -1,8 +1,10 @@
 #include "ui/sessionbus.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace sessionbus {
 namespace {
@@ -12,21 +14,20 @@ bool g_skipped = false;
 
 } // namespace
 
-bool NoneToFind() {
-    // An address set, even an empty or a wrong one, is used as it stands: nothing is searched.
+Search HowFound() {
     if (qEnvironmentVariableIsSet(kAddress))
-        return false;
-    // The per-user bus of the session manager; anything of that name counts, so that a bus
-    // the library would find is never missed.
+        return Search::Named;
+    // Anything of that name counts, so that a bus the library would find is never missed.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("bus"))))
-        return false;
+        return Search::RuntimeFolder;
     // With the launcher installed, a bus started earlier for this display may still be found.
-    return QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty();
+    return QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty() ? Search::None
+                                                                                   : Search::Launcher;
 }
 
 bool SkipSearchIfNone() {
-    if (g_skipped || !NoneToFind())
+    if (g_skipped || HowFound() != Search::None)
         return false;
     qputenv(kAddress, "disabled:");
     g_skipped = true;
@@ -38,6 +39,15 @@ void RestoreEnvironment() {
         return;
     qunsetenv(kAddress);
     g_skipped = false;
+}
+
+std::jthread ConnectEarly() {
+    // The first thread to ask is the application's main thread, whichever makes the
+    // application object: this one must ask before the other thread does.
+    (void)QThread::currentThread();
+    if (HowFound() == Search::Launcher)
+        return {};
+    return std::jthread([] { (void)QDBusConnection::sessionBus(); });
 }
 
 } // namespace sessionbus
