@@ -138,12 +138,13 @@ constexpr bool AllAlike(const std::array<std::int32_t, 5>& s) {
 // The evaluator's key, built from the sorted ranks and the suits. Every category follows
 // from the key alone:
 //   bit 0      the ranks run: each one above the last
-//   bits 1-4   positions 0..3 hold a jack or better (the ranks rise, so these fill from the top)
-//   bits 5-8   the pattern of equal neighbours (bit 5 + i: positions i and i + 1 alike)
+//   bits 1-8   two bits for each position i in 0..3, from the byte of position i (see
+//              EvaluateHand): bit 2 + 2i is set when positions i and i + 1 hold one rank,
+//              bit 1 + 2i when that is not so, or (but not both) position i holds a jack or
+//              better
 //   bits 9-12  one bit per suit, left standing only when all five cards share it
 constexpr unsigned kRunBit = 1u;
-constexpr int kHighShift = 1;
-constexpr int kPatternShift = 5;
+constexpr int kPairsShift = 1;
 constexpr int kSuitShift = 9;
 constexpr unsigned kKeys = (1u << (kSuitShift + 3)) + (1u << kSuitShift);
 
@@ -151,8 +152,13 @@ constexpr unsigned kKeys = (1u << (kSuitShift + 3)) + (1u << kSuitShift);
 // exactly one pair (the only case where its rank counts) the high bit of the pair's
 // position tells its rank; a run whose second card is a jack or better runs ten to ace.
 constexpr HandCategory Classify(unsigned key) {
-    const unsigned pattern = key >> kPatternShift & 15;
-    const unsigned high = key >> kHighShift & 15;
+    unsigned pattern = 0, high = 0;
+    for (int i = 0; i < 4; ++i) {
+        const bool alike = key >> (kPairsShift + 2 * i + 1) & 1;
+        const bool other = key >> (kPairsShift + 2 * i) & 1;
+        pattern |= unsigned{alike} << i;
+        high |= unsigned{other == alike} << i;
+    }
     const Tallies& t = kPatterns[pattern];
     // Only whether the pair reaches jacks matters from here on; a jack stands in for it.
     const RankCounts c{t.pairs, t.pairAt >= 0 && (high >> t.pairAt & 1) ? kJack : 0, t.triples, t.quads};
@@ -242,14 +248,16 @@ inline HandCategory Hand::EvaluateHand() {
              static_cast<std::int8_t>(r3), static_cast<std::int8_t>(r4)};
     // Byte i: 0x80 less the step from position i to i + 1. The ranks rise and stay below
     // 16, so no byte borrows from the next; bit 7 stands exactly where the step is zero,
-    // and every byte reads 0x7f when each step is one.
+    // bit 6 exactly where it is not, and every byte reads 0x7f when each step is one.
     const std::uint32_t steps = low + 0x80808080u - next;
-    constexpr std::uint32_t kHigh = 0x80808080u;
-    // Bit 7 of each byte: set where the rank is a jack or better (no byte carries).
-    const std::uint32_t jacks = (low + 0x75757575u) & kHigh;
-    // Bits 3 and 7 of every byte gathered into bits 24..31 by one multiplication.
-    const std::uint32_t gathered = ((steps & kHigh) | jacks >> 4) * 0x00204081u >> 24;
-    const unsigned key = (gathered << kHighShift | unsigned(steps == 0x7f7f7f7fu)) | suits;
+    // Byte i: the rank at position i plus 0x35, whose bit 6 stands for a jack or better
+    // and whose bit 7 stays clear (no byte carries). Flipping bit 6 of the steps with it
+    // keeps both facts about each position in bits 6 and 7 of its byte.
+    const std::uint32_t facts = (steps ^ (low + 0x35353535u)) & 0xc0c0c0c0u;
+    // Bits 6 and 7 of the four bytes gathered into bits 24..31 by one multiplication:
+    // the shifts by 0, 6, 12 and 18 bring no two bits together.
+    const std::uint32_t gathered = facts * 0x00041041u >> 24;
+    const unsigned key = suits + unsigned(steps == 0x7f7f7f7fu) + (gathered << kPairsShift);
     return kTables.category[key];
 }
 
