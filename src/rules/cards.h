@@ -138,10 +138,9 @@ constexpr bool AllAlike(const std::array<std::int32_t, 5>& s) {
 // The evaluator's key, built from the sorted ranks and the suits. Every category follows
 // from the key alone:
 //   bit 0      the ranks run: each one above the last
-//   bits 1-8   two bits for each position i in 0..3, from the byte of position i (see
-//              EvaluateHand): bit 2 + 2i is set when positions i and i + 1 hold one rank,
-//              bit 1 + 2i when that is not so, or (but not both) position i holds a jack or
-//              better
+//   bits 1-8   two bits for each position i in 0..3: bit 2 + 2i is set when positions i and
+//              i + 1 hold one rank; bit 1 + 2i when exactly one of "they hold two ranks" and
+//              "position i holds a jack or better" is true (see EvaluateHand for why)
 //   bits 9-12  one bit per suit, left standing only when all five cards share it
 constexpr unsigned kRunBit = 1u;
 constexpr int kPairsShift = 1;
@@ -149,8 +148,9 @@ constexpr int kSuitShift = 9;
 constexpr unsigned kKeys = (1u << (kSuitShift + 3)) + (1u << kSuitShift);
 
 // The rules' own tests, in their order, applied to what a key says about a hand. With
-// exactly one pair (the only case where its rank counts) the high bit of the pair's
-// position tells its rank; a run whose second card is a jack or better runs ten to ace.
+// exactly one pair (the only case where its rank counts) whether the pair's position holds
+// a jack or better tells its rank; a run whose second card is a jack or better runs ten to
+// ace.
 constexpr HandCategory Classify(unsigned key) {
     unsigned pattern = 0, high = 0;
     for (int i = 0; i < 4; ++i) {
