@@ -92,20 +92,6 @@ namespace handeval {
 constexpr int kJack = 11;
 constexpr int kAce = 14;
 
-// Rank and suit of every value a card byte can hold: the faces 1..52, and zeros for the
-// rest, so deriving needs no range check.
-struct CardTable {
-    std::array<std::int8_t, 256> rank{};
-    std::array<std::int32_t, 256> suit{};
-    constexpr CardTable() {
-        for (int code = kFirstCard; code <= kLastCard; ++code) {
-            rank[code] = static_cast<std::int8_t>(CardRank(code));
-            suit[code] = CardSuit(code);
-        }
-    }
-};
-inline constexpr CardTable kCardTable;
-
 // Compare-exchange on values held in registers, so that it compiles to conditional moves:
 // the ranks of a dealt hand are in no predictable order, and branches on them miss often.
 inline void SortPair(int& a, int& b) {
@@ -149,25 +135,37 @@ constexpr bool AllAlike(const std::array<std::int32_t, 5>& s) {
     return ((s[1] ^ s[0]) | (s[2] ^ s[0]) | (s[3] ^ s[0]) | (s[4] ^ s[0])) == 0;
 }
 
-// The evaluator's key: the pattern of equal neighbours in bits 0-3, and three facts about
-// the sorted hand above it. Every category follows from the key alone.
-constexpr unsigned kFlushBit = 1u << 4;    // all five suits alike
-constexpr unsigned kHighPairBit = 1u << 5; // some pair of neighbours is jacks or better
-constexpr int kSpanShift = 6;              // bits 6-9: the highest rank less the lowest
-constexpr unsigned kAceTopBit = 1u << 10;  // the highest rank is the ace
-constexpr unsigned kKeys = 1u << 11;
+// The evaluator's key, built from the sorted ranks and the suits. Every category follows
+// from the key alone:
+//   bit 0      the ranks run: each one above the last
+//   bits 1-8   two bits for each position i in 0..3: bit 2 + 2i is set when positions i and
+//              i + 1 hold one rank; bit 1 + 2i when exactly one of "they hold two ranks" and
+//              "position i holds a jack or better" is true (see EvaluateHand for why)
+//   bits 9-12  one bit per suit, left standing only when all five cards share it
+constexpr unsigned kRunBit = 1u;
+constexpr int kPairsShift = 1;
+constexpr int kSuitShift = 9;
+constexpr unsigned kKeys = (1u << (kSuitShift + 3)) + (1u << kSuitShift);
 
-// The rules' own tests, in their order, applied to what a key says about a hand. Five
-// different ranks that span four are five consecutive ones. With exactly one pair (the
-// only case where its rank counts) the high-pair bit tells that pair's rank.
+// The rules' own tests, in their order, applied to what a key says about a hand. With
+// exactly one pair (the only case where its rank counts) whether the pair's position holds
+// a jack or better tells its rank; a run whose second card is a jack or better runs ten to
+// ace.
 constexpr HandCategory Classify(unsigned key) {
-    const Tallies& t = kPatterns[key & 15];
+    unsigned pattern = 0, high = 0;
+    for (int i = 0; i < 4; ++i) {
+        const bool alike = key >> (kPairsShift + 2 * i + 1) & 1;
+        const bool other = key >> (kPairsShift + 2 * i) & 1;
+        pattern |= unsigned{alike} << i;
+        high |= unsigned{other == alike} << i;
+    }
+    const Tallies& t = kPatterns[pattern];
     // Only whether the pair reaches jacks matters from here on; a jack stands in for it.
-    const RankCounts c{t.pairs, t.pairAt >= 0 && (key & kHighPairBit) ? kJack : 0, t.triples, t.quads};
-    const bool flush = key & kFlushBit;
-    const bool straight = (key & 15) == 0 && (key >> kSpanShift & 15) == 4;
+    const RankCounts c{t.pairs, t.pairAt >= 0 && (high >> t.pairAt & 1) ? kJack : 0, t.triples, t.quads};
+    const bool flush = key >> kSuitShift != 0;
+    const bool straight = pattern == 0 && (key & kRunBit);
     if (flush && straight)
-        return key & kAceTopBit ? kRoyalFlush : kStraightFlush;
+        return high & 2 ? kRoyalFlush : kStraightFlush;
     if (IsFourOfAKind(c))
         return kFourOfAKind;
     if (IsFullHouse(c))
@@ -185,12 +183,29 @@ constexpr HandCategory Classify(unsigned key) {
     return kNothing;
 }
 
-inline constexpr auto kCategories = [] {
-    std::array<std::int8_t, kKeys> table{};
-    for (unsigned key = 0; key < kKeys; ++key)
-        table[key] = static_cast<std::int8_t>(Classify(key));
-    return table;
-}();
+// Every table the evaluator looks in, in one block, so that a single register addresses
+// them all and the hand's values keep the others.
+struct Tables {
+    // Rank and suit of every value a card byte can hold: the faces 1..52, and zeros for
+    // the rest, so deriving needs no range check.
+    std::array<std::int8_t, 256> rank{};
+    std::array<std::int32_t, 256> suit{};
+    // The key's bit of every value a suit's low byte can hold: zero for all but the four
+    // suits, so five cards not all of one suit leave no bit standing.
+    std::array<std::uint32_t, 256> suitBit{};
+    std::array<std::int8_t, kKeys> category{};
+    constexpr Tables() {
+        for (int code = kFirstCard; code <= kLastCard; ++code) {
+            rank[code] = static_cast<std::int8_t>(CardRank(code));
+            suit[code] = CardSuit(code);
+        }
+        for (int s = 0; s < 4; ++s)
+            suitBit[s] = 1u << (kSuitShift + s);
+        for (unsigned key = 0; key < kKeys; ++key)
+            category[key] = static_cast<std::int8_t>(Classify(key));
+    }
+};
+inline constexpr Tables kTables;
 
 } // namespace handeval
 
@@ -198,14 +213,20 @@ inline void Hand::Derive() {
     // Written out card by card with the codes read up front: the compiler keeps a loop
     // otherwise, and since a byte store may alias the codes it would read them again.
     const unsigned c0 = Cards[0], c1 = Cards[1], c2 = Cards[2], c3 = Cards[3], c4 = Cards[4];
-    const auto& suit = handeval::kCardTable.suit;
-    const auto& rank = handeval::kCardTable.rank;
+    const auto& suit = handeval::kTables.suit;
+    const auto& rank = handeval::kTables.rank;
     Suits = {suit[c0], suit[c1], suit[c2], suit[c3], suit[c4]};
     Ranks = {rank[c0], rank[c1], rank[c2], rank[c3], rank[c4]};
 }
 
 inline HandCategory Hand::EvaluateHand() {
     using namespace handeval;
+    // The suits first: their lookups need nothing from the ranks.
+    const auto& bit = kTables.suitBit;
+    const unsigned suits = bit[std::uint8_t(Suits[0])] & bit[std::uint8_t(Suits[1])] &
+                           bit[std::uint8_t(Suits[2])] & bit[std::uint8_t(Suits[3])] &
+                           bit[std::uint8_t(Suits[4])];
+
     // A sorting network for five values: nine compare-exchanges in five rounds, those of a
     // round independent of each other.
     int r0 = Ranks[0], r1 = Ranks[1], r2 = Ranks[2], r3 = Ranks[3], r4 = Ranks[4];
@@ -219,30 +240,25 @@ inline HandCategory Hand::EvaluateHand() {
     SortPair(r3, r4);
     SortPair(r2, r3);
 
-    // The sorted ranks side by side, a byte each, in the order they stand in memory: they
-    // are stored back at once, and answer the questions about neighbours all at once.
-    const std::uint64_t packed = std::uint64_t(unsigned(r0)) | std::uint64_t(unsigned(r1)) << 8 |
-                                 std::uint64_t(unsigned(r2)) << 16 | std::uint64_t(unsigned(r3)) << 24 |
-                                 std::uint64_t(unsigned(r4)) << 32;
-    if constexpr (std::endian::native == std::endian::little)
-        std::memcpy(Ranks.data(), &packed, Ranks.size());
-    else
-        Ranks = {static_cast<std::int8_t>(r0), static_cast<std::int8_t>(r1), static_cast<std::int8_t>(r2),
-                 static_cast<std::int8_t>(r3), static_cast<std::int8_t>(r4)};
-    // Byte i of `apart` is zero exactly when positions i and i + 1 hold one rank.
-    const std::uint64_t apart = (packed ^ (packed >> 8)) & 0xffffffffu;
-    constexpr std::uint64_t kLow7 = 0x7f7f7f7fu, kHigh = 0x80808080u;
-    // Bit 7 of each byte: set where the neighbours are equal.
-    const std::uint64_t equal = ~(((apart & kLow7) + kLow7) | apart) & kHigh;
-    // Bit 7 of each byte: set where the rank is a jack or better (ranks stay below 16,
-    // so no byte carries into the next).
-    const std::uint64_t high = (packed + 0x75757575u) & kHigh;
-    // Bits 7, 15, 23 and 31 gathered into bits 0..3 by one multiplication.
-    const unsigned pattern = unsigned(((equal >> 7) * 0x00204081u) >> 21) & 15;
-    const unsigned key = pattern | (AllAlike(Suits) ? kFlushBit : 0) |
-                         ((equal & high) != 0 ? kHighPairBit : 0) | unsigned(r4 - r0) << kSpanShift |
-                         (r4 == kAce ? kAceTopBit : 0);
-    return kCategories[key];
+    // Positions 0..3 side by side, a byte each, and beside them positions 1..4, so that
+    // each byte of their difference compares a rank with its right neighbour.
+    const std::uint32_t low = unsigned(r0) | unsigned(r1) << 8 | unsigned(r2) << 16 | unsigned(r3) << 24;
+    const std::uint32_t next = low >> 8 | unsigned(r4) << 24;
+    Ranks = {static_cast<std::int8_t>(r0), static_cast<std::int8_t>(r1), static_cast<std::int8_t>(r2),
+             static_cast<std::int8_t>(r3), static_cast<std::int8_t>(r4)};
+    // Byte i: 0x80 less the step from position i to i + 1. The ranks rise and stay below
+    // 16, so no byte borrows from the next; bit 7 stands exactly where the step is zero,
+    // bit 6 exactly where it is not, and every byte reads 0x7f when each step is one.
+    const std::uint32_t steps = low + 0x80808080u - next;
+    // Byte i: the rank at position i plus 0x35, whose bit 6 stands for a jack or better
+    // and whose bit 7 stays clear (no byte carries). Flipping bit 6 of the steps with it
+    // keeps both facts about each position in bits 6 and 7 of its byte.
+    const std::uint32_t facts = (steps ^ (low + 0x35353535u)) & 0xc0c0c0c0u;
+    // Bits 6 and 7 of the four bytes gathered into bits 24..31 by one multiplication:
+    // the shifts by 0, 6, 12 and 18 bring no two bits together.
+    const std::uint32_t gathered = facts * 0x00041041u >> 24;
+    const unsigned key = suits + unsigned(steps == 0x7f7f7f7fu) + (gathered << kPairsShift);
+    return kTables.category[key];
 }
 
 // What a category pays for a bet (the bet itself was taken at the deal): the royal
