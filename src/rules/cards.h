@@ -1,8 +1,6 @@
 #pragma once
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 // Card codes 1..52 name the faces, grouped by suit in runs of 13 (ace, 2, ..., 10,
 // jack, queen, king). 53 and 54 are the two backs and never stand in a hand.
