@@ -88,7 +88,6 @@ constexpr bool IsJacksOrBetter(const RankCounts& c) {
 namespace handeval {
 
 constexpr int kJack = 11;
-constexpr int kAce = 14;
 
 // Compare-exchange on values held in registers, so that it compiles to conditional moves:
 // the ranks of a dealt hand are in no predictable order, and branches on them miss often.
@@ -248,10 +247,10 @@ inline HandCategory Hand::EvaluateHand() {
     // 16, so no byte borrows from the next; bit 7 stands exactly where the step is zero,
     // bit 6 exactly where it is not, and every byte reads 0x7f when each step is one.
     const std::uint32_t steps = low + 0x80808080u - next;
-    // Byte i: the rank at position i plus 0x35, whose bit 6 stands for a jack or better
-    // and whose bit 7 stays clear (no byte carries). Flipping bit 6 of the steps with it
-    // keeps both facts about each position in bits 6 and 7 of its byte.
-    const std::uint32_t facts = (steps ^ (low + 0x35353535u)) & 0xc0c0c0c0u;
+    // Byte i: the rank at position i plus 0x40 less a jack, so that its bit 6 stands for a
+    // jack or better and its bit 7 stays clear (no byte carries). Flipping bit 6 of the steps
+    // with it keeps both facts about each position in bits 6 and 7 of its byte.
+    const std::uint32_t facts = (steps ^ (low + (0x40u - kJack) * 0x01010101u)) & 0xc0c0c0c0u;
     // Bits 6 and 7 of the four bytes gathered into bits 24..31 by one multiplication:
     // the shifts by 0, 6, 12 and 18 bring no two bits together.
     const std::uint32_t gathered = facts * 0x00041041u >> 24;
