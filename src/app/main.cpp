@@ -6,6 +6,7 @@
 #include "store/viewprefs.h"
 #include "ui/aboutpas/tform4.h"
 #include "ui/advisor/advisorwindow.h"
+#include "ui/afterfirstwindow.h"
 #include "ui/double/tform3.h"
 #include "ui/main/tform1.h"
 #include "ui/options/tform2.h"
@@ -17,14 +18,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
-#include <QTimer>
-#include <QWindow>
 
 #include <functional>
-#include <utility>
 
 namespace {
 
@@ -51,29 +48,6 @@ int ApplyZoom(const QString& dataDir) {
         qputenv("QT_SCALE_FACTOR", factor);
     return percent;
 }
-
-// Runs work once on the event loop after the first window of the program has been put on
-// the screen: what that window does not need to be drawn waits until it has been.
-class AfterFirstWindow : public QObject {
-  public:
-    explicit AfterFirstWindow(std::function<void()> work) : m_work(std::move(work)) {
-        qApp->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && watched->isWindowType() &&
-            static_cast<QWindow*>(watched)->isExposed()) {
-            qApp->removeEventFilter(this);
-            // Queued, so that the window paints on this very event first.
-            QTimer::singleShot(0, this, m_work);
-        }
-        return false;
-    }
-
-  private:
-    std::function<void()> m_work;
-};
 
 // The icon at every size it is drawn at, so that each screen gets a sharp one; the
 // windows already shown take it too.

@@ -53,7 +53,7 @@ std::unique_ptr<CardLibrary> MakeFileCardLibrary();
 
 // Checks a whole card library file without decoding a picture, and gives the pictures
 // of one pixel ratio (1 or 2) in file order. Nothing when the file is damaged (see
-// cardbundle::Read), when any picture the game uses is missing at either ratio, or when
+// cardbundle::ReadIndex), when any picture the game uses is missing at either ratio, or when
 // the PNG header of any picture, at either ratio, does not give 71 x 96 times its ratio.
 std::optional<QList<cardbundle::Picture>> CheckCardLibrary(const QByteArray& file, int ratio);
 // The pictures decoded, by name, ready to be shown: premultiplied alpha, and the device

@@ -46,6 +46,9 @@ class DesktopServices {
     std::unique_ptr<Shell> m_shell;
     // Before the cues and the music, which it outlives.
     std::unique_ptr<AudioModule> m_audio;
+    // Starts loading the module once the first window has been drawn: sooner would hold
+    // that window up, since the module brings a few dozen libraries and the system's
+    // loader lets one thread load at a time.
     std::unique_ptr<QObject> m_audioStarter;
     std::unique_ptr<SoundCues> m_sound;
     std::unique_ptr<CardLibrary> m_cards;
