@@ -6,7 +6,7 @@
 set -e
 # libqt6opengl6-dev: the charts' CMake package needs it, though qt6-charts-dev does not pull it in.
 RUN="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev \
-libsdl2-mixer-dev libsdl2-dev libfluidsynth-dev timgm6mb-soundfont fonts-liberation libgl-dev libx11-dev"
+libsdl2-mixer-dev libsdl2-dev libfluidsynth-dev libfontconfig-dev timgm6mb-soundfont fonts-liberation libgl-dev libx11-dev"
 TEST="clang clang-format libclang-rt-14-dev xvfb xdotool imagemagick x11-utils xauth \
 desktop-file-utils appstream dpkg-dev file man-db"
 case "${1:-run}" in

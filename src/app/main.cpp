@@ -8,6 +8,7 @@
 #include "ui/advisor/advisorwindow.h"
 #include "ui/afterfirstwindow.h"
 #include "ui/double/tform3.h"
+#include "ui/earlyfonts.h"
 #include "ui/main/tform1.h"
 #include "ui/options/tform2.h"
 #include "ui/player/tplayers.h"
@@ -67,8 +68,11 @@ int main(int argc, char** argv) {
     // where there is one, it is connected to beside the making of the application object.
     sessionbus::SkipSearchIfNone();
     const std::jthread connectBus = sessionbus::ConnectEarly();
+    // The font configuration is read beside it too.
+    std::jthread readFonts = earlyfonts::ReadConfiguration();
 
     QApplication app(argc, argv);
+    readFonts.join();
     QApplication::setApplicationName("Quintrel");
 
     const DesktopServices desktop;

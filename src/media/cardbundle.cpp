@@ -1,8 +1,8 @@
 #include "media/cardbundle.h"
 
+#include "media/sha256.h"
 #include "rules/cards.h"
 
-#include <QCryptographicHash>
 #include <QSet>
 #include <QtEndian>
 
@@ -24,7 +24,7 @@ constexpr quint32 kVersion = 1;
 constexpr quint32 kMaxPictures = 4096;
 
 QByteArray SealOf(const QByteArray& file) {
-    return QCryptographicHash::hash(QByteArrayView(file).sliced(kSealedFrom), QCryptographicHash::Sha256);
+    return sha256::Digest(QByteArrayView(file).sliced(kSealedFrom));
 }
 
 void PutNumber(QByteArray& out, quint32 value) {

@@ -1,0 +1,13 @@
+#include "ui/earlyfonts.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace earlyfonts {
+
+std::jthread ReadConfiguration() {
+    // Qt asks for the same configuration when it first lists the fonts and finds it read;
+    // a configuration that fails to load is left to Qt to report.
+    return std::jthread([] { FcInit(); });
+}
+
+} // namespace earlyfonts
