@@ -108,6 +108,9 @@ class TestAbout : public QObject {
         Rig rig;
         auto* label = rig.about.findChild<QLabel*>(name);
         QVERIFY(label);
+        // Shown (unseen by any test box), each label takes the size of its text.
+        rig.about.show();
+        QCOMPARE(label->size(), label->sizeHint());
         QCOMPARE(label->pos(), at);
         QVERIFY(!label->text().isEmpty());
         QCOMPARE(label->font().family(), QString("Times New Roman"));

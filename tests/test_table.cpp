@@ -171,6 +171,15 @@ class TestTable : public QObject {
         QVERIFY(!t.Red(6));
         // The backs follow AltCards (on by default).
         QCOMPARE(t.ShownCards(), QStringList(5, "CARD_54"));
+        // The captions, and a "Held" once shown, take the size of their texts on the
+        // table shown.
+        t.form->show();
+        t.form->SpeedButton1Click();
+        t.form->ImageClick(2);
+        for (int number : {1, 3, 5, 7, 10}) {
+            QCOMPARE(t.form->Label[number]->size(), t.form->Label[number]->sizeHint());
+            QVERIFY(t.form->Label[number]->isVisible());
+        }
     }
 
     void loansShownInRed() {

@@ -63,11 +63,11 @@ TForm4::TForm4(TForm1& table, QWidget* parent) : QDialog(parent), m_table(table)
     connect(Label3, &ClickImage::clicked, this, &TForm4::Label3Click);
     Label4 = MakeLabel<QLabel>(this, "Label4", QStringLiteral("Ver 1.0"), {280, 168});
     StyleLabel(Label4, true, false);
-    // The labels reach over the picture's right edge and are drawn above it.
-    for (QLabel* label : {Label1, static_cast<QLabel*>(Label2), static_cast<QLabel*>(Label3), Label4}) {
-        label->adjustSize();
+    // The labels reach over the picture's right edge and are drawn above it. Never resized,
+    // each takes the size of its text as the window is first shown, not as the program
+    // starts, where only a splash needs them measured.
+    for (QLabel* label : {Label1, static_cast<QLabel*>(Label2), static_cast<QLabel*>(Label3), Label4})
         label->raise();
-    }
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");

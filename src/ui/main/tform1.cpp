@@ -132,11 +132,11 @@ void TForm1::BuildControls() {
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setFont(TableFont(17));
     GroupBox1->setGeometry(472, 16, 145, 169);
-    SetLabelText(MakeLabel(1, 10, 24, 15, GroupBox1), "Name:");
+    MakeLabel(1, 10, 24, 15, GroupBox1)->setText("Name:");
     MakeLabel(2, 16, 48, 15, GroupBox1);
-    SetLabelText(MakeLabel(3, 10, 72, 15, GroupBox1), "Cash:");
+    MakeLabel(3, 10, 72, 15, GroupBox1)->setText("Cash:");
     MakeLabel(4, 16, 96, 15, GroupBox1);
-    SetLabelText(MakeLabel(5, 10, 120, 15, GroupBox1), "Loans:");
+    MakeLabel(5, 10, 120, 15, GroupBox1)->setText("Loans:");
     MakeLabel(6, 16, 144, 15, GroupBox1);
     // The name, cash and loans lie on plain felt inside the box's frame: each fills its
     // own background with it, so that the cash changed at every hand repaints the cash
@@ -144,7 +144,7 @@ void TForm1::BuildControls() {
     for (int number : {2, 4, 6})
         PaintBackground(Label[static_cast<std::size_t>(number)], kGreen);
 
-    SetLabelText(MakeLabel(7, 482, 200, 15, Panel1), "Your bet:");
+    MakeLabel(7, 482, 200, 15, Panel1)->setText("Your bet:");
     Edit1 = new QLineEdit("250", Panel1);
     Edit1->setObjectName("Edit1");
     Edit1->setReadOnly(true);
@@ -179,7 +179,7 @@ void TForm1::BuildControls() {
         connect(image, &ClickImage::clicked, this, [this, i] { ImageClick(i); });
         Image[i] = image;
         QLabel* held = MakeLabel(8 + i, kCardLefts[i] + 18, 288, 15, Panel1);
-        SetLabelText(held, "Held");
+        held->setText("Held");
         SetTextColour(held, kRed);
         held->hide();
     }
