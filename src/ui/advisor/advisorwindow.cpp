@@ -50,9 +50,13 @@ int HoldList::RowHeight() const {
     return 2 * QFontMetrics(ListFont(true)).lineSpacing() + 4;
 }
 
+int HoldList::ListHeight() const {
+    return m_rows.empty() ? 0 : static_cast<int>(m_rows.size()) * RowHeight();
+}
+
 void HoldList::SetRows(std::vector<Advisor::Row> rows) {
     m_rows = std::move(rows);
-    setMinimumHeight(static_cast<int>(m_rows.size()) * RowHeight());
+    setMinimumHeight(ListHeight());
     updateGeometry();
     update();
 }
@@ -62,7 +66,7 @@ QRect HoldList::RowRect(int i) const {
 }
 
 QSize HoldList::sizeHint() const {
-    return QSize(kWidth - 24, static_cast<int>(m_rows.size()) * RowHeight());
+    return QSize(kWidth - 24, ListHeight());
 }
 
 void HoldList::paintEvent(QPaintEvent*) {

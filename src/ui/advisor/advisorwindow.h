@@ -31,6 +31,8 @@ class HoldList : public QWidget {
 
   private:
     int RowHeight() const;
+    // The height of every row; an empty list measures no text.
+    int ListHeight() const;
     std::vector<Advisor::Row> m_rows;
 };
 

@@ -145,10 +145,13 @@ void TForm1::BuildControls() {
         PaintBackground(Label[static_cast<std::size_t>(number)], kGreen);
 
     MakeLabel(7, 482, 200, 15, Panel1)->setText("Your bet:");
-    Edit1 = new QLineEdit("250", Panel1);
+    // Made in this window's own font, then placed on the felt: its text is laid out in
+    // that font alone, not first in the felt's.
+    Edit1 = new QLineEdit("250", this);
+    Edit1->setFont(font());
+    Edit1->setParent(Panel1);
     Edit1->setObjectName("Edit1");
     Edit1->setReadOnly(true);
-    Edit1->setFont(font());
     Edit1->setGeometry(480, 224, 105, 24);
     Edit1->setFocusPolicy(Qt::NoFocus);
     // A right click on the bet opens the table's menu, not the text's own.
