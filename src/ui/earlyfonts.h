@@ -7,7 +7,7 @@ namespace earlyfonts {
 
 // Reads the font configuration (several dozen files of rules) on a thread of its own, to be
 // started before the application object is made and joined once it is, before any text is
-// measured. The table's first label then finds it read.
+// measured. The first text measured then finds it read.
 std::jthread ReadConfiguration();
 
 } // namespace earlyfonts
