@@ -16,9 +16,9 @@ namespace sha256 {
 
 namespace {
 
-constexpr std::size_t kBlock = 64;
-
 #ifdef QUINTREL_SHA_X86
+
+constexpr std::size_t kBlock = 64;
 
 // The round constants: the first 32 bits of the fractional parts of the cube roots of the
 // first 64 primes.
