@@ -27,7 +27,7 @@ PLAYER=qe2e$$
 cleanup_install() {
     local status=$?
     set +e
-    [[ -n $GAME_PID ]] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
+    stop_child "$GAME_PID"
     GAME_PID=""
     id "$PLAYER" >/dev/null 2>&1 && userdel -r "$PLAYER" 2>/dev/null
     DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quintrel >/dev/null 2>&1

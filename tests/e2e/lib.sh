@@ -49,26 +49,36 @@ fail() {
     if [[ -n ${DISPLAY:-} ]]; then
         import -window root "$OUT_DIR/$SCENARIO-failure.png" 2>/dev/null || true
         xwininfo -root -tree 2>/dev/null | grep '"' >&2 || true
+        is_child "$XVFB_PID" || echo "the X server of $DISPLAY is no longer running" >&2
+        [[ -s $WORK/xvfb.log ]] && sed 's/^/Xvfb: /' "$WORK/xvfb.log" >&2
     fi
     [[ -f $WORK/game.log ]] && sed 's/^/game: /' "$WORK/game.log" >&2
     exit 1
 }
 
+# is_child <pid>: the process is still running and was started by this script. A
+# process that has ended and been reaped frees its number, which the system hands out
+# again once the numbers wrap, perhaps to another test's X server or game.
+is_child() {
+    local stat ppid
+    [[ -n $1 ]] && stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    read -r _ ppid _ <<<"$stat"
+    [[ $ppid == "$$" ]]
+}
+# stop_child <pid> [signal]: ends a process of this script's and waits for it.
+stop_child() {
+    is_child "$1" || return 0
+    kill "-${2:-TERM}" "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+
 teardown() {
     local status=$?
     set +e
-    if [[ -n $GAME_PID ]]; then
-        kill "$GAME_PID" 2>/dev/null
-        wait "$GAME_PID" 2>/dev/null
-    fi
-    if [[ -n $XEV_PID ]]; then
-        kill "$XEV_PID" 2>/dev/null
-        wait "$XEV_PID" 2>/dev/null
-    fi
-    if [[ -n $XVFB_PID ]]; then
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-    fi
+    stop_child "$GAME_PID"
+    stop_child "$XEV_PID"
+    stop_child "$XVFB_PID"
     rm -rf "$WORK"
     exit "$status"
 }
@@ -100,10 +110,12 @@ wait_until() {
 }
 
 # A virtual screen on a display number the server picks itself, so parallel runs
-# never collide.
+# never collide. The server is not reset each time its last client leaves: the probes
+# between the game's runs come and go all the time.
 start_display() {
     local fdfile=$WORK/display
-    Xvfb -displayfd 3 -screen 0 $((SCREEN_W * SCALE))x$((SCREEN_H * SCALE))x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>"$WORK/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 $((SCREEN_W * SCALE))x$((SCREEN_H * SCALE))x24 -nolisten tcp -noreset \
+        3>"$fdfile" >/dev/null 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     wait_until 10 test -s "$fdfile" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     DISPLAY=:$(head -n1 "$fdfile")

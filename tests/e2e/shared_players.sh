@@ -16,8 +16,7 @@ cleanup() {
     local status=$?
     set +e
     for pid in $SECOND_PID $GAME_PID; do
-        kill -9 "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
+        stop_child "$pid" KILL
     done
     GAME_PID=""
     umount "$RO_DIR"
