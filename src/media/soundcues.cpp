@@ -10,7 +10,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <atomic>
 #include <map>
 #include <optional>
 
@@ -24,18 +23,32 @@ struct ChunkFree {
 };
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFree>;
 
-class SdlSoundCues;
+// A cue that follows another within this time keeps the device running between them: the
+// cards of a deal turn a tenth of a second apart, and nothing wakes the program between
+// their cues to pause the device and start it again.
+constexpr std::chrono::milliseconds kSettle{250};
+// How soon a cue the device has not yet played out is looked at again.
+constexpr std::chrono::milliseconds kRecheck{20};
 
-// The cues that installed the mixer's channel-finished hook (a plain function pointer).
-std::atomic<SdlSoundCues*> g_hookOwner{nullptr};
-
-// One such object per program: the channel-finished hook is the mixer's only one.
+// One such object per program: the cue channel is the mixer's only one.
 class SdlSoundCues final : public SoundCues {
   public:
     explicit SdlSoundCues(std::chrono::milliseconds restAfter) {
+        m_quiet.setSingleShot(true);
+        QObject::connect(&m_quiet, &QTimer::timeout, &m_quiet, [this] {
+            if (!m_mixer) {
+                return;
+            }
+            if (Mix_Playing(kCueChannel) != 0) {
+                m_quiet.start(kRecheck);
+                return;
+            }
+            m_mixer->SetBusy(false);
+            m_rest.start();
+        });
         m_rest.setSingleShot(true);
         m_rest.setInterval(restAfter);
-        QObject::connect(&m_rest, &QTimer::timeout, &m_receiver, [this] {
+        QObject::connect(&m_rest, &QTimer::timeout, &m_rest, [this] {
             if (Mix_Playing(kCueChannel) == 0)
                 CloseMixer();
         });
@@ -71,6 +84,8 @@ class SdlSoundCues final : public SoundCues {
         }
         m_rest.stop();
         m_mixer->SetBusy(true);
+        // The device is paused once the cue has played out and no other has followed.
+        m_quiet.start(Length(*found->second) + kSettle);
         return true;
     }
 
@@ -87,8 +102,6 @@ class SdlSoundCues final : public SoundCues {
                 int channels = 0;
                 Mix_QuerySpec(&rate, &format, &channels);
                 m_format = {rate, format, channels};
-                g_hookOwner.store(this);
-                Mix_ChannelFinished(&SdlSoundCues::ChannelFinished);
             } else {
                 m_mixer.reset();
                 m_noDevice = true;
@@ -97,45 +110,33 @@ class SdlSoundCues final : public SoundCues {
         return m_mixer.has_value();
     }
 
+    // How long the device takes to play a chunk through.
+    std::chrono::milliseconds Length(const Mix_Chunk& chunk) const {
+        const long long frameBytes =
+            static_cast<long long>(SDL_AUDIO_BITSIZE(m_format.sampleFormat) / 8) * m_format.channels;
+        if (frameBytes <= 0 || m_format.rate <= 0) {
+            return {};
+        }
+        return std::chrono::milliseconds(chunk.alen / frameBytes * 1000 / m_format.rate);
+    }
+
     // Gives the cues' share of the device back, so that with no music the device closes and
     // its thread ends. The chunks go with it; their samples stay.
     void CloseMixer() {
+        m_quiet.stop();
         m_rest.stop();
         if (!m_mixer) {
             return;
-        }
-        if (g_hookOwner.load() == this) {
-            Mix_ChannelFinished(nullptr); // waits for a call in progress
-            g_hookOwner.store(nullptr);
         }
         Mix_HaltChannel(kCueChannel);
         m_chunks.clear(); // before the lease, while the mixer is still open
         m_mixer.reset();
     }
 
-    // The mixer's channel-finished hook: on SDL's audio thread when a cue has played out,
-    // and on the calling thread when a new cue cuts one off. The user-interface thread
-    // pauses the device once the channel is quiet, and gives it back when it stays quiet.
-    static void SDLCALL ChannelFinished(int channel) {
-        SdlSoundCues* self = g_hookOwner.load();
-        if (self == nullptr || channel != kCueChannel) {
-            return;
-        }
-        QMetaObject::invokeMethod(
-            &self->m_receiver,
-            [self] {
-                if (self->m_mixer && Mix_Playing(kCueChannel) == 0) {
-                    self->m_mixer->SetBusy(false);
-                    self->m_rest.start();
-                }
-            },
-            Qt::QueuedConnection);
-    }
-
     std::optional<MixerLease> m_mixer; // held while the cues have the device open
     bool m_noDevice = false;
     cuebank::Format m_format; // what the open device plays
-    QObject m_receiver;       // lives on the cues' thread; the hook posts to it
+    QTimer m_quiet;           // when the last cue has played out
     QTimer m_rest;            // how long the channel stays quiet before the device is given back
     std::map<QString, ChunkPtr> m_chunks;
 };

@@ -14,7 +14,8 @@ class SoundCues {
     virtual bool Play(const QString& name) = 0;
 };
 
-// The real cues through SDL2_mixer. The device is paused as soon as a cue has played out;
+// The real cues through SDL2_mixer. The device is paused a quarter of a second after the
+// last cue has played out, so that cues in quick succession keep it running between them;
 // once no cue has sounded for `restAfter`, the cues give the device back (with no music
 // playing it closes and its mixing thread ends) and the next cue opens it again.
 std::unique_ptr<SoundCues> MakeSdlSoundCues(std::chrono::milliseconds restAfter = std::chrono::seconds(5));

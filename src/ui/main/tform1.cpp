@@ -174,7 +174,10 @@ void TForm1::BuildControls() {
     for (int i = 0; i < 5; ++i) {
         auto* image = new ClickImage(Panel1);
         image->setObjectName(QString("Image%1").arg(i + 1));
-        image->setGeometry(kCardLefts[i], 312, 71, 96);
+        // A card keeps its size whatever picture it shows, so turning one asks nothing of
+        // the felt's geometry.
+        image->move(kCardLefts[i], 312);
+        image->setFixedSize(71, 96);
         image->setCursor(Qt::PointingHandCursor);
         // The card lies on plain felt: the label fills its own corners with it, so that a
         // card turned repaints the card alone, not the table under it.
@@ -322,7 +325,7 @@ void TForm1::ShowCardBacks() {
     for (int i = 0; i < 5; ++i) {
         ShowCard(i, AltCards ? kAltBackCard : kBackCard);
         if (!Image[i]->pixmap().isNull())
-            Image[i]->resize(Image[i]->pixmap().deviceIndependentSize().toSize());
+            Image[i]->setFixedSize(Image[i]->pixmap().deviceIndependentSize().toSize());
     }
 }
 
