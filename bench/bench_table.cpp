@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
     const long withTablesKiB = ResidentKiB();
     const double heapWithTables = HeapInUseMiB();
 
-    const int hands = 5;
+    // Ten hands: the machine's speed moves from one second to the next.
+    const int hands = 10;
     QElapsedTimer wall;
     wall.start();
     std::vector<double> handCpuMs;
