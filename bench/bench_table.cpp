@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
     Services services = desktop.services();
     services.dialogs = &dialogs;
     StatsRecorder stats([](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+    stats.WriteBehindPlay(); // as in the game
     HoldJudge judge;
     stats.SetHoldAdvisor(std::ref(judge));
     TimedStats timedStats(stats);

@@ -11,27 +11,42 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <map>
 
 namespace {
 
-// A recorder with a clock a minute further at every reading, and the texts it told.
+// A recorder with a clock a minute further at every reading, and the texts it told; with
+// `behind`, its files are written on a thread of their own, as in the game.
 struct Fixture {
     QTemporaryDir dir;
     QStringList told;
+    bool toldElsewhere = false; // a text told on another thread than the test's
     int minutes = 0;
-    StatsRecorder recorder{[this](const QString& text) { told << text; },
+    StatsRecorder recorder{[this](const QString& text) {
+                               told << text;
+                               toldElsewhere |=
+                                   QThread::currentThread() != QCoreApplication::instance()->thread();
+                           },
                            [this] { return kStart.addSecs(60 * minutes++); }};
     ScriptedTable table{recorder};
     QString profile = dir.filePath("Ann.qnt");
 
-    Fixture() {
+    explicit Fixture(bool behind = false) {
+        if (behind)
+            recorder.WriteBehindPlay();
         PutFile(profile, "[Name]\r\nAnn\r\n[Money]\r\n5000\r\n[Loans]\r\n0\r\n");
         recorder.PlayerLoaded(profile, "Ann", 5000, 0);
     }
 };
+
+void AddBehindRows() {
+    QTest::addColumn<bool>("behind");
+    QTest::newRow("written at once") << false;
+    QTest::newRow("written behind play") << true;
+}
 
 QString Counts(const PlayerStats& s) {
     QStringList parts;
@@ -331,17 +346,41 @@ class TestStats : public QObject {
         QCOMPARE(FileBytes(profile), profileBytes);
     }
 
-    // A history that cannot be written is told once; the figures go on being kept.
+    // A history that cannot be written is told once, on the table's thread; the figures
+    // go on being kept.
+    void unwritableHistoryToldOnce_data() { AddBehindRows(); }
     void unwritableHistoryToldOnce() {
-        Fixture f;
+        QFETCH(bool, behind);
+        Fixture f(behind);
         QVERIFY(QDir().mkdir(StatsRecorder::HistoryPath(f.profile)));
         f.table.Play(kNothingHand + ";" + kJacksHand + ";" + kTripsHand);
+        // Reading the history waits for the writes given and tells their failures.
+        QVERIFY(f.recorder.RecentHands(10).empty());
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!f.toldElsewhere);
         QCOMPARE(
             f.told,
             QStringList{"The hand history of Ann could not be saved (Is a directory). The game goes on."});
         const auto saved = ParseStats(FileBytes(StatsRecorder::StatsPath(f.profile)));
         QVERIFY(saved);
         QCOMPARE(saved->hands, std::int64_t(3));
+    }
+
+    // The hands written behind play reach the history in the order played, and a closing
+    // leaves its figures on the disk before it returns.
+    void writtenBehindInOrder() {
+        Fixture f(true);
+        f.table.Play(kNothingHand + ";" + kJacksHand + ";loan;" + kTripsHand + ";" + kFlushHand);
+        f.recorder.LoansSettled(1, 0, 10000, false);
+        const auto saved = ParseStats(FileBytes(StatsRecorder::StatsPath(f.profile)));
+        QVERIFY(saved);
+        QCOMPARE(saved->hands, std::int64_t(4));
+        QCOMPARE(saved->loansRepaid, std::int64_t(1));
+        std::vector<std::int32_t> stakes;
+        for (const HandRecord& hand : f.recorder.RecentHands(10))
+            stakes.push_back(hand.stake);
+        QCOMPARE(stakes, (std::vector<std::int32_t>{250, 100, 500, 1000}));
+        QCOMPARE(f.told, QStringList());
     }
 
     // Any name the profile's file can carry, the statistics' files can carry too.
@@ -379,8 +418,10 @@ class TestStats : public QObject {
         QVERIFY(QFile::exists(dir.filePath("Cy.qns")));
     }
 
+    void resetClearsEverything_data() { AddBehindRows(); }
     void resetClearsEverything() {
-        Fixture f;
+        QFETCH(bool, behind);
+        Fixture f(behind);
         f.table.Play(kJacksHand + ";loan;" + kFlushHand);
         PutFile(StatsRecorder::SetAsidePath(f.profile), "old");
         f.recorder.PlayerReset(5000, 0);

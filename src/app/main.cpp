@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     // beside the game for every stake dealt, never while the table waits, and not before
     // the first window is on the screen.
     StatsRecorder stats(StatsWindow::TellThrough(*services.dialogs));
+    stats.WriteBehindPlay();
     HoldJudge judge;
     PerfectPlayWorker perfect(PerfectPlayWorker::Starting::WhenAsked);
     stats.SetHoldAdvisor(std::ref(judge));

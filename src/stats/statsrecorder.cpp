@@ -103,6 +103,7 @@ void StatsRecorder::TellOnce(const QString& text) {
 }
 
 void StatsRecorder::PlayerLoaded(const QString& file, const QString& name, std::int32_t cash, std::int32_t) {
+    m_writer.Drain();
     m_profile = file;
     m_name = name;
     m_session = {};
@@ -177,6 +178,7 @@ void StatsRecorder::ResetPlayer() {
     m_loansSinceHand = 0;
     m_played = false;
     m_loadedCash = 0;
+    m_writer.Drain();
     QFile::remove(HistoryPath(m_profile));
     QFile::remove(SetAsidePath(m_profile));
     QFile::remove(StatsPath(m_profile));
@@ -272,6 +274,8 @@ void StatsRecorder::LoansSettled(std::int32_t loansBefore, std::int32_t loansAft
     // leaves no file behind (a player who never played has none).
     if (repaid > 0 || declared)
         Save();
+    // The closing's files are written, or their failure told, before the game ends.
+    m_writer.Drain();
 }
 
 // The figures go to a file of their own name's length, which then replaces the old
@@ -280,28 +284,38 @@ void StatsRecorder::LoansSettled(std::int32_t loansBefore, std::int32_t loansAft
 // damaged is set aside at the next start like any other.
 void StatsRecorder::Save() {
     const QString writing = WritingPath(m_profile);
-    int error = WriteFile(writing, O_CREAT | O_TRUNC, JoinLines(StatsLines(m_lifetime)));
-    if (error == 0 && ::rename(QFile::encodeName(writing).constData(),
-                               QFile::encodeName(StatsPath(m_profile)).constData()) != 0)
-        error = errno;
-    if (error != 0) {
-        QFile::remove(writing);
-        TellOnce("The statistics of " + m_name + " could not be saved (" + SystemMessage(error) +
-                 "). The game goes on.");
-    }
+    const QString path = StatsPath(m_profile);
+    m_writer.Post(
+        [writing, path, bytes = JoinLines(StatsLines(m_lifetime))] {
+            int error = WriteFile(writing, O_CREAT | O_TRUNC, bytes);
+            if (error == 0 &&
+                ::rename(QFile::encodeName(writing).constData(), QFile::encodeName(path).constData()) != 0)
+                error = errno;
+            if (error != 0)
+                QFile::remove(writing);
+            return error;
+        },
+        [this, name = m_name](int error) {
+            TellOnce("The statistics of " + name + " could not be saved (" + SystemMessage(error) +
+                     "). The game goes on.");
+        });
 }
 
 // One write of one whole line: a crash can cut only that line short, and a line cut
 // short is left out when the history is read.
 void StatsRecorder::Append(const HandRecord& record) {
-    if (const int error = WriteFile(HistoryPath(m_profile), O_CREAT | O_APPEND, CsvLine(record) + "\r\n"))
-        TellOnce("The hand history of " + m_name + " could not be saved (" + SystemMessage(error) +
-                 "). The game goes on.");
+    m_writer.Post([path = HistoryPath(m_profile),
+                   line = CsvLine(record) + "\r\n"] { return WriteFile(path, O_CREAT | O_APPEND, line); },
+                  [this, name = m_name](int error) {
+                      TellOnce("The hand history of " + name + " could not be saved (" +
+                               SystemMessage(error) + "). The game goes on.");
+                  });
 }
 
 std::vector<HandRecord> StatsRecorder::RecentHands(std::size_t limit) const {
     if (!HasPlayer())
         return {};
+    m_writer.Drain();
     try {
         return ParseHistory(ReadIfThere(HistoryPath(m_profile)), limit);
     } catch (const IoError&) {
@@ -311,6 +325,7 @@ std::vector<HandRecord> StatsRecorder::RecentHands(std::size_t limit) const {
 
 void StatsRecorder::ExportHistory(const QString& path) const {
     QStringList lines{QString::fromLatin1(CsvHeader())};
+    m_writer.Drain();
     if (HasPlayer())
         for (const HandRecord& record : ParseHistory(ReadIfThere(HistoryPath(m_profile))))
             lines << QString::fromLatin1(CsvLine(record));

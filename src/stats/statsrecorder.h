@@ -2,6 +2,7 @@
 #include "rules/tableevents.h"
 #include "stats/handrecord.h"
 #include "stats/playerstats.h"
+#include "stats/writebehind.h"
 
 #include <QDateTime>
 #include <QString>
@@ -39,6 +40,10 @@ class StatsRecorder : public TableListener {
     using PerfectPlay = std::function<std::optional<CategoryShares>(std::int32_t stake)>;
 
     explicit StatsRecorder(Tell tell, Clock clock = {});
+
+    // From now on the files are written on a thread of their own, in the order of play;
+    // whatever reads or removes them waits for the writes given before.
+    void WriteBehindPlay() { m_writer.Start(); }
 
     void SetHoldAdvisor(HoldAdvisor advisor) { m_advisor = std::move(advisor); }
     void SetPerfectPlay(PerfectPlay perfect) { m_perfect = std::move(perfect); }
@@ -108,4 +113,6 @@ class StatsRecorder : public TableListener {
     // with nothing is not declared bankrupt again at every closing.
     bool m_played = false;
     std::int32_t m_loadedCash = 0;
+
+    mutable WriteBehind m_writer; // last: it finishes its writes before the rest goes
 };
