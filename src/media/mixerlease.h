@@ -6,7 +6,7 @@
 // user-interface thread.
 //
 // The device is paused while no lease is busy, so that its thread does not mix silence
-// between cues; it resumes as soon as one is.
+// while nothing plays; it resumes as soon as one is.
 class MixerLease {
   public:
     MixerLease();
