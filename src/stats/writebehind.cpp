@@ -1,8 +1,7 @@
 #include "stats/writebehind.h"
 
 WriteBehind::~WriteBehind() {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_jobs.empty() && !m_writing; });
+    WaitForWrites();
 }
 
 void WriteBehind::Start() {
@@ -24,11 +23,13 @@ void WriteBehind::Post(Write write, Failed failed) {
 }
 
 void WriteBehind::Drain() {
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_jobs.empty() && !m_writing; });
-    }
+    WaitForWrites();
     TellFailures();
+}
+
+void WriteBehind::WaitForWrites() {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_jobs.empty() && !m_writing; });
 }
 
 void WriteBehind::TellFailures() {

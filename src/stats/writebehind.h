@@ -33,6 +33,7 @@ class WriteBehind {
 
   private:
     void Run(std::stop_token stop);
+    void WaitForWrites();
     void TellFailures();
 
     struct Job {
