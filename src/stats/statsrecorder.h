@@ -2,7 +2,7 @@
 #include "rules/tableevents.h"
 #include "stats/handrecord.h"
 #include "stats/playerstats.h"
-#include "stats/writebehind.h"
+#include "store/writebehind.h"
 
 #include <QDateTime>
 #include <QString>

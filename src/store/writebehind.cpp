@@ -1,4 +1,4 @@
-#include "stats/writebehind.h"
+#include "store/writebehind.h"
 
 WriteBehind::~WriteBehind() {
     WaitForWrites();
