@@ -631,7 +631,7 @@ std::string LineWords(const std::vector<int>& kinds) {
         return members;
     if (kinds.size() == info.members.size())
         return info.name;
-    return info.name + ": " + members;
+    return std::string(info.name) + ": " + members;
 }
 
 Chart Finish(const Analyzer& analyzer, const Values& values, const Search& search, ChartSize size, bool aceLow) {
