@@ -51,6 +51,8 @@ package: test-deps build
 bench: test-deps build
 	$(BUILD)/bench/bench_evaluate
 	$(BUILD)/bench/bench_strategy
+	$(BUILD)/bench/bench_chart
+	bench/analyze_hands.sh $(BUILD)
 	$(BUILD)/bench/bench_stats $(BUILD)
 	QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy $(BUILD)/bench/bench_table $(BUILD)/game
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_cards $(BUILD)/game

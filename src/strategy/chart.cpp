@@ -31,6 +31,7 @@ enum Family {
     kHigh3,
     kHigh2,
     kHigh1,
+    kTen,
     kDrawFive,
     kFamilies
 };
@@ -111,6 +112,7 @@ struct Catalogue {
         families[kHigh3] = {"3 high cards", ": ", h3};
         families[kHigh2] = {"2 high cards", ": ", h2};
         families[kHigh1] = {"1 high card", ": ", {"A", "K", "Q", "J"}};
+        families[kTen] = {"a 10", "", {"a 10"}};
         families[kDrawFive] = {"draw five", "", {"draw five"}};
         for (int f = 0; f < kFamilies; ++f) {
             first[f] = static_cast<int>(kinds.size());
@@ -206,7 +208,7 @@ int ChartKindOf(const Cards5& dealt, HoldMask held, bool aceLow) {
         ways += fits;
     }
     if (n == 1)
-        return top >= 11 ? kind(kHigh1, 14 - top) : -1;
+        return top >= 11 ? kind(kHigh1, 14 - top) : top == 10 ? kind(kTen, 0) : -1;
     if (suited) {
         if (low >= 10) {
             if (n == 4)
@@ -652,7 +654,7 @@ Chart Finish(const Analyzer& analyzer, const Values& values, const Search& searc
         chart.lines.push_back(line);
     }
     const auto& classes = DealClasses();
-    Int128 chartSum = 0, perfectSum = 0;
+    Int128 chartSum = 0, perfectSum = 0, cardsOnlySum = 0;
     std::vector<int> exampleDeals(lines, -1);
     std::vector<ChartException> exceptions;
     const double den = static_cast<double>(analyzer.CommonDenominator()) * OrdersCounted(analyzer.Rule());
@@ -661,6 +663,7 @@ Chart Finish(const Analyzer& analyzer, const Values& values, const Search& searc
         const Fit& pick = values.fits[search.Pick(d)];
         chartSum += Int128{pick.sum} * deal.deals;
         perfectSum += Int128{deal.perfect} * deal.deals;
+        cardsOnlySum += Int128{deal.best} * deal.deals;
         const int line = chart.lineOfKind[pick.kind];
         if (exampleDeals[line] < 0 || deal.deals > values.deals[exampleDeals[line]].deals)
             exampleDeals[line] = static_cast<int>(d);
@@ -689,6 +692,7 @@ Chart Finish(const Analyzer& analyzer, const Values& values, const Search& searc
                          analyzer.Stake();
     chart.chartReturn = Fraction::Make(chartSum, total);
     chart.perfectReturn = Fraction::Make(perfectSum, total);
+    chart.cardsOnlyReturn = Fraction::Make(cardsOnlySum, total);
     return chart;
 }
 

@@ -67,6 +67,9 @@ struct Chart {
     std::vector<int> lineOfKind;          // per kind: its line, or -1
     Fraction chartReturn;                 // payout per unit staked, every deal played by the chart
     Fraction perfectReturn;               // the same with the best hold of every deal in every order
+    // The best hold of the cards kept whatever their order: the most any chart can
+    // return, since a chart does not look at where the cards lie (the game's draw does).
+    Fraction cardsOnlyReturn;
     std::vector<ChartException> exceptions; // costliest first (at most 20)
     double cpuSeconds = 0;                  // processor time of the derivation, both sizes together
     bool cancelled = false;
