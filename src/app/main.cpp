@@ -6,6 +6,7 @@
 #include "store/viewprefs.h"
 #include "ui/aboutpas/tform4.h"
 #include "ui/advisor/advisorwindow.h"
+#include "ui/chart/chartwindow.h"
 #include "ui/afterfirstwindow.h"
 #include "ui/double/tform3.h"
 #include "ui/earlyfonts.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
     ViewMenu viewMenu(form1, zoom);
     // The strategy advisor: its keys and menu entries on the table, its window beside it.
     AdvisorWindow advisor(form1);
+    // The strategy chart (F7), worked out in the background for the bet shown.
+    ChartWindow chart(form1, advisor);
     form1.Model().AddListener(&stats);
     form1.Model().AddListener(&perfect);
     form1.Model().AddListener(&judge);

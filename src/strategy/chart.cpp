@@ -360,7 +360,8 @@ Values ComputeValues(const Analyzer& analyzer, bool aceLow, const Progress& prog
 // every unit after the one holding "draw five", are never picked.
 class Search {
   public:
-    Search(const Values& values, int kinds) : m_v(values), m_kinds(kinds) {
+    Search(const Values& values, int kinds, const std::atomic<bool>* cancel)
+        : m_v(values), m_kinds(kinds), m_cancel(cancel) {
         m_kindDeals.resize(kinds);
         for (std::uint32_t d = 0; d < m_v.deals.size(); ++d) {
             const DealData& deal = m_v.deals[d];
@@ -396,7 +397,7 @@ class Search {
 
     // Moves each unit to the place that pays most, until none moves.
     void Sweep(int rounds) {
-        for (int round = 0; round < rounds; ++round) {
+        for (int round = 0; round < rounds && !Cancelled(); ++round) {
             bool moved = false;
             for (std::size_t u = 0; u < m_units.size(); ++u)
                 moved = MoveBest(static_cast<int>(u)) || moved;
@@ -414,7 +415,7 @@ class Search {
             double delta;
             int a, b; // first kinds of the units; b < 0: drop a
         };
-        while (true) {
+        while (!Cancelled()) {
             const int lines = ActiveLines();
             const int drawFive = m_unitOf[DrawFiveKind()];
             std::vector<Step> steps;
@@ -479,6 +480,8 @@ class Search {
     double Total() const { return std::accumulate(m_cur.begin(), m_cur.end(), 0.0); }
 
   private:
+    bool Cancelled() const { return m_cancel && m_cancel->load(); }
+
     static constexpr int kReach = 10; // units of one family this far apart may merge
 
     // Unit a joins unit b, or (b < 0) goes after "draw five".
@@ -608,6 +611,7 @@ class Search {
 
     const Values& m_v;
     int m_kinds;
+    const std::atomic<bool>* m_cancel;
     std::vector<std::vector<std::uint32_t>> m_kindDeals;
     std::vector<std::vector<int>> m_units;
     std::vector<int> m_unitOf;
@@ -720,7 +724,7 @@ ChartSet DeriveCharts(const Analyzer& analyzer, const Progress& progress, int th
         if (progress.report)
             progress.report(done);
     };
-    Search search(v, ChartKindCount());
+    Search search(v, ChartKindCount(), progress.cancel);
     search.Start();
     search.Sweep(20);
     report(0.6);

@@ -134,6 +134,11 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
     m_verdict->setObjectName("Verdict");
     m_verdict->setWordWrap(true);
     m_verdict->setFont(PixelFont("Times New Roman", 13, true));
+    m_chartLine = new QLabel(felt);
+    m_chartLine->setObjectName("ChartLine");
+    m_chartLine->setWordWrap(true);
+    m_chartLine->setFont(PixelFont("Times New Roman", 13, true));
+    m_chartLine->hide();
     m_return = new QLabel(felt);
     m_return->setObjectName("Return");
     m_return->setWordWrap(true);
@@ -147,6 +152,7 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
     column->addWidget(m_heading);
     column->addWidget(m_scroll, 1);
     column->addWidget(m_verdict);
+    column->addWidget(m_chartLine);
     column->addWidget(m_return);
     column->addWidget(m_progress);
     felt->setStyleSheet("QLabel { color: black; }"
@@ -268,6 +274,7 @@ void AdvisorWindow::Refresh() {
         m_heading->setText("Deal a hand: its holds are listed here, best first.");
         m_list->SetRows({});
         m_verdict->clear();
+        m_chartLine->hide();
         return;
     }
     m_heading->setText(QString("Holds at %1 $, best first:").arg(m_advisor.Stake()));
@@ -285,6 +292,16 @@ void AdvisorWindow::Refresh() {
     } else {
         m_verdict->setText(Text(VerdictText(*m_advisor.LastVerdict(), true)));
     }
+    RefreshChartLine();
+}
+
+void AdvisorWindow::RefreshChartLine() {
+    // The chart's line of the hand, once the chart at its stake is worked out.
+    const strategy::Chart* chart = m_chartSource && m_advisor.HasHand() && isVisible()
+                                       ? m_chartSource(m_advisor.Stake())
+                                       : nullptr;
+    m_chartLine->setVisible(chart != nullptr);
+    m_chartLine->setText(chart ? Text(ChartAdviceText(*chart, m_advisor.Dealt())) : QString());
 }
 
 void AdvisorWindow::WorkOnReturn() {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -56,6 +57,12 @@ class AdvisorWindow : public QWidget {
     QAction* BestAction() { return &m_bestAction; }
     QAction* WarnAction() { return &m_warnAction; }
 
+    // Where the advisor gets the strategy chart at a stake: nullptr while it is worked
+    // out (the chart's line is then left out). RefreshChartLine once one comes in.
+    using ChartSource = std::function<const strategy::Chart*(std::int64_t stake)>;
+    void SetChartSource(ChartSource source) { m_chartSource = std::move(source); }
+    void RefreshChartLine();
+
     // Where the window goes with no remembered place: just right of the table's felt,
     // moved left and up as far as needed to stay on the screen.
     QPoint DefaultPosition() const;
@@ -82,6 +89,8 @@ class AdvisorWindow : public QWidget {
     QScrollArea* m_scroll = nullptr;
     HoldList* m_list = nullptr;
     QLabel* m_verdict = nullptr;
+    QLabel* m_chartLine = nullptr;
+    ChartSource m_chartSource;
     QLabel* m_return = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer m_tick;
