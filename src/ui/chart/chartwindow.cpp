@@ -74,6 +74,8 @@ ChartWindow::ChartWindow(TForm1& table, AdvisorWindow& advisor)
     m_lines->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lines->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lines->setWordWrap(true);
+    // Tab moves on to the other controls; the arrows move within the chart.
+    m_lines->setTabKeyNavigation(false);
     m_lines->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_lines->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_lines->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
