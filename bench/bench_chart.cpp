@@ -18,12 +18,13 @@ using namespace strategy;
 namespace {
 
 void Row(const char* what, std::int64_t bet, const ChartSet& set, double cpu) {
-    std::printf("%-9s %5lld  %5.2f s  perfect %9.5f %%  cards only %8.5f %%  full %2zu lines %9.5f %% cost %8.5f %%  "
-                "short %2zu lines %9.5f %% cost %8.5f %%\n",
-                what, static_cast<long long>(bet), cpu, set.full.PerfectValue() * 100,
-                (set.full.PerfectValue() - set.full.cardsOnlyReturn.Value()) * 100, set.full.lines.size(),
-                set.full.ReturnValue() * 100, set.full.Cost() * 100, set.brief.lines.size(),
-                set.brief.ReturnValue() * 100, set.brief.Cost() * 100);
+    std::printf(
+        "%-9s %5lld  %5.2f s  perfect %9.5f %%  cards only %8.5f %%  full %2zu lines %9.5f %% cost %8.5f %%  "
+        "short %2zu lines %9.5f %% cost %8.5f %%\n",
+        what, static_cast<long long>(bet), cpu, set.full.PerfectValue() * 100,
+        (set.full.PerfectValue() - set.full.cardsOnlyReturn.Value()) * 100, set.full.lines.size(),
+        set.full.ReturnValue() * 100, set.full.Cost() * 100, set.brief.lines.size(),
+        set.brief.ReturnValue() * 100, set.brief.Cost() * 100);
     std::fflush(stdout);
 }
 

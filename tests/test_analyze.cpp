@@ -49,13 +49,16 @@ class TestAnalyze : public QObject {
         QTest::newRow("bet too high")
             << QStringList{"game", "--bet", "1050"} << "the bet must be 1 to 1000 $: 1050";
         QTest::newRow("bet zero") << QStringList{"chart", "--bet", "0"} << "the bet must be 1 to 1000 $: 0";
-        QTest::newRow("bet negative") << QStringList{"game", "--bet", "-50"} << "the bet must be 1 to 1000 $: -50";
-        QTest::newRow("short is for charts") << QStringList{"game", "--short"} << "unknown option for game: --short";
+        QTest::newRow("bet negative")
+            << QStringList{"game", "--bet", "-50"} << "the bet must be 1 to 1000 $: -50";
+        QTest::newRow("short is for charts")
+            << QStringList{"game", "--short"} << "unknown option for game: --short";
         QTest::newRow("unknown pay table") << QStringList{"game", "--paytable", "10/7"}
                                            << "unknown pay table: 10/7 (use quintrel, 9/6 or 8/5)";
         QTest::newRow("unknown rule")
             << QStringList{"game", "--draw", "shoe"} << "unknown drawing rule: shoe (use game or deck)";
-        QTest::newRow("unknown command") << QStringList{"play"} << "unknown command: play (use hand, chart or game)";
+        QTest::newRow("unknown command")
+            << QStringList{"play"} << "unknown command: play (use hand, chart or game)";
     }
     void badInput() {
         QFETCH(QStringList, args);

@@ -67,43 +67,67 @@ class TestChart : public QObject {
         QTest::addColumn<QString>("held");
         QTest::addColumn<bool>("aceLow");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("pat royal") << "Ah Kh Qh Jh Th" << "xxxxx" << false << "royal flush";
-        QTest::newRow("pat wheel, game") << "Ah 2c 3d 4s 5h" << "xxxxx" << false << "";
-        QTest::newRow("pat wheel, casino") << "Ah 2c 3d 4s 5h" << "xxxxx" << true << "straight";
-        QTest::newRow("four of a kind") << "9h 9c 9d 9s 2h" << "xxxx." << false << "4 of a kind";
-        QTest::newRow("pair with kicker") << "9h 9c Ad 5s 2h" << "xxx.." << false << "";
-        QTest::newRow("high pair") << "Jh Jc 8d 5s 2h" << "xx..." << false << "high pair";
-        QTest::newRow("low pair") << "Th Tc 8d 5s 2h" << "xx..." << false << "low pair";
-        QTest::newRow("two pair") << "Th Tc 8d 8s 2h" << "xxxx." << false << "two pair";
-        QTest::newRow("4 to a royal") << "Ah Kh Qh Th 2c" << "xxxx." << false << "4 to a royal";
-        QTest::newRow("3 to a royal") << "Kh Qh Jh 3c 2c" << "xxx.." << false << "3 to a royal: K Q J";
-        QTest::newRow("K Q suited") << "Kh Qh 7d 3c 2c" << "xx..." << false << "2 to a royal: K Q";
-        QTest::newRow("J 10 suited") << "Jh Th 7d 3c 2c" << "xx..." << false << "2 to a royal: J 10";
-        QTest::newRow("open SF") << "5h 6h 7h 8h Kc" << "xxxx." << false << "4 to a straight flush, open";
-        QTest::newRow("inside SF") << "5h 6h 8h 9h Kc" << "xxxx." << false << "4 to a straight flush, inside";
-        QTest::newRow("A 2 3 4 suited, game") << "Ah 2h 3h 4h Kc" << "xxxx." << false << "4 to a flush, 1 high card";
-        QTest::newRow("A 2 3 4 suited, casino")
-            << "Ah 2h 3h 4h Kc" << "xxxx." << true << "4 to a straight flush, inside";
-        QTest::newRow("3 SF, 3 ways") << "5h 6h 7h Kc 2d" << "xxx.." << false
-                                      << "3 to a straight flush, 3 ways, no high card";
-        QTest::newRow("3 SF, 1 way, 2 high") << "9h Jh Kh 3c 2d" << "xxx.." << false
-                                             << "3 to a straight flush, 1 way, 2 high cards";
-        QTest::newRow("4 to a flush") << "Ah 9h 6h 2h Kc" << "xxxx." << false << "4 to a flush, 1 high card";
-        QTest::newRow("3 to a flush") << "Ah Qh 2h 7c 8d" << "xxx.." << false << "3 to a flush, 2 high cards";
-        QTest::newRow("open straight") << "5h 6c 7h 8d Kc" << "xxxx." << false
-                                       << "4 to an open straight, no high card";
-        QTest::newRow("J Q K A unsuited") << "Jh Qc Kh Ad 2c" << "xxxx." << false
-                                          << "4 to an inside straight, 4 high cards";
-        QTest::newRow("2 3 4 5, game") << "2h 3c 4h 5d Kc" << "xxxx." << false
-                                       << "4 to an inside straight, no high card";
-        QTest::newRow("2 3 4 5, casino") << "2h 3c 4h 5d Kc" << "xxxx." << true
-                                         << "4 to an open straight, no high card";
-        QTest::newRow("K Q J unsuited") << "Kh Qc Jh 5d 2c" << "xxx.." << false << "3 high cards: K Q J";
-        QTest::newRow("Q J unsuited") << "Kh Qc Jh 5d 2c" << ".xx.." << false << "2 high cards: Q J";
-        QTest::newRow("ace alone") << "Ah Qc Jh 5d 2c" << "x...." << false << "1 high card: A";
-        QTest::newRow("ten alone") << "Th Qc Jh 5d 2c" << "x...." << false << "a 10";
-        QTest::newRow("two low cards") << "9h 7c Jh 5d 2c" << "x...x" << false << "";
-        QTest::newRow("nothing held") << "9h 7c Jh 5d 2c" << "....." << false << "draw five";
+        QTest::newRow("pat royal") << "Ah Kh Qh Jh Th"
+                                   << "xxxxx" << false << "royal flush";
+        QTest::newRow("pat wheel, game") << "Ah 2c 3d 4s 5h"
+                                         << "xxxxx" << false << "";
+        QTest::newRow("pat wheel, casino") << "Ah 2c 3d 4s 5h"
+                                           << "xxxxx" << true << "straight";
+        QTest::newRow("four of a kind") << "9h 9c 9d 9s 2h"
+                                        << "xxxx." << false << "4 of a kind";
+        QTest::newRow("pair with kicker") << "9h 9c Ad 5s 2h"
+                                          << "xxx.." << false << "";
+        QTest::newRow("high pair") << "Jh Jc 8d 5s 2h"
+                                   << "xx..." << false << "high pair";
+        QTest::newRow("low pair") << "Th Tc 8d 5s 2h"
+                                  << "xx..." << false << "low pair";
+        QTest::newRow("two pair") << "Th Tc 8d 8s 2h"
+                                  << "xxxx." << false << "two pair";
+        QTest::newRow("4 to a royal") << "Ah Kh Qh Th 2c"
+                                      << "xxxx." << false << "4 to a royal";
+        QTest::newRow("3 to a royal") << "Kh Qh Jh 3c 2c"
+                                      << "xxx.." << false << "3 to a royal: K Q J";
+        QTest::newRow("K Q suited") << "Kh Qh 7d 3c 2c"
+                                    << "xx..." << false << "2 to a royal: K Q";
+        QTest::newRow("J 10 suited") << "Jh Th 7d 3c 2c"
+                                     << "xx..." << false << "2 to a royal: J 10";
+        QTest::newRow("open SF") << "5h 6h 7h 8h Kc"
+                                 << "xxxx." << false << "4 to a straight flush, open";
+        QTest::newRow("inside SF") << "5h 6h 8h 9h Kc"
+                                   << "xxxx." << false << "4 to a straight flush, inside";
+        QTest::newRow("A 2 3 4 suited, game") << "Ah 2h 3h 4h Kc"
+                                              << "xxxx." << false << "4 to a flush, 1 high card";
+        QTest::newRow("A 2 3 4 suited, casino") << "Ah 2h 3h 4h Kc"
+                                                << "xxxx." << true << "4 to a straight flush, inside";
+        QTest::newRow("3 SF, 3 ways") << "5h 6h 7h Kc 2d"
+                                      << "xxx.." << false << "3 to a straight flush, 3 ways, no high card";
+        QTest::newRow("3 SF, 1 way, 2 high")
+            << "9h Jh Kh 3c 2d"
+            << "xxx.." << false << "3 to a straight flush, 1 way, 2 high cards";
+        QTest::newRow("4 to a flush") << "Ah 9h 6h 2h Kc"
+                                      << "xxxx." << false << "4 to a flush, 1 high card";
+        QTest::newRow("3 to a flush") << "Ah Qh 2h 7c 8d"
+                                      << "xxx.." << false << "3 to a flush, 2 high cards";
+        QTest::newRow("open straight") << "5h 6c 7h 8d Kc"
+                                       << "xxxx." << false << "4 to an open straight, no high card";
+        QTest::newRow("J Q K A unsuited") << "Jh Qc Kh Ad 2c"
+                                          << "xxxx." << false << "4 to an inside straight, 4 high cards";
+        QTest::newRow("2 3 4 5, game") << "2h 3c 4h 5d Kc"
+                                       << "xxxx." << false << "4 to an inside straight, no high card";
+        QTest::newRow("2 3 4 5, casino") << "2h 3c 4h 5d Kc"
+                                         << "xxxx." << true << "4 to an open straight, no high card";
+        QTest::newRow("K Q J unsuited") << "Kh Qc Jh 5d 2c"
+                                        << "xxx.." << false << "3 high cards: K Q J";
+        QTest::newRow("Q J unsuited") << "Kh Qc Jh 5d 2c"
+                                      << ".xx.." << false << "2 high cards: Q J";
+        QTest::newRow("ace alone") << "Ah Qc Jh 5d 2c"
+                                   << "x...." << false << "1 high card: A";
+        QTest::newRow("ten alone") << "Th Qc Jh 5d 2c"
+                                   << "x...." << false << "a 10";
+        QTest::newRow("two low cards") << "9h 7c Jh 5d 2c"
+                                       << "x...x" << false << "";
+        QTest::newRow("nothing held") << "9h 7c Jh 5d 2c"
+                                      << "....." << false << "draw five";
     }
     void kinds() {
         QFETCH(QString, cards);
@@ -164,7 +188,8 @@ class TestChart : public QObject {
         QCOMPARE(Charts(QuintrelPayTable(), 137, DrawRule::Game).full.perfectReturn,
                  ExactReturn(analyzer).returnPerStake);
         const Analyzer casino(NineSixPayTable(), 1, DrawRule::Deck);
-        QCOMPARE(Charts(NineSixPayTable(), 1, DrawRule::Deck).full.perfectReturn, ExactReturn(casino).returnPerStake);
+        QCOMPARE(Charts(NineSixPayTable(), 1, DrawRule::Deck).full.perfectReturn,
+                 ExactReturn(casino).returnPerStake);
     }
 
     // With the 47-card draw the order of the cards does not count: playing the chart on
@@ -302,7 +327,8 @@ class TestChart : public QObject {
         for (const ChartException& e : chart.exceptions) {
             const auto raw = analyzer.RawValues(e.cards);
             QCOMPARE(ChartLineFor(chart, e.cards).held, e.chartHeld);
-            const double cost = double(raw[e.bestHeld] - raw[e.chartHeld]) / double(analyzer.CommonDenominator());
+            const double cost =
+                double(raw[e.bestHeld] - raw[e.chartHeld]) / double(analyzer.CommonDenominator());
             QVERIFY2(std::abs(cost - e.costPerHand) < 1e-12, Describe(e.cards));
             QVERIFY(e.costPerHand > 0);
         }

@@ -75,7 +75,8 @@ class TestChartWindow : public QObject {
     // out with a progress bar and then lists it; Escape hides it.
     void keyMenuAndProgress() {
         Table t;
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), t.form->Panel1->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                t.form->Panel1->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(t.form->Panel1, &event);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);

@@ -272,7 +272,8 @@ class ProgressLine {
 // The chart's pick for a hand, as JSON fields.
 std::string ChartFields(const Chart& chart, const Cards5& cards) {
     const ChartPick pick = ChartLineFor(chart, cards);
-    return ",\"chartHeld\":" + HeldCards(cards, pick.held, true) + ",\"chartLine\":" + std::to_string(pick.line + 1) +
+    return ",\"chartHeld\":" + HeldCards(cards, pick.held, true) +
+           ",\"chartLine\":" + std::to_string(pick.line + 1) +
            ",\"chartLineWords\":" + JsonString(chart.lines[pick.line].words);
 }
 
@@ -281,7 +282,8 @@ std::string HandJson(const Analyzer& analyzer, const Chart& chart, const Cards5&
     std::string out = "{\"command\":\"hand\",\"cards\":" + HeldCards(cards, 31, true) +
                       ",\"paytable\":" + JsonString(analyzer.Table().name) +
                       ",\"bet\":" + std::to_string(analyzer.Stake()) + ",\"unit\":" + JsonString(unit) +
-                      ",\"draw\":\"" + RuleName(analyzer.Rule()) + "\"" + ChartFields(chart, cards) + ",\"holds\":[";
+                      ",\"draw\":\"" + RuleName(analyzer.Rule()) + "\"" + ChartFields(chart, cards) +
+                      ",\"holds\":[";
     char number[64];
     for (std::size_t i = 0; i < holds.size(); ++i) {
         const HoldValue& h = holds[i];
@@ -293,7 +295,8 @@ std::string HandJson(const Analyzer& analyzer, const Chart& chart, const Cards5&
         out += ",\"perStake\":\"" + h.perStake.ToString() + "\",\"perStakeValue\":";
         std::snprintf(number, sizeof number, "%.10g", h.perStake.Value());
         out += number;
-        out += i > 0 && h.amount == holds[i - 1].amount ? ",\"equalToPrevious\":true}" : ",\"equalToPrevious\":false}";
+        out += i > 0 && h.amount == holds[i - 1].amount ? ",\"equalToPrevious\":true}"
+                                                        : ",\"equalToPrevious\":false}";
     }
     return out + "]}";
 }
@@ -337,7 +340,8 @@ int AnalyzeHands(const Options& o, const Analyzer& analyzer, const char* unit) {
             const HoldMask best = analyzer.BestHold(cards);
             const std::int64_t raw = analyzer.RawValues(cards)[best];
             out += HeldCards(cards, 31, false) + "\t" + HeldCards(cards, best, false) + "\t" +
-                   Decimal(static_cast<double>(raw) / static_cast<double>(analyzer.CommonDenominator()), 4) + "\n";
+                   Decimal(static_cast<double>(raw) / static_cast<double>(analyzer.CommonDenominator()), 4) +
+                   "\n";
         }
         if (out.size() > 1 << 16) {
             std::fwrite(out.data(), 1, out.size(), stdout);
@@ -397,12 +401,14 @@ int AnalyzeChart(const Options& o, const PayTable& table, DrawRule rule, std::in
     const double cost = chart.Cost();
     if (o.json) {
         std::string out = "{\"command\":\"chart\",\"paytable\":" + JsonString(table.name) +
-                          ",\"bet\":" + std::to_string(bet) + ",\"unit\":" + JsonString(unit) + ",\"draw\":\"" +
-                          RuleName(rule) + "\",\"size\":\"" + (o.brief ? "short" : "full") + "\",\"lines\":[";
+                          ",\"bet\":" + std::to_string(bet) + ",\"unit\":" + JsonString(unit) +
+                          ",\"draw\":\"" + RuleName(rule) + "\",\"size\":\"" + (o.brief ? "short" : "full") +
+                          "\",\"lines\":[";
         for (std::size_t l = 0; l < chart.lines.size(); ++l) {
             const ChartLine& line = chart.lines[l];
             out += (l ? "," : "") + std::string("{\"line\":") + std::to_string(l + 1) +
-                   ",\"words\":" + JsonString(line.words) + ",\"example\":" + HeldCards(line.example, 31, true) +
+                   ",\"words\":" + JsonString(line.words) +
+                   ",\"example\":" + HeldCards(line.example, 31, true) +
                    ",\"exampleHeld\":" + HeldCards(line.example, line.exampleHeld, true) + "}";
         }
         char tail[512];
@@ -414,7 +420,8 @@ int AnalyzeChart(const Options& o, const PayTable& table, DrawRule rule, std::in
         out += tail;
         for (std::size_t i = 0; i < chart.exceptions.size(); ++i) {
             const ChartException& e = chart.exceptions[i];
-            std::snprintf(tail, sizeof tail, ",\"line\":%d,\"costPerHand\":%.10g,\"probability\":%.10g,\"cost\":%.10g}",
+            std::snprintf(tail, sizeof tail,
+                          ",\"line\":%d,\"costPerHand\":%.10g,\"probability\":%.10g,\"cost\":%.10g}",
                           e.line + 1, e.costPerHand, e.probability, e.costPerStake);
             out += (i ? "," : "") + std::string("{\"cards\":") + HeldCards(e.cards, 31, true) +
                    ",\"chartHeld\":" + HeldCards(e.cards, e.chartHeld, true) +
@@ -423,8 +430,8 @@ int AnalyzeChart(const Options& o, const PayTable& table, DrawRule rule, std::in
         std::printf("%s]}\n", out.c_str());
         return 0;
     }
-    std::printf("%s strategy chart: pay table %s, bet %s, %s\n", o.brief ? "Short" : "Full", table.name.c_str(),
-                BetText(bet, unit).c_str(),
+    std::printf("%s strategy chart: pay table %s, bet %s, %s\n", o.brief ? "Short" : "Full",
+                table.name.c_str(), BetText(bet, unit).c_str(),
                 rule == DrawRule::Game ? "the game's draw" : "47-card deck");
     std::printf("Play the first line that fits the deal. Where a line fits more than one hold, keep\n"
                 "more cards, then the lower cards. High cards are jack to ace; \"ways\" counts the\n"
@@ -433,8 +440,8 @@ int AnalyzeChart(const Options& o, const PayTable& table, DrawRule rule, std::in
         std::printf("%3zu  %-60s e.g. %s\n", l + 1, chart.lines[l].words.c_str(),
                     MarkedHand(chart.lines[l].example, chart.lines[l].exampleHeld).c_str());
     std::printf("\nReturn of the chart, every deal%s: %s = %s %%\n",
-                rule == DrawRule::Game ? " in every order of its cards" : "", chart.chartReturn.ToString().c_str(),
-                Decimal(chart.ReturnValue() * 100, 5).c_str());
+                rule == DrawRule::Game ? " in every order of its cards" : "",
+                chart.chartReturn.ToString().c_str(), Decimal(chart.ReturnValue() * 100, 5).c_str());
     std::printf("Return of perfect play: %s %%\n", Decimal(chart.PerfectValue() * 100, 5).c_str());
     std::printf("Cost of the chart: %s %% of the bet, %s %s a hand\n", Decimal(cost * 100, 5).c_str(),
                 Decimal(cost * static_cast<double>(bet), 4).c_str(), unit);
@@ -443,7 +450,8 @@ int AnalyzeChart(const Options& o, const PayTable& table, DrawRule rule, std::in
         std::printf("\nCostliest exceptions (the same cards in any order and suits alike):\n");
     for (const ChartException& e : chart.exceptions)
         std::printf("  %s  line %d keeps %s, best %s: %s %s a hand, 1 deal in %.0f\n",
-                    HeldCards(e.cards, 31, false).c_str(), e.line + 1, HeldCards(e.cards, e.chartHeld, false).c_str(),
+                    HeldCards(e.cards, 31, false).c_str(), e.line + 1,
+                    HeldCards(e.cards, e.chartHeld, false).c_str(),
                     HeldCards(e.cards, e.bestHeld, false).c_str(), Decimal(e.costPerHand, 4).c_str(), unit,
                     1.0 / e.probability);
     return 0;

@@ -157,6 +157,7 @@ std::string ChartAdviceText(const strategy::Chart& chart, const strategy::Cards5
     if (raw[best] > raw[pick.held])
         text += " An exception: the chart says " + strategy::HeldCardsText(dealt, pick.held) +
                 ", the exact best is " + strategy::HeldCardsText(dealt, best) + ", " +
-                DollarText(Fraction::Make(raw[best] - raw[pick.held], analyzer.CommonDenominator())) + " more.";
+                DollarText(Fraction::Make(raw[best] - raw[pick.held], analyzer.CommonDenominator())) +
+                " more.";
     return text;
 }

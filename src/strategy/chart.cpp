@@ -52,7 +52,8 @@ std::vector<std::string> HighCounts(int from, int to) {
 
 // Ranks of a set of royal ranks (10..14) as a player names them, highest first.
 std::string RanksText(const std::vector<int>& ranks) {
-    static const char* const kNames[15] = {"", "", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+    static const char* const kNames[15] = {"",  "",  "2",  "3", "4", "5", "6", "7",
+                                           "8", "9", "10", "J", "Q", "K", "A"};
     std::string out;
     for (int r : ranks)
         out += (out.empty() ? "" : " ") + std::string(kNames[r]);
@@ -60,7 +61,8 @@ std::string RanksText(const std::vector<int>& ranks) {
 }
 
 // Every n-subset of the given ranks, highest ranks first, as text and as a bit set.
-void Combinations(const std::vector<int>& ranks, int n, std::vector<std::string>& text, std::vector<unsigned>& sets) {
+void Combinations(const std::vector<int>& ranks, int n, std::vector<std::string>& text,
+                  std::vector<unsigned>& sets) {
     const int m = static_cast<int>(ranks.size());
     for (unsigned bits = (1u << m) - 1;; --bits) {
         if (std::popcount(bits) == n) {
@@ -82,13 +84,15 @@ void Combinations(const std::vector<int>& ranks, int n, std::vector<std::string>
 struct Catalogue {
     std::vector<FamilyInfo> families;
     std::vector<ChartKindInfo> kinds;
-    std::array<int, kFamilies> first{}; // kind id of each family's first member
+    std::array<int, kFamilies> first{};                 // kind id of each family's first member
     std::vector<unsigned> royal3, royal2, high3, high2; // rank sets of the members
 
     Catalogue() {
         families.resize(kFamilies);
-        families[kMade] = {"", "", {"royal flush", "straight flush", "4 of a kind", "full house", "flush", "straight",
-                                    "3 of a kind", "two pair", "high pair"}};
+        families[kMade] = {"",
+                           "",
+                           {"royal flush", "straight flush", "4 of a kind", "full house", "flush", "straight",
+                            "3 of a kind", "two pair", "high pair"}};
         families[kLowPair] = {"low pair", "", {"low pair"}};
         families[kRoyal4] = {"4 to a royal", "", {"4 to a royal"}};
         std::vector<std::string> r3, r2, h3, h2;
@@ -213,7 +217,8 @@ int ChartKindOf(const Cards5& dealt, HoldMask held, bool aceLow) {
         if (low >= 10) {
             if (n == 4)
                 return kind(kRoyal4, 0);
-            return n == 3 ? kind(kRoyal3, Member(cat.royal3, rankSet)) : kind(kRoyal2, Member(cat.royal2, rankSet));
+            return n == 3 ? kind(kRoyal3, Member(cat.royal3, rankSet))
+                          : kind(kRoyal2, Member(cat.royal2, rankSet));
         }
         if (n == 4 && ways > 0)
             return kind(kStraightFlush4, ways >= 2 ? 0 : 1);
@@ -272,7 +277,7 @@ Cards5 SortedCodes(const DealClass& deal) {
 
 // One hold of a deal that some kind names.
 struct Fit {
-    std::int64_t sum;  // its value summed over the orders counted
+    std::int64_t sum; // its value summed over the orders counted
     std::uint8_t kind;
     std::uint8_t pref; // 0 = preferred among the deal's fits (see PreferredFit)
     std::uint8_t mask; // by sorted card
@@ -349,8 +354,9 @@ Values ComputeValues(const Analyzer& analyzer, bool aceLow, const Progress& prog
     out.fits.reserve(total);
     for (auto& f : chunkFits)
         out.fits.insert(out.fits.end(), f.begin(), f.end());
-    out.scale = 1.0 / (static_cast<double>(OrdersCounted(analyzer.Rule())) * static_cast<double>(kSetsOfSize[5]) *
-                       static_cast<double>(analyzer.CommonDenominator()) * static_cast<double>(analyzer.Stake()));
+    out.scale =
+        1.0 / (static_cast<double>(OrdersCounted(analyzer.Rule())) * static_cast<double>(kSetsOfSize[5]) *
+               static_cast<double>(analyzer.CommonDenominator()) * static_cast<double>(analyzer.Stake()));
     return out;
 }
 
@@ -425,7 +431,8 @@ class Search {
                     if (a != b && FamilyOf(a) == FamilyOf(b))
                         steps.push_back({Delta(a, b), m_units[a][0], m_units[b][0]});
             }
-            std::stable_sort(steps.begin(), steps.end(), [](const Step& x, const Step& y) { return x.delta > y.delta; });
+            std::stable_sort(steps.begin(), steps.end(),
+                             [](const Step& x, const Step& y) { return x.delta > y.delta; });
             if (steps.empty() || (lines <= maxLines && steps[0].delta < -free))
                 break;
             std::vector<bool> touched(m_units.size() + 1, false);
@@ -555,7 +562,8 @@ class Search {
                 r = r > u ? r - 1 : r;
                 if (r >= n - 1)
                     continue; // only kinds on no line besides: never met, "draw five" fits all
-                m_diff[r] += ValueOf(d, m_v.fits[deal.first + own]) - ValueOf(d, m_v.fits[deal.first + other]);
+                m_diff[r] +=
+                    ValueOf(d, m_v.fits[deal.first + own]) - ValueOf(d, m_v.fits[deal.first + other]);
             }
         // Placed before reduced index j, the unit wins the deals whose other pick stands at j or later.
         std::vector<double> gain(n, 0.0);
@@ -640,7 +648,8 @@ std::string LineWords(const std::vector<int>& kinds) {
     return std::string(info.name) + ": " + members;
 }
 
-Chart Finish(const Analyzer& analyzer, const Values& values, const Search& search, ChartSize size, bool aceLow) {
+Chart Finish(const Analyzer& analyzer, const Values& values, const Search& search, ChartSize size,
+             bool aceLow) {
     Chart chart;
     chart.analyzer = std::make_shared<const Analyzer>(analyzer);
     chart.size = size;
@@ -688,12 +697,13 @@ Chart Finish(const Analyzer& analyzer, const Values& values, const Search& searc
             chart.lines[l].example = SortedCodes(classes[exampleDeals[l]]);
             chart.lines[l].exampleHeld = values.fits[search.Pick(exampleDeals[l])].mask;
         }
-    std::sort(exceptions.begin(), exceptions.end(),
-              [](const ChartException& a, const ChartException& b) { return a.costPerStake > b.costPerStake; });
+    std::sort(exceptions.begin(), exceptions.end(), [](const ChartException& a, const ChartException& b) {
+        return a.costPerStake > b.costPerStake;
+    });
     exceptions.resize(std::min<std::size_t>(exceptions.size(), 20));
     chart.exceptions = std::move(exceptions);
-    const Int128 total = Int128{kSetsOfSize[5]} * OrdersCounted(analyzer.Rule()) * analyzer.CommonDenominator() *
-                         analyzer.Stake();
+    const Int128 total = Int128{kSetsOfSize[5]} * OrdersCounted(analyzer.Rule()) *
+                         analyzer.CommonDenominator() * analyzer.Stake();
     chart.chartReturn = Fraction::Make(chartSum, total);
     chart.perfectReturn = Fraction::Make(perfectSum, total);
     chart.cardsOnlyReturn = Fraction::Make(cardsOnlySum, total);

@@ -63,10 +63,10 @@ struct Chart {
     std::shared_ptr<const Analyzer> analyzer; // pay table, stake and rule
     ChartSize size = ChartSize::Full;
     bool aceLow = false;
-    std::vector<ChartLine> lines;         // top first; the last is "draw five"
-    std::vector<int> lineOfKind;          // per kind: its line, or -1
-    Fraction chartReturn;                 // payout per unit staked, every deal played by the chart
-    Fraction perfectReturn;               // the same with the best hold of every deal in every order
+    std::vector<ChartLine> lines; // top first; the last is "draw five"
+    std::vector<int> lineOfKind;  // per kind: its line, or -1
+    Fraction chartReturn;         // payout per unit staked, every deal played by the chart
+    Fraction perfectReturn;       // the same with the best hold of every deal in every order
     // The best hold of the cards kept whatever their order: the most any chart can
     // return, since a chart does not look at where the cards lie (the game's draw does).
     Fraction cardsOnlyReturn;

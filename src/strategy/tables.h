@@ -189,5 +189,4 @@ void RunParallel(int threads, int count, Work&& work, const Progress& progress,
         progress.report(1.0);
 }
 
-
 } // namespace strategy

@@ -297,9 +297,8 @@ void AdvisorWindow::Refresh() {
 
 void AdvisorWindow::RefreshChartLine() {
     // The chart's line of the hand, once the chart at its stake is worked out.
-    const strategy::Chart* chart = m_chartSource && m_advisor.HasHand() && isVisible()
-                                       ? m_chartSource(m_advisor.Stake())
-                                       : nullptr;
+    const strategy::Chart* chart =
+        m_chartSource && m_advisor.HasHand() && isVisible() ? m_chartSource(m_advisor.Stake()) : nullptr;
     m_chartLine->setVisible(chart != nullptr);
     m_chartLine->setText(chart ? Text(ChartAdviceText(*chart, m_advisor.Dealt())) : QString());
 }

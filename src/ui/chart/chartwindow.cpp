@@ -187,10 +187,10 @@ void ChartWindow::Tick() {
 void ChartWindow::Refresh() {
     const std::int64_t stake = Stake();
     m_set = m_work.For(stake);
-    const QString at = m_table.BetShown() > 0
-                           ? QString("at %1 $ a hand").arg(stake)
-                           : QString("at %1 $ a hand: no bet is set, so the chart of the opening bet is shown")
-                                 .arg(stake);
+    const QString at =
+        m_table.BetShown() > 0
+            ? QString("at %1 $ a hand").arg(stake)
+            : QString("at %1 $ a hand: no bet is set, so the chart of the opening bet is shown").arg(stake);
     const strategy::Chart* chart = Shown();
     for (QPushButton* button : {m_print, m_pdf, m_html})
         button->setEnabled(chart != nullptr);
@@ -205,13 +205,15 @@ void ChartWindow::Refresh() {
         return;
     }
     m_progress->hide();
-    m_heading->setText(QString("%1 strategy chart %2. Play the first line that fits the deal; where a line fits "
-                               "more than one hold, keep more cards, then the lower ones.")
-                           .arg(m_short->isChecked() ? "Short" : "Full", at));
+    m_heading->setText(
+        QString("%1 strategy chart %2. Play the first line that fits the deal; where a line fits "
+                "more than one hold, keep more cards, then the lower ones.")
+            .arg(m_short->isChecked() ? "Short" : "Full", at));
     m_lines->setRowCount(static_cast<int>(chart->lines.size()));
     for (int l = 0; l < static_cast<int>(chart->lines.size()); ++l) {
         const strategy::ChartLine& line = chart->lines[l];
-        const QString cells[3] = {QString::number(l + 1), Text(line.words), ExampleText(line.example, line.exampleHeld)};
+        const QString cells[3] = {QString::number(l + 1), Text(line.words),
+                                  ExampleText(line.example, line.exampleHeld)};
         for (int c = 0; c < 3; ++c)
             m_lines->setItem(l, c, new QTableWidgetItem(cells[c]));
     }
@@ -241,7 +243,8 @@ QString ChartWindow::Html() const {
     html += QString("<h1>Quintrel %1 strategy chart at %2 $ a hand</h1>\n")
                 .arg(chart->size == strategy::ChartSize::Short ? "short" : "full")
                 .arg(stake);
-    html += "<p>Play the first line that fits the deal. Where a line fits more than one hold, keep more cards, then "
+    html += "<p>Play the first line that fits the deal. Where a line fits more than one hold, keep more "
+            "cards, then "
             "the lower ones. High cards are jack to ace; \"ways\" counts the straights the cards fit.</p>\n"
             "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n"
             "<tr><th>Line</th><th>Hold</th><th>Example (held cards in brackets)</th></tr>\n";
@@ -249,7 +252,8 @@ QString ChartWindow::Html() const {
         const strategy::ChartLine& line = chart->lines[l];
         html += QString("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
                     .arg(l + 1)
-                    .arg(Text(line.words).toHtmlEscaped(), ExampleText(line.example, line.exampleHeld).toHtmlEscaped());
+                    .arg(Text(line.words).toHtmlEscaped(),
+                         ExampleText(line.example, line.exampleHeld).toHtmlEscaped());
     }
     html += "</table>\n<p>" + FiguresText(*chart).toHtmlEscaped() + "</p>\n";
     if (!chart->exceptions.empty()) {
@@ -277,9 +281,9 @@ bool ChartWindow::SaveHtml(const QString& path) {
 }
 
 void ChartWindow::ChooseHtml() {
-    const QString path = QFileDialog::getSaveFileName(this, "Save the strategy chart as HTML",
-                                                      QString("quintrel-chart-%1.html").arg(Shown()->analyzer->Stake()),
-                                                      "HTML pages (*.html *.htm)");
+    const QString path = QFileDialog::getSaveFileName(
+        this, "Save the strategy chart as HTML",
+        QString("quintrel-chart-%1.html").arg(Shown()->analyzer->Stake()), "HTML pages (*.html *.htm)");
     if (!path.isEmpty())
         SaveHtml(path);
 }
@@ -296,9 +300,9 @@ void ChartWindow::Print() {
 }
 
 void ChartWindow::SavePdf() {
-    const QString path = QFileDialog::getSaveFileName(this, "Save the strategy chart as PDF",
-                                                      QString("quintrel-chart-%1.pdf").arg(Shown()->analyzer->Stake()),
-                                                      "PDF files (*.pdf)");
+    const QString path = QFileDialog::getSaveFileName(
+        this, "Save the strategy chart as PDF",
+        QString("quintrel-chart-%1.pdf").arg(Shown()->analyzer->Stake()), "PDF files (*.pdf)");
     if (path.isEmpty())
         return;
     QPrinter printer;
