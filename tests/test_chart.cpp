@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Strategy charts: the kinds of holds, the chart's picks, and its exact return checked
 // against deals played one by one with the engine's exact values.
+#include "strategy/advisor.h"
 #include "strategy/chart.h"
+#include "strategy/holdkind.h"
 #include "strategy/tables.h"
 
 #include <QTest>
@@ -317,6 +319,27 @@ class TestChart : public QObject {
         const Cards5 deal = Deal("Kh Qh Qs 7d 2c");
         QCOMPARE(ChartLineFor(low, deal).held, Mask("xx..."));
         QCOMPARE(ChartLineFor(high, deal).held, Mask(".xx.."));
+    }
+
+    // What the advisor says: the chart's line, and on an exception, both holds and the
+    // difference in dollars.
+    void adviceNamesLineAndException() {
+        const Chart& chart = Charts(QuintrelPayTable(), 250, DrawRule::Game).full;
+        const Cards5 plain = chart.lines[0].example;
+        QCOMPARE(ChartAdviceText(chart, plain), "Chart: " + ChartLineText(chart, 0) + ".");
+        QVERIFY(ChartLineText(chart, 0).starts_with("line 1: "));
+        QVERIFY(!chart.exceptions.empty());
+        const ChartException& e = chart.exceptions[0];
+        const auto raw = chart.analyzer->RawValues(e.cards);
+        const HoldMask best = chart.analyzer->BestHold(e.cards);
+        const std::string text = ChartAdviceText(chart, e.cards);
+        QVERIFY2(text.starts_with("Chart: " + ChartLineText(chart, e.line) +
+                                  ". An exception: the chart says " + HeldCardsText(e.cards, e.chartHeld) +
+                                  ", the exact best is " + HeldCardsText(e.cards, best) + ", " +
+                                  DollarText(Fraction::Make(raw[best] - raw[e.chartHeld],
+                                                            chart.analyzer->CommonDenominator())) +
+                                  " more."),
+                 text.c_str());
     }
 
     // The costliest exceptions are real: the best hold beats the chart's on that deal.

@@ -259,6 +259,7 @@ void AdvisorWindow::SetShown(bool shown) {
         if (const QPoint fitted = OnScreen(pos()); fitted != pos())
             move(fitted);
         raise();
+        RefreshChartLine(); // asks for the chart only now that the window shows
         m_tick.start();
         WorkOnReturn();
     } else {
