@@ -432,6 +432,15 @@ class TestStats : public QObject {
         impossible("staked not the sum of the stakes", [](PlayerStats& s) { s.staked += 1; });
         impossible("best hand not the highest reached", [](PlayerStats& s) { s.bestCategory = kFlush; });
         impossible("more double-ups won than taken", [](PlayerStats& s) { s.doubleWon = s.doubleTaken + 1; });
+        impossible("double-ups lost past the 64-bit limit", [](PlayerStats& s) {
+            s.doubleLost = std::numeric_limits<std::int64_t>::max();
+            s.doubleWon = 1 - s.doubleLost; // the sum wraps to one
+            s.doubleOffered = s.doubleTaken = 1;
+        });
+        impossible("double-ups adding more than was paid", [](PlayerStats& s) {
+            s.doubleOffered = s.doubleTaken = s.doubleWon = 1;
+            s.doubleNet = s.paid + 1;
+        });
         impossible("more hands advised than played", [](PlayerStats& s) {
             s.advisedHands = 3;
             s.advisedStaked = 300;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -60,12 +59,12 @@ bool Possible(const PlayerStats& s) {
         return false;
     if (s.biggestWin < 0 || (s.hands == 0 && s.biggestWin != 0))
         return false;
-    // A double-up is offered once a hand at most, and each taken is won or lost; the
-    // most one can add or take away is a 32-bit win.
-    constexpr std::int64_t kLargestWin = std::numeric_limits<std::int32_t>::max();
+    // A double-up is offered once a hand at most, and each taken is won or lost; it adds
+    // or takes away at most the hand's win, so all of them together at most what the
+    // pay table paid.
     if (!Within(s.doubleOffered, 0, s.hands) || !Within(s.doubleTaken, 0, s.doubleOffered) ||
-        !Within(s.doubleWon, 0, s.doubleTaken) || s.doubleWon + s.doubleLost != s.doubleTaken ||
-        !Within(s.doubleNet, -s.doubleTaken * kLargestWin, s.doubleTaken * kLargestWin))
+        !Within(s.doubleWon, 0, s.doubleTaken) || !Within(s.doubleLost, 0, s.doubleTaken) ||
+        s.doubleWon + s.doubleLost != s.doubleTaken || !Within(s.doubleNet, -s.paid, s.paid))
         return false;
     if (!Within(s.loansTaken, 0, kMaxHands) || !Within(s.loansRepaid, 0, kMaxHands) ||
         !Within(s.bankruptcies, 0, kMaxHands) || !Within(s.resets, 0, kMaxHands))

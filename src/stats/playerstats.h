@@ -73,7 +73,7 @@ struct PlayerStats {
 constexpr std::int32_t kLowestStake = 1;
 constexpr std::int32_t kHighestStake = 1000;
 // A statistics file larger than this is none the game wrote (one with every stake
-// played and the largest counts is some 30 KB).
+// played and the largest counts is some 20 KB).
 constexpr qsizetype kMaxStatsFileBytes = 1 << 20;
 
 // The statistics file: a title line with the format's version, one "key=value" line a

@@ -58,10 +58,12 @@ QByteArray ReadBytes(const QString& path, qint64 maxBytes) {
     const UniqueFd fd = OpenRegular(path, O_RDONLY, &status);
     if (maxBytes >= 0 && status.st_size > maxBytes)
         throw IoError::TooLarge(path);
-    // Reserved at the size seen; a file that grows meanwhile is read as far as the
-    // limit allows.
+    // With a limit, reserved at the size seen (a file that grows meanwhile is read as
+    // far as the limit allows); without one, grown as it is read, so that a file too
+    // large for memory fails as it fills it rather than at once.
     QByteArray bytes;
-    bytes.reserve(qsizetype(status.st_size));
+    if (maxBytes >= 0)
+        bytes.reserve(qsizetype(status.st_size));
     char chunk[16384];
     for (;;) {
         const ssize_t got = ::read(fd.Get(), chunk, sizeof chunk);

@@ -13,7 +13,7 @@
 // An input/output error on one of the game's text files. what() holds the runtime's
 // standard text for it, without a final full stop: the system's own message for a
 // failed open, read or write, or "Invalid numeric format" for a number that does
-// not convert.
+// not convert; or, for the refusals below, a text that names the file.
 class IoError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
