@@ -71,7 +71,7 @@ struct Chart {
     // return, since a chart does not look at where the cards lie (the game's draw does).
     Fraction cardsOnlyReturn;
     std::vector<ChartException> exceptions; // costliest first (at most 20)
-    double cpuSeconds = 0;                  // processor time of the derivation, both sizes together
+    double cpuSeconds = 0; // the process's processor time during the derivation, both sizes together
     bool cancelled = false;
 
     double ReturnValue() const { return chartReturn.Value(); }
@@ -85,8 +85,9 @@ struct ChartSet {
 };
 
 // Derives the full and the short chart for the analyzer's pay table, stake and rule.
-// Takes about a second of processor time per core in use for the exact values, and
-// as long again for the search. progress.report is called on the calling thread.
+// Takes 2 to 4 s of processor time in all (about a third for the exact values, spread
+// over `threads`, the rest for the search on the calling thread). progress.report is
+// called on the calling thread; a cancelled run returns charts marked cancelled.
 ChartSet DeriveCharts(const Analyzer& analyzer, const Progress& progress = {}, int threads = 0);
 
 // The chart's play for a deal (codes 1..52 in table order): the first line that fits
