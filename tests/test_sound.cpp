@@ -1,3 +1,4 @@
+#include "deadline.h"
 #include "files.h"
 #include "media/cuebank.h"
 #include "media/mixerlease.h"
@@ -123,11 +124,11 @@ class TestSound : public QObject {
             // The device may have written silence while the first cue was loading.
             double last = recorded();
             if (!secondCue.isEmpty()) {
-                QTRY_VERIFY_WITH_TIMEOUT(recorded() >= last + *at, 60000);
+                QTRY_VERIFY_WITH_TIMEOUT(recorded() >= last + *at, kDeadlineMs);
                 last = *at = recorded();
                 QVERIFY(cues->Play(secondCue));
             }
-            QTRY_VERIFY_WITH_TIMEOUT(recorded() >= last + after, 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(recorded() >= last + after, kDeadlineMs);
         }
         raw = FileBytes(file);
     }
@@ -318,12 +319,12 @@ class TestSound : public QObject {
         QVERIFY(!MixerLease::Mixing());
         QVERIFY(cues->Play(QStringLiteral("trumpet")));
         QVERIFY(MixerLease::Mixing());
-        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::Mixing(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::Mixing(), kDeadlineMs);
         QVERIFY(cues->Play(QStringLiteral("card")));
         QVERIFY(MixerLease::Mixing());
         QVERIFY(cues->Play(QStringLiteral("nothing"))); // no such cue: the card plays on
         QVERIFY(MixerLease::Mixing());
-        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::Mixing(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::Mixing(), kDeadlineMs);
     }
 
     // Once the cues have been quiet for their rest, the device closes (with no music, its
@@ -332,11 +333,11 @@ class TestSound : public QObject {
         auto cues = MakeSdlSoundCues(std::chrono::milliseconds(0));
         QVERIFY(cues->Play(QStringLiteral("card")));
         QVERIFY(MixerLease::DeviceOpen());
-        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::DeviceOpen(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::DeviceOpen(), kDeadlineMs);
         QVERIFY(cues->Play(QStringLiteral("trumpet")));
         QVERIFY(MixerLease::DeviceOpen());
         QVERIFY(MixerLease::Mixing());
-        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::DeviceOpen(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::DeviceOpen(), kDeadlineMs);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "deadline.h"
 #include "fakes.h"
 #include "statsplay.h"
 #include "ui/main/tform1.h"
@@ -153,7 +154,7 @@ class TestStatsWindow : public QObject {
         // It fits a 1024 x 768 screen with room for a title bar; the picture is kept
         // for a look.
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, kDeadlineMs));
         QVERIFY(window.width() <= 1024 && window.height() <= 768 - 40);
         const QString shot = QDir(QUINTREL_SHOT_DIR).filePath("stats.png");
         QVERIFY(QDir().mkpath(QUINTREL_SHOT_DIR));
@@ -247,7 +248,7 @@ class TestStatsWindow : public QObject {
         QCOMPARE(action->text(), QString("Statistics"));
         QCOMPARE(table.actions(), QList<QAction*>{action});
         table.show();
-        QVERIFY(QTest::qWaitForWindowActive(&table));
+        QVERIFY(QTest::qWaitForWindowActive(&table, kDeadlineMs));
         QStringList seen;
         const auto closeIt = [&] {
             auto* window = qobject_cast<StatsWindow*>(QApplication::activeModalWidget());

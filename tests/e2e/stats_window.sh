@@ -53,7 +53,7 @@ settled() {
     previous=$now_sig
     return 1
 }
-wait_until 10 settled || fail "the statistics window keeps changing"
+wait_until settled || fail "the statistics window keeps changing"
 keep stats "$WORK/stats.ppm" -crop "${WW}x${WH}+$WX+$WY" +repage
 
 # The history: one line a hand, in the order played.

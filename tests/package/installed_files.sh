@@ -5,11 +5,9 @@
 set -u
 build=$1
 progdir=$2
+source "$(dirname "$0")/../support/skip.sh"
 for tool in desktop-file-validate appstreamcli man; do
-    if ! command -v $tool > /dev/null; then
-        echo "SKIP: $tool is not installed (tools/install-deps.sh test installs it)"
-        exit 77
-    fi
+    command -v $tool > /dev/null || skip_test "$tool is not installed (tools/install-deps.sh test installs it)"
 done
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
