@@ -264,16 +264,6 @@ class TestStatsWindow : public QObject {
         action->trigger();
         QCOMPARE(seen, QStringList({"Statistics of Ann 3", "Statistics of Ann 3"}));
     }
-
-    // The game shows the window through its module; without one in the program folder
-    // an F5 says so and the game goes on.
-    void missingModuleSaysSo() {
-        Session s;
-        const StatsWindow::Show show = StatsWindow::FromModule(s.dir.path());
-        show(s.recorder, s.dialogs, nullptr);
-        show(s.recorder, s.dialogs, nullptr);
-        QCOMPARE(s.dialogs.Texts(), QStringList(2, "The statistics window could not be opened."));
-    }
 };
 
 QTEST_MAIN(TestStatsWindow)

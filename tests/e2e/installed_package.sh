@@ -60,7 +60,7 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$
 PROGRAM=$(realpath "$(command -v quintrel)") || fail "no quintrel command on the PATH"
 PLAY_DIR=$(dirname "$PROGRAM")
 note "installed; program folder $PLAY_DIR"
-for f in libquintrel_audio.so libquintrel_stats.so Quintimg.dll quintrel.html mivel.mid; do
+for f in libquintrel_audio.so Quintimg.dll quintrel.html mivel.mid; do
     [[ -f $PLAY_DIR/$f ]] || fail "$f is not in the program folder"
 done
 # Every file and folder of the program folder, with its size, mode, owner and content.

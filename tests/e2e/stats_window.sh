@@ -35,11 +35,8 @@ done
 xdotool mousemove $((PANEL_X + 620)) $((PANEL_Y + 300))
 eval "$(xdotool getmouselocation --shell)"
 xdotool windowfocus --sync "$WINDOW"
-# The window and its charts come from a module loaded the first time it is asked for.
-grep -q libQt6Charts "/proc/$GAME_PID/maps" && fail "the charts were loaded before the window was asked for"
 key F5
 id=$(wait_window '^Statistics$')
-grep -q "/libquintrel_stats.so" "/proc/$GAME_PID/maps" || fail "the statistics module is not loaded"
 geometry "$id"
 note "the statistics window is $WW x $WH at $WX,$WY"
 ((WW <= SCREEN_W && WH <= SCREEN_H)) || fail "the statistics window does not fit the screen"

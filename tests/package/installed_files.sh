@@ -27,7 +27,7 @@ rm -f "$root.log"
 usr=$root/usr
 
 # The program folder, and the command on the PATH leading into it.
-for f in quintrel libquintrel_audio.so libquintrel_stats.so Quintimg.dll quintrel.html mivel.mid; do
+for f in quintrel libquintrel_audio.so Quintimg.dll quintrel.html mivel.mid; do
     [ -s "$usr/$progdir/$f" ] || fail "$f is missing from /usr/$progdir"
 done
 [ -x "$usr/$progdir/quintrel" ] || fail "the game is not executable"

@@ -383,9 +383,3 @@ void StatsWindow::ExportClick() {
         m_dialogs.Error(error.BoxText());
     }
 }
-
-// The statistics module's entry: the game opens the window through it.
-extern "C" __attribute__((visibility("default"))) void
-quintrel_stats_show(const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
-    StatsWindow::ShowFor(recorder, dialogs, parent);
-}
