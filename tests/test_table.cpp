@@ -409,7 +409,8 @@ class TestTable : public QObject {
         // The close was held back until the deal had ended, then asked as usual.
         QVERIFY(t.fakes.dialogs.Texts("confirm").isEmpty());
         t.fakes.dialogs.confirmAnswers = {false};
-        QTRY_COMPARE_WITH_TIMEOUT(t.fakes.dialogs.Texts("confirm"), QStringList{"Do you want to terminate Quintrel?"}, kDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(t.fakes.dialogs.Texts("confirm"),
+                                  QStringList{"Do you want to terminate Quintrel?"}, kDeadlineMs);
         QVERIFY(!QFile::exists(t.form->PlayerFile));
         // The hand goes on and pays once.
         for (int p = 0; p < 5; ++p)

@@ -120,13 +120,15 @@ void AudioModule::Load() {
     if (iid.isEmpty())
         why = loader.errorString();
     else if (iid != QLatin1String(QUINTREL_AUDIO_IID))
-        why = QStringLiteral("%1 is the module %2, not %3").arg(m_path, iid, QLatin1String(QUINTREL_AUDIO_IID));
+        why =
+            QStringLiteral("%1 is the module %2, not %3").arg(m_path, iid, QLatin1String(QUINTREL_AUDIO_IID));
     else if (QObject* root = loader.instance())
         entry = qobject_cast<AudioEntry*>(root);
     else
         why = loader.errorString();
     if (entry == nullptr)
-        qWarning("No sound: %s", qPrintable(why.isEmpty() ? QStringLiteral("%1 has no audio entry").arg(m_path) : why));
+        qWarning("No sound: %s",
+                 qPrintable(why.isEmpty() ? QStringLiteral("%1 has no audio entry").arg(m_path) : why));
     const std::lock_guard lock(m_mutex);
     m_entry = entry;
     m_finished = true;

@@ -92,7 +92,8 @@ class SdlSoundCues final : public SoundCues {
                 return false;
             }
             const QByteArray bytes = wave.readAll();
-            ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1));
+            ChunkPtr chunk(
+                Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1));
             if (!chunk) {
                 return false;
             }
@@ -158,9 +159,9 @@ class SdlSoundCues final : public SoundCues {
 
     std::optional<MixerLease> m_mixer; // held while the cues have the device open
     bool m_noDevice = false;
-    Format m_format; // what the open device plays, and the chunks were converted for
-    QTimer m_quiet;  // when the last cue has played out
-    QTimer m_rest;   // how long the channel stays quiet before the device is given back
+    Format m_format;                      // what the open device plays, and the chunks were converted for
+    QTimer m_quiet;                       // when the last cue has played out
+    QTimer m_rest;                        // how long the channel stays quiet before the device is given back
     std::map<QString, ChunkPtr> m_chunks; // each cue converted at its first play
 };
 
