@@ -388,13 +388,22 @@ is_terminate_box() {
     [[ $WW == "$TERMINATE_WIDTH" ]]
 }
 
-# After a Deal click, Exit is clicked once and the confirmation box waited for. A close
-# asked while cards are turning is held back until the turning has ended, so the
-# terminate question marks the end of the Deal click; a win asks the double-up question
-# first. Prints the id of the first box.
+# After a Deal click, Exit is clicked until a confirmation box shows. A close asked
+# while cards are turning is held back until the turning has ended, so the terminate
+# question marks the end of the Deal click; a win asks the double-up question first.
+# A click that comes as a box closes can be lost, so the click is repeated, but only
+# after a long watch, so that a slow deal never gets a second close request that would
+# ask again after the first box was answered. Prints the id of the first box.
 exit_until_confirm() {
-    click_panel "$EXIT_X" "$EXIT_Y"
-    wait_window '^Confirm$'
+    local deadline=$(($(date +%s) + DEADLINE))
+    while (($(date +%s) < deadline)); do
+        click_panel "$EXIT_X" "$EXIT_Y"
+        if watch_for 5 has_window '^Confirm$'; then
+            windows_named '^Confirm$' | tail -n1
+            return
+        fi
+    done
+    fail "no confirmation box after clicking Exit for $DEADLINE s"
 }
 
 # settle_hand <answer to a double-up question: No|Yes-callback>: handles the boxes that
