@@ -391,9 +391,9 @@ is_terminate_box() {
 # After a Deal click, Exit is clicked until a confirmation box shows. A close asked
 # while cards are turning is held back until the turning has ended, so the terminate
 # question marks the end of the Deal click; a win asks the double-up question first.
-# A click that comes as a box closes can be lost, so the click is repeated, but only
-# after a long watch, so that a slow deal never gets a second close request that would
-# ask again after the first box was answered. Prints the id of the first box.
+# A click with no box after a long watch is taken as lost and repeated; the watch is long
+# so that a slow deal never gets a second close request that would ask again after the
+# first box was answered. Prints the id of the first box.
 exit_until_confirm() {
     local deadline=$(($(date +%s) + DEADLINE))
     while (($(date +%s) < deadline)); do
