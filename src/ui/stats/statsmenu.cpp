@@ -5,7 +5,7 @@
 
 #include <QAction>
 
-QAction* StatsWindow::AddToTable(TForm1& table, const StatsRecorder& recorder, Dialogs& dialogs, Show show) {
+QAction* StatsWindow::AddToTable(TForm1& table, StatsRecorder& recorder, Dialogs& dialogs, Show show) {
     auto* action = new QAction("Statistics", &table);
     action->setShortcut(Qt::Key_F5);
     QObject::connect(action, &QAction::triggered, [&recorder, &dialogs, &table, show = std::move(show)] {
