@@ -337,12 +337,22 @@ class TestAdvisorWindow : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(t.advisor->Figures().For(1000).has_value(), 600000);
         QCOMPARE(text->text(), QString::fromStdString(ReturnText(1000, *t.advisor->Figures().For(1000))));
         QVERIFY(text->text().startsWith("At 1000 $ a hand, perfect play returns "));
-        QCOMPARE(t.advisor->Figures().For(1000)->hands, std::int64_t{200000});
-        // Refining goes on while the window is open; hidden, it stops.
+        const std::int64_t first = t.advisor->Figures().Rounds().first;
+        QCOMPARE(t.advisor->Figures().For(1000)->hands, first);
+        auto* precision = t.advisor->findChild<QLabel*>("Precision");
+        QCOMPARE(precision->text(), QString("Simulated until ± 0.5 or 4,000,000 hands."));
+        // Refining goes on while the window is open; with the table minimised it waits,
+        // and goes on once the table is back.
         QTRY_VERIFY(t.advisor->Figures().Running());
+        t.form->showMinimized();
+        QTRY_VERIFY(!t.advisor->Figures().Running());
+        QVERIFY(bar->isHidden());
+        t.form->showNormal();
+        QTRY_VERIFY(t.advisor->Figures().Running());
+        // Hidden, it stops.
         QTest::keyClick(t.form.get(), Qt::Key_F2);
         QVERIFY(!t.advisor->Figures().Running());
-        QCOMPARE(t.advisor->Figures().For(1000)->hands, std::int64_t{200000});
+        QCOMPARE(t.advisor->Figures().For(1000)->hands, first);
         // No bet, no figure.
         QTest::keyClick(t.form.get(), Qt::Key_F2);
         t.form->Edit1->setText("0");

@@ -138,6 +138,10 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
     m_return->setObjectName("Return");
     m_return->setWordWrap(true);
     m_return->setFont(PixelFont("Times New Roman", 13, true));
+    m_precision = new QLabel(felt);
+    m_precision->setObjectName("Precision");
+    m_precision->setWordWrap(true);
+    m_precision->setFont(ListFont());
     m_progress = new QProgressBar(felt);
     m_progress->setObjectName("ReturnProgress");
     m_progress->setRange(0, 1000);
@@ -148,6 +152,7 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
     column->addWidget(m_scroll, 1);
     column->addWidget(m_verdict);
     column->addWidget(m_return);
+    column->addWidget(m_precision);
     column->addWidget(m_progress);
     felt->setStyleSheet("QLabel { color: black; }"
                         "QProgressBar { border: 1px solid #005a00; background: #006400; }"
@@ -184,6 +189,8 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
     m_table.Model().AddListener(&m_advisor);
     m_table.SetBeforeDraw([this] { return ConfirmDraw(); });
 
+    // The figure waits while the table is minimised.
+    m_table.installEventFilter(this);
     m_tick.setInterval(100);
     connect(&m_tick, &QTimer::timeout, this, [this] { WorkOnReturn(); });
     // A new bet asks for its own figure.
@@ -209,6 +216,7 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
 }
 
 AdvisorWindow::~AdvisorWindow() {
+    m_table.removeEventFilter(this);
     m_tick.stop();
     m_figures.Stop();
     m_table.SetBeforeDraw({});
@@ -288,11 +296,20 @@ void AdvisorWindow::Refresh() {
 }
 
 void AdvisorWindow::WorkOnReturn() {
+    // Nobody looks at a hidden window or a minimised table: the round running is given up
+    // (rounds are short) and the work goes on when they are back.
+    if (!isVisible() || m_unmapped || m_table.isMinimized()) {
+        m_figures.Stop();
+        m_tick.stop();
+        m_progress->hide();
+        return;
+    }
     const std::int32_t bet = m_table.BetShown();
     if (bet <= 0) {
         m_figures.Stop();
         m_tick.stop();
         m_return->setText("No bet, no figure.");
+        m_precision->clear();
         m_progress->hide();
         return;
     }
@@ -300,6 +317,9 @@ void AdvisorWindow::WorkOnReturn() {
     const auto figure = m_figures.For(bet);
     m_return->setText(figure ? Text(ReturnText(bet, *figure))
                              : QString("At %1 $ a hand, perfect play returns … (working it out)").arg(bet));
+    const bool settled = m_figures.Settled(bet);
+    m_precision->setText(
+        Text(PrecisionText(m_figures.Rounds(), figure ? figure->hands : 0, settled)));
     const bool running = m_figures.Running();
     m_progress->setVisible(running);
     m_progress->setValue(static_cast<int>(m_figures.RunningDone() * 1000));
@@ -333,6 +353,27 @@ void AdvisorWindow::SavePrefs() {
     } catch (const IoError&) {
         // The advisor's choices are a convenience: the game goes on without them.
     }
+}
+
+bool AdvisorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_table && event->type() == QEvent::WindowStateChange && isVisible())
+        WorkOnReturn();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AdvisorWindow::hideEvent(QHideEvent* event) {
+    // Also when the window manager takes the window away (with the table, or to another
+    // desktop): the widget still counts as visible then.
+    QWidget::hideEvent(event);
+    m_unmapped = event->spontaneous();
+    WorkOnReturn();
+}
+
+void AdvisorWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_unmapped = false;
+    if (event->spontaneous())
+        WorkOnReturn();
 }
 
 void AdvisorWindow::closeEvent(QCloseEvent* event) {

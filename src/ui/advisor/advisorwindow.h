@@ -62,6 +62,9 @@ class AdvisorWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
@@ -83,8 +86,10 @@ class AdvisorWindow : public QWidget {
     HoldList* m_list = nullptr;
     QLabel* m_verdict = nullptr;
     QLabel* m_return = nullptr;
+    QLabel* m_precision = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer m_tick;
     bool m_placed = false;
+    bool m_unmapped = false; // taken off the screen by the window manager
     QPoint m_savedPosition; // as last read from or written to the file
 };

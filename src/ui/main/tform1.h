@@ -102,7 +102,8 @@ class TForm1 : public QWidget {
     void ReadSettings();
     void WriteSettings(bool defaults);
     // Shows an input/output error in the error box.
-    void ShowIoError(const IoError& error);
+    // The error box for a file that failed: the system's word, the file and what to do.
+    void ShowIoError(const IoError& error, const QString& file, const QString& remedy = {});
     // Reset Player of the Options dialog: the profile rewritten fresh and read back,
     // the player box redrawn and, between hands, the bet spinner unlocked.
     void ResetPlayer();
