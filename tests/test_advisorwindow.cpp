@@ -7,6 +7,7 @@
 #include "store/prefs.h"
 #include "ui/advisor/advisorwindow.h"
 #include "ui/main/tform1.h"
+#include "ui/placement.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
@@ -110,10 +111,15 @@ class TestAdvisorWindow : public QObject {
         QVERIFY(t.advisor->ShowAction()->isChecked());
         const QRect felt(t.form->Panel1->mapToGlobal(QPoint(0, 0)), t.form->Panel1->size());
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY(screen.contains(t.advisor->geometry()));
-        // Beside the felt, never over it, where the screen leaves room.
+        QVERIFY(screen.contains(t.advisor->frameGeometry()));
+        // Beside the felt, never over it, where the screen leaves room; on this screen
+        // (800 x 600) there is none, and the window goes over the pay table, shortened,
+        // never over the cards, the buttons or the player box.
         if (screen.right() - felt.right() >= t.advisor->width())
             QVERIFY(!t.advisor->geometry().intersects(felt));
+        QVERIFY(CoversNothing(screen, t.advisor->KeepClear(), t.advisor->frameGeometry()));
+        QCOMPARE(t.advisor->KeepClear().size(), 3 + 5 + 8);
+        QVERIFY(t.advisor->height() >= t.advisor->minimumSizeHint().height());
         QCOMPARE(t.advisor->findChild<QLabel*>("Heading")->text(),
                  QString("Deal a hand: its holds are listed here, best first."));
         QTest::keyClick(t.form.get(), Qt::Key_F2);

@@ -3,6 +3,7 @@
 #include "store/prefs.h"
 #include "store/textfile.h"
 #include "ui/main/tform1.h"
+#include "ui/placement.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
@@ -10,6 +11,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QAbstractButton>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
@@ -232,10 +235,34 @@ void AdvisorWindow::Restore() {
         SetShown(true);
 }
 
-QPoint AdvisorWindow::DefaultPosition() const {
+QList<QRect> AdvisorWindow::KeepClear() const {
+    const auto onScreen = [](const QWidget* part) { return QRect(part->mapToGlobal(QPoint(0, 0)), part->size()); };
+    QList<QRect> parts{onScreen(m_table.GroupBox1), onScreen(m_table.Edit1), onScreen(m_table.UpDown1)};
+    for (const QWidget* card : m_table.Image)
+        parts << onScreen(card);
+    for (const QAbstractButton* button :
+         m_table.Panel1->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        parts << onScreen(button);
+    return parts;
+}
+
+QRect AdvisorWindow::DefaultGeometry() const {
     const QWidget* felt = m_table.Panel1;
-    const QPoint topLeft = felt->mapToGlobal(QPoint(0, 0));
-    return OnScreen(QPoint(topLeft.x() + felt->width() + kGap, topLeft.y()));
+    const QScreen* screen = m_table.screen() ? m_table.screen() : QGuiApplication::primaryScreen();
+    // The window manager's frame, once known, is part of what must fit.
+    const QSize frame = frameGeometry().size() - size();
+    return PlaceBesideTable(screen->availableGeometry(), QRect(felt->mapToGlobal(QPoint(0, 0)), felt->size()),
+                            KeepClear(), QSize(kWidth, kHeight) + frame,
+                            minimumSizeHint().height() + frame.height(), kGap);
+}
+
+void AdvisorWindow::KeepOffTheTable() {
+    const QScreen* screen = m_table.screen() ? m_table.screen() : QGuiApplication::primaryScreen();
+    if (CoversNothing(screen->availableGeometry(), KeepClear(), frameGeometry()))
+        return;
+    const QRect place = DefaultGeometry();
+    move(place.topLeft());
+    resize(place.size() - (frameGeometry().size() - size()));
 }
 
 QPoint AdvisorWindow::OnScreen(QPoint position) const {
@@ -252,14 +279,19 @@ QPoint AdvisorWindow::OnScreen(QPoint position) const {
 void AdvisorWindow::SetShown(bool shown) {
     m_showAction.setChecked(shown);
     if (shown) {
-        if (!m_placed)
-            move(DefaultPosition());
+        if (!m_placed) {
+            const QRect place = DefaultGeometry();
+            move(place.topLeft());
+            resize(place.size());
+        }
         m_placed = true;
         Refresh();
         show();
-        // The frame is known only now: keep the whole window on the screen.
+        // The frame is known only now: keep the whole window on the screen and off the
+        // table's cards, buttons and player box.
         if (const QPoint fitted = OnScreen(pos()); fitted != pos())
             move(fitted);
+        KeepOffTheTable();
         raise();
         m_tick.start();
         WorkOnReturn();

@@ -56,9 +56,12 @@ class AdvisorWindow : public QWidget {
     QAction* BestAction() { return &m_bestAction; }
     QAction* WarnAction() { return &m_warnAction; }
 
-    // Where the window goes with no remembered place: just right of the table's felt,
-    // moved left and up as far as needed to stay on the screen.
-    QPoint DefaultPosition() const;
+    // Where the window goes with no remembered place, or when the remembered one would
+    // cover the table's cards, buttons or player box: beside the table's felt (see
+    // PlaceBesideTable), as a frame geometry.
+    QRect DefaultGeometry() const;
+    // The table's parts the window must not cover, on the screen.
+    QList<QRect> KeepClear() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -74,6 +77,9 @@ class AdvisorWindow : public QWidget {
     bool ConfirmDraw();
     void SavePrefs();
     QPoint OnScreen(QPoint position) const;
+    // Moves (and if need be shortens) the window to DefaultGeometry when it covers a part
+    // of the table it must leave clear, or is off the screen.
+    void KeepOffTheTable();
 
     TForm1& m_table;
     Advisor m_advisor;

@@ -270,6 +270,13 @@ bool TForm1::FormShow() {
         ExecModal(m_about);
     if (m_players && ExecModal(m_players) != QDialog::Accepted)
         return false;
+    // The card pictures were decoded while the player chose; a library whose pictures
+    // do not all decode fails the start as a damaged one does.
+    if (!m_services.cards->Complete()) {
+        m_services.dialogs->Information("Error loading Quintimg.dll.");
+        m_startFailed = true;
+        return false;
+    }
     m_model.AnnouncePlayerLoaded(PlayerFile, PlayerName);
     ShowPlayer();
     Edit1->setText(Cash > 249 ? QStringLiteral("250") : QString::number(Cash));

@@ -244,6 +244,7 @@ StatsWindow::~StatsWindow() = default;
 void StatsWindow::ShowFor(const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
     StatsWindow window(recorder, dialogs, parent);
     window.adjustSize();
+    FitOnScreen(&window);
     CentreOnScreen(&window);
     window.exec();
 }
