@@ -268,7 +268,7 @@ class TestAdvisorWindow : public QObject {
             ini = FileBytes(t.dir.path() + "/Quintrel.ini");
             QTest::keyClick(t.form.get(), Qt::Key_F2);
             QTest::keyClick(t.form.get(), Qt::Key_F4);
-            place = t.advisor->pos() - QPoint(30, 20);
+            place = t.advisor->pos() + QPoint(30, 20);
             t.advisor->move(place);
             t.Deal("AH KH QH JH 2C", 50);
             t.form->SpeedButton1Click();

@@ -258,8 +258,23 @@ QRect AdvisorWindow::DefaultGeometry() const {
 
 void AdvisorWindow::KeepOffTheTable() {
     const QScreen* screen = m_table.screen() ? m_table.screen() : QGuiApplication::primaryScreen();
-    if (CoversNothing(screen->availableGeometry(), KeepClear(), frameGeometry()))
+    const QRect area = screen->availableGeometry();
+    const QList<QRect> keep = KeepClear();
+    QRect frame = frameGeometry();
+    if (CoversNothing(area, keep, frame))
         return;
+    // Where it is, shortened to what lies above the first part it would cover, if that
+    // leaves it tall enough.
+    const int extra = frame.height() - height();
+    int bottom = std::min(frame.top() + kHeight + extra, area.bottom() + 1);
+    for (const QRect& part : keep)
+        if (part.left() <= frame.right() && part.right() >= frame.left() && part.top() >= frame.top())
+            bottom = std::min(bottom, part.top());
+    frame.setBottom(bottom - 1);
+    if (frame.height() >= minimumSizeHint().height() + extra && CoversNothing(area, keep, frame)) {
+        resize(width(), frame.height() - extra);
+        return;
+    }
     const QRect place = DefaultGeometry();
     move(place.topLeft());
     resize(place.size() - (frameGeometry().size() - size()));
