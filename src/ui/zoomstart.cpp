@@ -63,14 +63,16 @@ void CheckScreen(const QString& dataDir, int applied, char** argv) {
     if (!screen || !prefs)
         return;
     const QRect area = screen->availableGeometry();
-    const bool advisor = prefs->boolValue("advisor.shown", false);
+    // "Fit" leaves room for the advisor beside the felt when it is shown; any other zoom
+    // is only kept to the table's own size.
+    const bool fit = prefs->value(viewprefs::kZoomKey) == viewprefs::kZoomFit;
+    const bool advisor = fit && prefs->boolValue("advisor.shown", false);
     const int fitted =
         viewprefs::FitZoomPercent(area.width(), area.height(), applied,
                                   advisor ? viewprefs::kTableWidthWithAdvisor : viewprefs::kTableWidth);
     const int wanted = viewprefs::ZoomForScreen(*prefs, fitted);
     // The screen's figure is kept for the next start where it matters: with "fit", or
     // with a zoom this screen cannot take.
-    const bool fit = prefs->value(viewprefs::kZoomKey) == viewprefs::kZoomFit;
     const int stored = prefs->intValue(viewprefs::kZoomFitKey, 0);
     if (stored != fitted && (fit || wanted != viewprefs::ZoomForScreen(*prefs, 1000) || stored != 0)) {
         prefs->setValue(viewprefs::kZoomFitKey, fitted);

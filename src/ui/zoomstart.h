@@ -15,8 +15,8 @@ namespace zoomstart {
 int Apply(const QString& dataDir);
 
 // Once the application object exists: the zoom this screen allows ("fit" worked out
-// for it, any other zoom no larger than fits the table, and the advisor beside it when
-// it is shown). When it differs from the zoom applied, the program is started again in
+// for it, with room for the advisor beside the table when it is shown; any other zoom
+// no larger than fits the table). When it differs from the zoom applied, the program is started again in
 // its place (same process, same arguments) and this call does not return; a start that
 // is itself such a restart never restarts.
 void CheckScreen(const QString& dataDir, int applied, char** argv);
