@@ -338,8 +338,9 @@ class TestAdvisor : public QObject {
         QVERIFY(figure.hands <= rounds.most);
         figures.Work(at250);
         QVERIFY(!figures.Running());
-        QCOMPARE(QString::fromStdString(PrecisionText(rounds, figure.hands, true)),
-                 QString("Simulated over %1 hands: final.").arg(QLocale(QLocale::English).toString(figure.hands)));
+        QCOMPARE(
+            QString::fromStdString(PrecisionText(rounds, figure.hands, true)),
+            QString("Simulated over %1 hands: final.").arg(QLocale(QLocale::English).toString(figure.hands)));
         QCOMPARE(QString::fromStdString(PrecisionText({1, 1, 4'000'000, 0.005}, 250'000, false)),
                  QString("Simulated until ± 0.5 or 4,000,000 hands."));
         QCOMPARE(QString::fromStdString(PrecisionText({1, 1, 12'345, 0.01}, 999, true)),

@@ -248,13 +248,19 @@ class TestMusic : public QObject {
     void openFails_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("why");
-        QTest::newRow("missing") << "missing.mid" << "No such file or directory";
-        QTest::newRow("garbage named .mid") << "garbage.mid" << "it is no music file the mixer can play";
-        QTest::newRow("empty") << "empty.mid" << "it is no music file the mixer can play";
-        QTest::newRow("MIDI header without tracks") << "notracks.mid" << "it is no MIDI file this game can read";
+        QTest::newRow("missing") << "missing.mid"
+                                 << "No such file or directory";
+        QTest::newRow("garbage named .mid") << "garbage.mid"
+                                            << "it is no music file the mixer can play";
+        QTest::newRow("empty") << "empty.mid"
+                               << "it is no music file the mixer can play";
+        QTest::newRow("MIDI header without tracks") << "notracks.mid"
+                                                    << "it is no MIDI file this game can read";
         // Tunes that would end as soon as they began, restarted on every notice.
-        QTest::newRow("one empty track") << "emptytrack.mid" << "it plays for less than a second";
-        QTest::newRow("half a second") << "halfsecond.mid" << "it plays for less than a second";
+        QTest::newRow("one empty track") << "emptytrack.mid"
+                                         << "it plays for less than a second";
+        QTest::newRow("half a second") << "halfsecond.mid"
+                                       << "it plays for less than a second";
     }
     void openFails() {
         QFETCH(QString, file);
@@ -265,9 +271,10 @@ class TestMusic : public QObject {
         QVERIFY(music->Play());
         // A new open closes the playing file first, whether or not the new one opens.
         music->SetFileName(m_dir.filePath(file));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^The music file " +
-                                                              QRegularExpression::escape(m_dir.filePath(file)) +
-                                                              " cannot be played: " + why));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^The music file " +
+                                                QRegularExpression::escape(m_dir.filePath(file)) +
+                                                " cannot be played: " + why));
         QVERIFY(!music->Open());
         QCOMPARE(music->GetMode(), Mode::NotOpen);
         QVERIFY(!music->Play());
@@ -370,10 +377,11 @@ class TestMusic : public QObject {
         music->SetNotify([&] { ++notices; });
         music->SetFileName(m_dir.filePath(file));
         // Refused at once or at the next open, the log names the file and why.
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("^The music file " + QRegularExpression::escape(m_dir.filePath(file)) +
-                                                " cannot be played: (it plays for less than a second|its last "
-                                                "play ended as soon as it began)\\.$"));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression("^The music file " + QRegularExpression::escape(m_dir.filePath(file)) +
+                               " cannot be played: (it plays for less than a second|its last "
+                               "play ended as soon as it began)\\.$"));
         bool opened = music->Open();
         if (opened) {
             QVERIFY(music->Play());

@@ -11,12 +11,12 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -258,16 +258,17 @@ class SdlMusicDevice final : public MusicDevice {
 
     // The box says only "Couldn't open MIDI device"; the log says which file and why.
     bool Refuse(const QString& why) const {
-        qWarning().noquote() << QStringLiteral("The music file %1 cannot be played: %2.").arg(m_fileName, why);
+        qWarning().noquote()
+            << QStringLiteral("The music file %1 cannot be played: %2.").arg(m_fileName, why);
         return false;
     }
 
     bool OpenMidi() {
         const std::optional<double> length = MidiPlayingTime(m_data);
-        const char* why = !length                                 ? "it is no MIDI file this game can read"
-                          : *length + kRingOut < kShortestPlay    ? "it plays for less than a second"
-                          : !m_synth || m_synth->Failed()         ? "no SoundFont could be loaded"
-                                                                  : nullptr;
+        const char* why = !length                              ? "it is no MIDI file this game can read"
+                          : *length + kRingOut < kShortestPlay ? "it plays for less than a second"
+                          : !m_synth || m_synth->Failed()      ? "no SoundFont could be loaded"
+                                                               : nullptr;
         if (why) {
             m_data.clear();
             return Refuse(QString::fromLatin1(why));

@@ -123,8 +123,8 @@ std::optional<ReturnEstimate> ReturnFigures::For(std::int64_t stake) const {
 
 bool ReturnFigures::Settled(std::int64_t stake) const {
     const auto figure = For(stake);
-    return figure &&
-           (figure->hands >= m_rounds.most || (figure->hands > 0 && 2 * figure->standardError <= m_rounds.margin));
+    return figure && (figure->hands >= m_rounds.most ||
+                      (figure->hands > 0 && 2 * figure->standardError <= m_rounds.margin));
 }
 
 std::string PrecisionText(const ReturnRounds& rounds, std::int64_t hands, bool settled) {

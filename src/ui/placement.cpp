@@ -8,8 +8,8 @@
 #include <vector>
 
 bool CoversNothing(const QRect& screen, const QList<QRect>& keepClear, const QRect& rect) {
-    return screen.contains(rect) &&
-           std::none_of(keepClear.cbegin(), keepClear.cend(), [&](const QRect& kept) { return kept.intersects(rect); });
+    return screen.contains(rect) && std::none_of(keepClear.cbegin(), keepClear.cend(),
+                                                 [&](const QRect& kept) { return kept.intersects(rect); });
 }
 
 namespace {

@@ -10,8 +10,8 @@
 // keepClear (the cards, the buttons, the player box; the pay table may be covered),
 // shortened to the room found there but to no less than minHeight, preferring the
 // tallest such place and, among equals, the screen's right edge, then its left edge.
-// Where there is no such room, at the screen's right edge. The result always lies within screen, and is never larger
-// than wanted.
+// Where there is no such room, at the screen's right edge. The result always lies within screen, and is never
+// larger than wanted.
 QRect PlaceBesideTable(const QRect& screen, const QRect& felt, const QList<QRect>& keepClear, QSize wanted,
                        int minHeight, int gap);
 

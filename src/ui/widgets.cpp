@@ -5,8 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -167,8 +167,9 @@ void CentreOnScreen(QWidget* window) {
     frame.moveCenter(window->screen()->geometry().center());
     // A window as large as the screen keeps its title bar and top left corner on it.
     const QRect area = window->screen()->availableGeometry();
-    frame.moveTopLeft(QPoint(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
-                             std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()))));
+    frame.moveTopLeft(QPoint(
+        std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+        std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()))));
     window->move(frame.topLeft());
 }
 

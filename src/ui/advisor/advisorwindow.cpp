@@ -7,12 +7,12 @@
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QAbstractButton>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
@@ -236,7 +236,9 @@ void AdvisorWindow::Restore() {
 }
 
 QList<QRect> AdvisorWindow::KeepClear() const {
-    const auto onScreen = [](const QWidget* part) { return QRect(part->mapToGlobal(QPoint(0, 0)), part->size()); };
+    const auto onScreen = [](const QWidget* part) {
+        return QRect(part->mapToGlobal(QPoint(0, 0)), part->size());
+    };
     QList<QRect> parts{onScreen(m_table.GroupBox1), onScreen(m_table.Edit1), onScreen(m_table.UpDown1)};
     for (const QWidget* card : m_table.Image)
         parts << onScreen(card);
@@ -365,8 +367,7 @@ void AdvisorWindow::WorkOnReturn() {
     m_return->setText(figure ? Text(ReturnText(bet, *figure))
                              : QString("At %1 $ a hand, perfect play returns … (working it out)").arg(bet));
     const bool settled = m_figures.Settled(bet);
-    m_precision->setText(
-        Text(PrecisionText(m_figures.Rounds(), figure ? figure->hands : 0, settled)));
+    m_precision->setText(Text(PrecisionText(m_figures.Rounds(), figure ? figure->hands : 0, settled)));
     const bool running = m_figures.Running();
     m_progress->setVisible(running);
     m_progress->setValue(static_cast<int>(m_figures.RunningDone() * 1000));

@@ -97,5 +97,5 @@ class AdvisorWindow : public QWidget {
     QTimer m_tick;
     bool m_placed = false;
     bool m_unmapped = false; // taken off the screen by the window manager
-    QPoint m_savedPosition; // as last read from or written to the file
+    QPoint m_savedPosition;  // as last read from or written to the file
 };
