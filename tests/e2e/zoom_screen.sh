@@ -27,8 +27,9 @@ chooser_at() {
     CHOOSER=$id
 }
 
-for prefs in 'zoom=fit\r\nzoom.fit=450\r\n' 'zoom=450\r\n'; do
-    printf "$prefs" >"$PREFS"
+for prefs in 'zoom=fit zoom.fit=450' 'zoom=450'; do
+    # shellcheck disable=SC2086 # one line a word
+    printf '%s\r\n' $prefs >"$PREFS"
     start_game
     chooser_at 160
     grep -q '^zoom.fit=160' "$PREFS" || fail "the screen's figure is not remembered: $(cat "$PREFS")"
@@ -37,7 +38,7 @@ for prefs in 'zoom=fit\r\nzoom.fit=450\r\n' 'zoom=450\r\n'; do
     key Escape
     wait_game_exit 15
     ((GAME_STATUS == 0)) || fail "leaving the chooser ended the game with status $GAME_STATUS"
-    note "$(head -c 20 <<<"$prefs"): 160 %, left with Escape"
+    note "$prefs: 160 %, left with Escape"
 done
 
 # The next start on the same screen is straight: no second start.
