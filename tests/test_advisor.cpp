@@ -366,7 +366,8 @@ class TestAdvisor : public QObject {
             }
             return count;
         };
-        QTRY_COMPARE(niceThreads(), 1);
+        // The run's thread, and any the simulation starts from it (which inherit its niceness).
+        QTRY_VERIFY(niceThreads() >= 1);
         run.Cancel();
         QCOMPARE(niceThreads(), 0);
     }
