@@ -98,4 +98,6 @@ class AdvisorWindow : public QWidget {
     bool m_placed = false;
     bool m_unmapped = false; // taken off the screen by the window manager
     QPoint m_savedPosition;  // as last read from or written to the file
+    bool m_savedShown = false;
+    bool m_savedWarn = false;
 };
