@@ -3,6 +3,7 @@
 // The strategy chart window beside the real table on the offscreen platform: its key and
 // menu entry, the chart worked out in the background for the bet shown, the hand's line
 // highlighted, the advisor's chart line, keyboard use and the saved HTML page.
+#include "deadline.h"
 #include "fakes.h"
 
 #include "store/textfile.h"
@@ -137,7 +138,7 @@ class TestChartWindow : public QObject {
         QVERIFY(!t.ChartLine()->isVisible());
         t.chart->ShowAction()->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(t.chart->Shown() != nullptr, kChartWait);
-        QTRY_VERIFY(t.ChartLine()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(t.ChartLine()->isVisible(), kDeadlineMs);
         const strategy::Chart& chart = *t.chart->Shown();
         const strategy::ChartPick pick = strategy::ChartLineFor(chart, t.advisor->Controller().Dealt());
         QCOMPARE(pick.held, strategy::HoldMask(0b00011));

@@ -63,12 +63,18 @@ class AdvisorWindow : public QWidget {
     void SetChartSource(ChartSource source) { m_chartSource = std::move(source); }
     void RefreshChartLine();
 
-    // Where the window goes with no remembered place: just right of the table's felt,
-    // moved left and up as far as needed to stay on the screen.
-    QPoint DefaultPosition() const;
+    // Where the window goes with no remembered place, or when the remembered one would
+    // cover the table's cards, buttons or player box: beside the table's felt (see
+    // PlaceBesideTable), as a frame geometry.
+    QRect DefaultGeometry() const;
+    // The table's parts the window must not cover, on the screen.
+    QList<QRect> KeepClear() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
@@ -78,6 +84,9 @@ class AdvisorWindow : public QWidget {
     bool ConfirmDraw();
     void SavePrefs();
     QPoint OnScreen(QPoint position) const;
+    // Moves (and if need be shortens) the window to DefaultGeometry when it covers a part
+    // of the table it must leave clear, or is off the screen.
+    void KeepOffTheTable();
 
     TForm1& m_table;
     Advisor m_advisor;
@@ -92,10 +101,12 @@ class AdvisorWindow : public QWidget {
     QLabel* m_chartLine = nullptr;
     ChartSource m_chartSource;
     QLabel* m_return = nullptr;
+    QLabel* m_precision = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer m_tick;
     bool m_placed = false;
-    QPoint m_savedPosition; // as last read from or written to the file
+    bool m_unmapped = false; // taken off the screen by the window manager
+    QPoint m_savedPosition;  // as last read from or written to the file
     bool m_savedShown = false;
     bool m_savedWarn = false;
 };
