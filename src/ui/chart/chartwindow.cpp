@@ -275,7 +275,7 @@ bool ChartWindow::SaveHtml(const QString& path) {
         WriteLines(path, Html().split('\n'));
         return true;
     } catch (const IoError& error) {
-        m_table.ShowIoError(error);
+        m_table.ShowIoError(error, path, "Choose another folder or name.");
         return false;
     }
 }
