@@ -1,5 +1,6 @@
 #include "stats/statsrecorder.h"
 
+#include "stats/historyreader.h"
 #include "store/textfile.h"
 
 #include <QFile>
@@ -49,16 +50,6 @@ int WriteFile(const QString& path, int flags, const QByteArray& bytes) {
     if (::close(fd) != 0 && error == 0)
         error = errno;
     return error;
-}
-
-// Reads a whole file; empty when it does not exist. Throws IoError.
-QByteArray ReadIfThere(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw IoError(file.errorString().toStdString());
-    return file.readAll();
 }
 
 } // namespace
@@ -317,17 +308,14 @@ std::vector<HandRecord> StatsRecorder::RecentHands(std::size_t limit) const {
         return {};
     m_writer.Drain();
     try {
-        return ParseHistory(ReadIfThere(HistoryPath(m_profile)), limit);
+        return HistoryReader(HistoryPath(m_profile)).LastHands(limit);
     } catch (const IoError&) {
         return {};
     }
 }
 
-void StatsRecorder::ExportHistory(const QString& path) const {
-    QStringList lines{QString::fromLatin1(CsvHeader())};
+std::unique_ptr<HistoryExport> StatsRecorder::ExportHistory(const QString& path) const {
+    // The hands given to the writer are in the file before the export looks at it.
     m_writer.Drain();
-    if (HasPlayer())
-        for (const HandRecord& record : ParseHistory(ReadIfThere(HistoryPath(m_profile))))
-            lines << QString::fromLatin1(CsvLine(record));
-    WriteLines(path, lines);
+    return std::make_unique<HistoryExport>(HasPlayer() ? HistoryPath(m_profile) : QString(), path);
 }
