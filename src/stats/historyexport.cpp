@@ -58,8 +58,9 @@ void HistoryExport::Run(std::stop_token stop) {
         out.reserve(kPiece + 2 * HistoryReader::kLongestLine);
         std::int64_t hands = 0;
         reader.ForEachLine(0, [&](std::int64_t offset, QByteArrayView line) {
-            if (auto hand = ParseCsvLine(line)) {
-                out += CsvLine(*hand);
+            // A hand's line goes out as it stands, with the CSV's line end.
+            if (ParseCsvLine(line)) {
+                out += line.endsWith('\r') ? line.chopped(1) : line;
                 out += "\r\n";
                 ++hands;
             }
