@@ -121,7 +121,10 @@ StatsWindow::StatsWindow(const StatsRecorder& recorder, Dialogs& dialogs, QWidge
         "  border-color: #3aa83a #005a00 #005a00 #3aa83a; }"
         "QPushButton:hover { border-color: #9fdf9f #004d00 #004d00 #9fdf9f; background: #0a8f0a; }"
         "QPushButton:pressed { border-color: #004d00 #9fdf9f #9fdf9f #004d00; background: #007000; }"
-        "QFrame#rule { background: #005a00; }");
+        "QFrame#rule { background: #005a00; }"
+        "QProgressBar { border: 1px solid; border-color: #005a00 #3aa83a #3aa83a #005a00;"
+        "  background: #006000; max-height: 12px; }"
+        "QProgressBar::chunk { background: black; }");
 
     auto* outer = new QVBoxLayout(panel);
     outer->setContentsMargins(16, 10, 16, 12);
