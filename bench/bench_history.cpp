@@ -36,8 +36,12 @@ class NoDialogs : public Dialogs {
     bool Confirm(const QString&) override { return false; }
     void Error(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
     std::optional<QString> Input(const QString&, const QString&, int) override { return std::nullopt; }
-    std::optional<QString> OpenFile(QWidget*, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> SaveFile(QWidget*, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> OpenFile(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> SaveFile(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
 // The process's peak resident memory since the last reset, in KiB; -1 if unknown.
@@ -125,7 +129,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     NoDialogs dialogs;
-    const CategoryShares perfect{0.5455, 0.2146, 0.1293, 0.0745, 0.0112, 0.0110, 0.0115, 0.0024, 0.0001, 0.0000248};
+    const CategoryShares perfect{0.5455, 0.2146, 0.1293, 0.0745, 0.0112,
+                                 0.0110, 0.0115, 0.0024, 0.0001, 0.0000248};
     struct Row {
         const char* name;
         int hands;
@@ -138,10 +143,10 @@ int main(int argc, char** argv) {
         double exportAddedMB = 0;
     };
     Row rows[] = {{"new player", 0, false},
-                        {"1 k hands", 1000, false},
-                        {"100 k hands", 100'000, false},
-                        {"1 M hands", 1'000'000, false},
-                        {"1 M + 2 x 10 MB junk", 1'000'000, true}};
+                  {"1 k hands", 1000, false},
+                  {"100 k hands", 100'000, false},
+                  {"1 M hands", 1'000'000, false},
+                  {"1 M + 2 x 10 MB junk", 1'000'000, true}};
     std::vector<Player> players(std::size(rows));
     for (std::size_t r = 0; r < std::size(rows); ++r) {
         Row& row = rows[r];
@@ -209,13 +214,15 @@ int main(int argc, char** argv) {
         const Row& row = rows[r];
         const double ui = Median(players[r].uiMs);
         const double files = Median(players[r].filesMs);
-        std::printf("%-22s %8.1f %8.1f %8.1f %9.2f %9.2f %9.1f %9.4f %4.2fx %9.4f %4.2fx\n", row.name, row.fileMB,
-                    row.openMs, row.openCpuMs, row.exportS, row.exportCpuS, row.exportAddedMB, ui, ui / newUi, files,
-                    files / newFiles);
+        std::printf("%-22s %8.1f %8.1f %8.1f %9.2f %9.2f %9.1f %9.4f %4.2fx %9.4f %4.2fx\n", row.name,
+                    row.fileMB, row.openMs, row.openCpuMs, row.exportS, row.exportCpuS, row.exportAddedMB, ui,
+                    ui / newUi, files, files / newFiles);
     }
-    std::printf("(open: making the statistics window to its first paint, wall ms and ms of processor time; "
-                "export: wall s, s of processor time and the most resident memory it added; a hand: median of 2000 "
-                "played in turn with the other players, ms of processor time on the UI thread with the files written behind play, and of a hand's files "
-                "written at once, each against a new player's)\n");
+    std::printf(
+        "(open: making the statistics window to its first paint, wall ms and ms of processor time; "
+        "export: wall s, s of processor time and the most resident memory it added; a hand: median of 2000 "
+        "played in turn with the other players, ms of processor time on the UI thread with the files written "
+        "behind play, and of a hand's files "
+        "written at once, each against a new player's)\n");
     return 0;
 }

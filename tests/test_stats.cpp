@@ -321,7 +321,8 @@ class TestStats : public QObject {
         const QByteArray damaged = DamagedHistory(4000, 11);
         for (int limit : {1, 999, 1000, 3000, 5000})
             QTest::addRow("last %d of a damaged history", limit) << damaged << limit;
-        QTest::newRow("a block of junk at the end") << damaged + QByteArray(3 * HistoryReader::kBlock, '\n') << 1000;
+        QTest::newRow("a block of junk at the end")
+            << damaged + QByteArray(3 * HistoryReader::kBlock, '\n') << 1000;
         QTest::newRow("a line longer than any hand's at the start")
             << QByteArray(HistoryReader::kLongestLine + 1, 'x') + "\r\n" + DamagedHistory(20, 3) << 100;
         QTest::newRow("empty") << QByteArray() << 1000;
@@ -455,9 +456,11 @@ class TestStats : public QObject {
     void exportFileName_data() {
         QTest::addColumn<QString>("player");
         QTest::addColumn<QString>("proposed");
-        QTest::newRow("short") << "Ann" << "Ann hands.csv";
+        QTest::newRow("short") << "Ann"
+                               << "Ann hands.csv";
         QTest::newRow("249 characters") << QString(249, 'A') << QString(245, 'A') + " hands.csv";
-        QTest::newRow("two bytes a character") << QString(200, QChar(0xe9)) << QString(122, QChar(0xe9)) + " hands.csv";
+        QTest::newRow("two bytes a character")
+            << QString(200, QChar(0xe9)) << QString(122, QChar(0xe9)) + " hands.csv";
         const QString clef = QString::fromUcs4(U"\U0001D11E");
         QTest::newRow("four bytes a character") << clef.repeated(70) << clef.repeated(61) + " hands.csv";
     }

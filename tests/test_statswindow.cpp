@@ -218,9 +218,8 @@ class TestStatsWindow : public QObject {
         s.dialogs.saves = {nowhere};
         button->click();
         QTRY_VERIFY_WITH_TIMEOUT(window.Export() == nullptr, 60000);
-        QCOMPARE(s.dialogs.Texts("error"),
-                 QStringList{"The hand history could not be exported to \"" + nowhere +
-                             "\": No such file or directory."});
+        QCOMPARE(s.dialogs.Texts("error"), QStringList{"The hand history could not be exported to \"" +
+                                                       nowhere + "\": No such file or directory."});
     }
 
     // The recorder speaks to the player through the boxes: a damaged file is told once.

@@ -33,7 +33,8 @@ double HistoryExport::Progress() const {
     const std::int64_t size = m_size.load(std::memory_order_relaxed);
     if (Finished())
         return 1;
-    return size > 0 ? static_cast<double>(m_read.load(std::memory_order_relaxed)) / static_cast<double>(size) : 0;
+    return size > 0 ? static_cast<double>(m_read.load(std::memory_order_relaxed)) / static_cast<double>(size)
+                    : 0;
 }
 
 void HistoryExport::Wait() {
@@ -84,9 +85,10 @@ void HistoryExport::Run(std::stop_token stop) {
         }
         m_cancelled = stop.stop_requested();
     } catch (const IoError& error) {
-        m_error = "The hand history could not be exported to \"" + QDir::toNativeSeparators(m_path) + "\"" +
-                  (failing == m_path ? QString() : " (reading \"" + QDir::toNativeSeparators(m_history) + "\")") +
-                  ": " + error.BoxText();
+        m_error =
+            "The hand history could not be exported to \"" + QDir::toNativeSeparators(m_path) + "\"" +
+            (failing == m_path ? QString() : " (reading \"" + QDir::toNativeSeparators(m_history) + "\")") +
+            ": " + error.BoxText();
     }
     {
         const std::lock_guard lock(m_mutex);

@@ -12,8 +12,7 @@
 #include <thread>
 
 // Writes a hand history out as CSV (the header, then every line that reads as a hand)
-// on
-// a thread of its own, a block at a time, so that play goes on and memory stays the
+// on a thread of its own, a block at a time, so that play goes on and memory stays the
 // same whatever the history's length. The file at the path chosen is replaced only
 // once the whole CSV is written: a cancelled or failed export leaves it as it was.
 class HistoryExport {

@@ -15,7 +15,8 @@
 #include <unistd.h>
 
 HistoryReader::HistoryReader(const QString& path) {
-    m_fd = UniqueFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    m_fd =
+        UniqueFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!m_fd.Valid()) {
         if (errno == ENOENT)
             return;
@@ -32,7 +33,8 @@ HistoryReader::HistoryReader(const QString& path) {
 void HistoryReader::ReadAt(std::int64_t from, std::int64_t length, char* buffer) const {
     std::int64_t done = 0;
     while (done < length) {
-        const ssize_t got = ::pread(m_fd.Get(), buffer + done, static_cast<size_t>(length - done), from + done);
+        const ssize_t got =
+            ::pread(m_fd.Get(), buffer + done, static_cast<size_t>(length - done), from + done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
