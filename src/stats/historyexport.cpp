@@ -61,7 +61,7 @@ void HistoryExport::Run(std::stop_token stop) {
         reader.ForEachLine(0, [&](std::int64_t offset, QByteArrayView line) {
             // A hand's line goes out as it stands, with the CSV's line end.
             if (ParseCsvLine(line)) {
-                out += line.endsWith('\r') ? line.chopped(1) : line;
+                out += line;
                 out += "\r\n";
                 ++hands;
             }

@@ -49,18 +49,37 @@ void HistoryReader::ReadAt(std::int64_t from, std::int64_t length, char* buffer)
     }
 }
 
+namespace {
+
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+} // namespace
+
 bool HistoryReader::ForEachLine(std::int64_t from, const Line& line) const {
     QByteArray block(kBlock, Qt::Uninitialized);
     QByteArray carried; // the start of a line that goes on in the next block
     bool tooLong = false;
+    bool afterReturn = false; // the last line ended at a CR, whose LF may follow
     std::int64_t lineStart = from;
     for (std::int64_t at = from; at < m_size;) {
         const std::int64_t length = std::min(kBlock, m_size - at);
         ReadAt(at, length, block.data());
-        const QByteArrayView bytes(block.constData(), length);
+        const char* bytes = block.constData();
         qsizetype start = 0;
-        for (qsizetype end = bytes.indexOf('\n'); end >= 0; end = bytes.indexOf('\n', start)) {
-            QByteArrayView piece = bytes.sliced(start, end - start);
+        for (qsizetype end = 0; end < length; ++end) {
+            const char c = bytes[end];
+            if (!IsLineEnd(c))
+                continue;
+            if (c == '\n' && afterReturn && end == start && carried.isEmpty() && !tooLong) {
+                // The LF of a CR LF: one line end.
+                afterReturn = false;
+                start = end + 1;
+                lineStart = at + start;
+                continue;
+            }
+            QByteArrayView piece(bytes + start, end - start);
             if (!tooLong && carried.size() + piece.size() <= kLongestLine) {
                 if (!carried.isEmpty())
                     piece = carried.append(piece);
@@ -69,10 +88,13 @@ bool HistoryReader::ForEachLine(std::int64_t from, const Line& line) const {
             }
             carried.clear();
             tooLong = false;
+            afterReturn = c == '\r';
             start = end + 1;
             lineStart = at + start;
         }
-        const QByteArrayView rest = bytes.sliced(start);
+        const QByteArrayView rest(bytes + start, length - start);
+        if (!rest.isEmpty())
+            afterReturn = false;
         if (carried.size() + rest.size() > kLongestLine) {
             tooLong = true;
             carried.clear();
@@ -87,42 +109,43 @@ bool HistoryReader::ForEachLine(std::int64_t from, const Line& line) const {
 std::vector<HandRecord> HistoryReader::LastHands(std::size_t limit) const {
     std::vector<HandRecord> hands;
     QByteArray block(kBlock, Qt::Uninitialized);
-    // The line being put together from its end backwards, with its line end; empty
-    // until the first line end is met (what follows the last one is a torn line).
-    QByteArray line;
+    // The line being put together from its end backwards; no value until the first line
+    // end is met (what follows the last one is a torn line). A CR LF reads as a line end
+    // with an empty line between, which is no hand.
+    std::optional<QByteArray> line;
     bool tooLong = false;
     auto take = [&] {
-        if (!tooLong && !line.isEmpty())
-            if (auto hand = ParseCsvLine(line))
+        if (line && !tooLong)
+            if (auto hand = ParseCsvLine(*line))
                 hands.push_back(*hand);
-        line.clear();
+        line = QByteArray();
         tooLong = false;
     };
     for (std::int64_t end = m_size; end > 0 && hands.size() < limit;) {
         const std::int64_t from = std::max<std::int64_t>(0, end - kBlock);
         ReadAt(from, end - from, block.data());
-        const QByteArrayView bytes(block.constData(), end - from);
-        qsizetype stop = bytes.size();
+        const char* bytes = block.constData();
+        qsizetype stop = end - from;
         for (;;) {
-            const qsizetype newline = stop > 0 ? bytes.lastIndexOf('\n', stop - 1) : -1;
-            const QByteArrayView piece = bytes.sliced(newline + 1, stop - newline - 1);
-            if (!line.isEmpty() && !tooLong) {
-                if (line.size() + piece.size() > kLongestLine + 1) {
+            qsizetype lineEnd = stop - 1;
+            while (lineEnd >= 0 && !IsLineEnd(bytes[lineEnd]))
+                --lineEnd;
+            const QByteArrayView piece(bytes + lineEnd + 1, stop - lineEnd - 1);
+            if (line && !tooLong) {
+                if (line->size() + piece.size() > kLongestLine) {
                     tooLong = true;
-                    line.clear();
-                    line += '\n'; // still a line that has its end
+                    line->clear();
                 } else {
-                    line.prepend(piece);
+                    line->prepend(piece);
                 }
             }
-            if (newline < 0)
+            if (lineEnd < 0)
                 break;
             // The piece was the whole start of the line: it is complete.
             take();
             if (hands.size() == limit)
                 break;
-            line += '\n';
-            stop = newline;
+            stop = lineEnd;
         }
         end = from;
         if (end == 0 && hands.size() < limit)

@@ -10,13 +10,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Reads a hand history a block at a time, from any line on or back from the end, so
 // that neither time nor memory grows with the whole history when only part of it is
 // wanted. Only the bytes the file held when it was opened are read: hands appended
-// meanwhile wait for the next reader. A line longer than any hand's is passed over
-// without being kept, as is a last line without its line end (torn by a crash).
+// meanwhile wait for the next reader. A line ends at CR LF, LF or CR. A line longer than
+// any hand's is passed over without being kept, as is a last line without its line end
+// (torn by a crash).
 class HistoryReader {
   public:
     // Opens the file without blocking; a file that is not there reads as empty. Throws

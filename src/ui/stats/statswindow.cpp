@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
@@ -106,7 +107,7 @@ struct StatsWindow::Figure {
     std::function<QString(const PlayerStats&)> text;
 };
 
-StatsWindow::StatsWindow(const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent)
+StatsWindow::StatsWindow(StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), m_recorder(recorder), m_dialogs(dialogs) {
     setObjectName("StatsWindow");
     setWindowTitle("Statistics");
@@ -179,7 +180,8 @@ StatsWindow::StatsWindow(const StatsRecorder& recorder, Dialogs& dialogs, QWidge
     });
     add("loans", "Loans taken / repaid",
         [](const PlayerStats& s) { return QString("%1 / %2").arg(s.loansTaken).arg(s.loansRepaid); });
-    add("bankruptcies", "Bankruptcies", [](const PlayerStats& s) { return QString::number(s.bankruptcies); });
+    add("bankruptcies", "Bankruptcies / resets",
+        [](const PlayerStats& s) { return QString("%1 / %2").arg(s.bankruptcies).arg(s.resets); });
     add("bestHolds", "Holds among the best", [](const PlayerStats& s) {
         return s.advisedHands > 0 ? QString("%1 of %2").arg(s.bestHolds).arg(s.advisedHands) : kNone;
     });
@@ -225,6 +227,11 @@ StatsWindow::StatsWindow(const StatsRecorder& recorder, Dialogs& dialogs, QWidge
         right->addWidget(view, 1);
     }
 
+    m_setAside = MakeLabel(QString(), 12, false, panel);
+    m_setAside->setObjectName("setAside");
+    m_setAside->setWordWrap(true);
+    outer->addWidget(m_setAside);
+
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
     m_exportButton = new QPushButton("&Export hand history...", panel);
@@ -232,9 +239,11 @@ StatsWindow::StatsWindow(const StatsRecorder& recorder, Dialogs& dialogs, QWidge
     m_cancelExport = new QPushButton("C&ancel export", panel);
     m_cancelExport->setObjectName("btCancelExport");
     m_cancelExport->hide();
+    m_clear = new QPushButton("C&lear statistics and history...", panel);
+    m_clear->setObjectName("btClear");
     m_close = new QPushButton("&Close", panel);
     m_close->setObjectName("btClose");
-    for (QPushButton* button : {m_exportButton, m_cancelExport, m_close}) {
+    for (QPushButton* button : {m_exportButton, m_cancelExport, m_clear, m_close}) {
         button->setFont(TextFont(15));
         button->setAutoDefault(false);
     }
@@ -253,12 +262,14 @@ StatsWindow::StatsWindow(const StatsRecorder& recorder, Dialogs& dialogs, QWidge
     buttons->addWidget(m_exportBar, 1);
     buttons->addWidget(m_cancelExport);
     buttons->addWidget(m_exportNote, 1);
+    buttons->addWidget(m_clear);
     buttons->addWidget(m_close);
     connect(m_exportButton, &QPushButton::clicked, this, &StatsWindow::ExportClick);
     connect(m_cancelExport, &QPushButton::clicked, this, [this] {
         if (m_export)
             m_export->Cancel();
     });
+    connect(m_clear, &QPushButton::clicked, this, &StatsWindow::ClearClick);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
     Refresh();
@@ -266,7 +277,7 @@ StatsWindow::StatsWindow(const StatsRecorder& recorder, Dialogs& dialogs, QWidge
 
 StatsWindow::~StatsWindow() = default;
 
-void StatsWindow::ShowFor(const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
+void StatsWindow::ShowFor(StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
     StatsWindow window(recorder, dialogs, parent);
     window.adjustSize();
     CentreOnScreen(&window);
@@ -282,6 +293,13 @@ void StatsWindow::Refresh() {
     FillCategories();
     FillCashChart();
     FillCategoryChart();
+    // The copies are named so the player can find them beside the profile.
+    QStringList names;
+    for (const QString& path : m_recorder.SetAsideCopies())
+        names << QFileInfo(path).fileName();
+    m_setAside->setText(names.isEmpty() ? QString()
+                                        : "Damaged files set aside beside the profile: " + names.join(", "));
+    m_setAside->setVisible(!names.isEmpty());
 }
 
 void StatsWindow::FillCategories() {
@@ -405,7 +423,9 @@ void StatsWindow::ExportClick() {
     if (!path)
         return;
     m_export = m_recorder.ExportHistory(*path);
+    // The history stays as it is while it is read.
     m_exportButton->setEnabled(false);
+    m_clear->setEnabled(false);
     m_exportNote->hide();
     m_exportBar->setValue(0);
     m_exportBar->show();
@@ -425,6 +445,7 @@ void StatsWindow::ExportTick() {
     m_exportBar->hide();
     m_cancelExport->hide();
     m_exportButton->setEnabled(true);
+    m_clear->setEnabled(true);
     m_exportNote->setText(done->Written()     ? QString("%1 hands exported.").arg(done->Hands())
                           : done->Cancelled() ? QString("Export cancelled.")
                                               : QString());
@@ -433,8 +454,17 @@ void StatsWindow::ExportTick() {
         m_dialogs.Error(*error);
 }
 
+void StatsWindow::ClearClick() {
+    if (!m_dialogs.Confirm("Clear all the statistics and the hand history of " + m_recorder.PlayerName() +
+                           "? This cannot be undone."))
+        return;
+    if (!m_recorder.ClearPlayer())
+        m_dialogs.Error("The statistics of " + m_recorder.PlayerName() + " could not all be cleared.");
+    Refresh();
+}
+
 // The statistics module's entry: the game opens the window through it.
 extern "C" __attribute__((visibility("default"))) void
-quintrel_stats_show(const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
+quintrel_stats_show(StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
     StatsWindow::ShowFor(recorder, dialogs, parent);
 }
