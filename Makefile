@@ -36,10 +36,13 @@ test: test-deps build
 	$(MAKE) test-asan
 
 # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer,
-# built with clang, which also builds and runs the fuzz targets.
+# built with clang, which also builds and runs the fuzz targets. It builds only what the
+# tests need: no benchmarks, and no asset generators where the normal build has made
+# the assets, which it copies.
+ASSETS_FROM = $(if $(wildcard $(BUILD)/game/Quintimg.dll),$(abspath $(BUILD)))
 test-asan: test-deps
 	@CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUINTREL_WERROR=ON \
-		-DQUINTREL_SANITIZE=ON -DQUINTREL_FUZZ=ON
+		-DQUINTREL_SANITIZE=ON -DQUINTREL_FUZZ=ON -DQUINTREL_BENCH=OFF -DQUINTREL_ASSETS_FROM=$(ASSETS_FROM)
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE no-sanitize
 

@@ -1,6 +1,7 @@
 // The advisor's window beside the real table on the offscreen platform, with scripted
 // boxes and a scripted generator: its actions and keys, the list, the marks, the
 // verdict, the best hold, the warning before a costly draw and its remembered choices.
+#include "deadline.h"
 #include "fakes.h"
 #include "holdmarks.h"
 
@@ -42,7 +43,7 @@ struct Table {
         form->FormShow();
         advisor->Restore();
         // The keys reach the table's actions while the table has the keyboard.
-        if (!QTest::qWaitForWindowActive(form.get()))
+        if (!QTest::qWaitForWindowActive(form.get(), kDeadlineMs))
             qFatal("the table is not active");
         fakes.dialogs.boxes.clear();
     }
@@ -88,7 +89,7 @@ class TestAdvisorWindow : public QObject {
     void menuKeysAndPlace() {
         Table t;
         t.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get(), kDeadlineMs));
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                                 t.form->Panel1->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(t.form->Panel1, &event);
@@ -339,7 +340,7 @@ class TestAdvisorWindow : public QObject {
         QVERIFY(text->text().startsWith("At 1000 $ a hand, perfect play returns "));
         QCOMPARE(t.advisor->Figures().For(1000)->hands, std::int64_t{200000});
         // Refining goes on while the window is open; hidden, it stops.
-        QTRY_VERIFY(t.advisor->Figures().Running());
+        QTRY_VERIFY_WITH_TIMEOUT(t.advisor->Figures().Running(), kDeadlineMs);
         QTest::keyClick(t.form.get(), Qt::Key_F2);
         QVERIFY(!t.advisor->Figures().Running());
         QCOMPARE(t.advisor->Figures().For(1000)->hands, std::int64_t{200000});

@@ -1,3 +1,4 @@
+#include "deadline.h"
 #include "files.h"
 #include "media/midilength.h"
 #include "media/musicdevice.h"
@@ -109,7 +110,7 @@ class TestMusic : public QObject {
     // Lets the event loop run until `seconds` more of sound were recorded.
     void WaitForSound(double seconds) {
         const double until = RecordedSeconds() + seconds;
-        QTRY_VERIFY_WITH_TIMEOUT(RecordedSeconds() >= until, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(RecordedSeconds() >= until, kDeadlineMs);
     }
 
     QByteArray Recording() const { return FileBytes(Path("out.raw")); }
@@ -305,7 +306,7 @@ class TestMusic : public QObject {
         QVERIFY(music->Open());
         start = RecordedSeconds();
         QVERIFY(music->Play());
-        QTRY_COMPARE_WITH_TIMEOUT(rounds.size(), qsizetype(2), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(rounds.size(), qsizetype(2), kDeadlineMs);
         for (double seconds : rounds) {
             qInfo("notice after %.3f s of sound", seconds);
             QVERIFY2(seconds >= 2.0 && seconds <= 3.5, qPrintable(QString::number(seconds)));
@@ -324,9 +325,12 @@ class TestMusic : public QObject {
         WaitForSound(0.3);
         music->Stop();
         QCOMPARE(music->GetMode(), Mode::Stopped);
-        WaitForSound(2.4); // past the tune's end and the notice it would have had
-        QTest::qWait(100);
-        QCOMPARE(notices, 0);
+        // The same tune played through to its end: its notice comes, and the stopped one's
+        // would have come before it, so one notice in all shows that the stop gave none.
+        QVERIFY(music->Open());
+        QVERIFY(music->Play());
+        QTRY_COMPARE_WITH_TIMEOUT(notices, 1, kDeadlineMs);
+        QCOMPARE(music->GetMode(), Mode::Stopped);
     }
 
     // Opening and playing again mid-tune starts over: one notice, timed from the new start.
@@ -342,7 +346,7 @@ class TestMusic : public QObject {
         QVERIFY(music->Open());
         start = RecordedSeconds();
         QVERIFY(music->Play());
-        QTRY_COMPARE_WITH_TIMEOUT(notices.size(), qsizetype(1), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(notices.size(), qsizetype(1), kDeadlineMs);
         WaitForSound(0.3);
         QCOMPARE(notices.size(), qsizetype(1));
         QVERIFY2(notices[0] >= 2.0 && notices[0] <= 3.5, qPrintable(QString::number(notices[0])));
@@ -365,7 +369,7 @@ class TestMusic : public QObject {
         bool opened = music->Open();
         if (opened) {
             QVERIFY(music->Play());
-            QTRY_COMPARE_WITH_TIMEOUT(notices, 1, 60000);
+            QTRY_COMPARE_WITH_TIMEOUT(notices, 1, kDeadlineMs);
             QCOMPARE(music->GetMode(), Mode::Stopped);
             opened = music->Open();
         }
@@ -388,7 +392,7 @@ class TestMusic : public QObject {
         bool opened = music->Open();
         if (opened) {
             QVERIFY(music->Play());
-            QTRY_COMPARE_WITH_TIMEOUT(notices, 1, 60000);
+            QTRY_COMPARE_WITH_TIMEOUT(notices, 1, kDeadlineMs);
             opened = music->Open();
         }
         qunsetenv("SDL_SOUNDFONTS");

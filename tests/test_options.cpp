@@ -1,5 +1,6 @@
 // The Options dialog over a real table on the offscreen platform, with scripted boxes
 // and a fake music device.
+#include "deadline.h"
 #include "fakes.h"
 
 #include "stats/statsrecorder.h"
@@ -51,7 +52,7 @@ struct Options {
     void Show() const {
         options->show();
         options->activateWindow();
-        if (!QTest::qWaitForWindowActive(options.get()))
+        if (!QTest::qWaitForWindowActive(options.get(), kDeadlineMs))
             qFatal("the dialog did not become active");
     }
 };

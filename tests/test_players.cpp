@@ -307,7 +307,7 @@ class TestPlayers : public QObject {
     void readOnlyProgramFolder() {
         ReadOnlyFolder program("Quintimg.dll", "cards");
         if (!program.Ready())
-            QSKIP("no read-only folder can be made here");
+            SKIP_UNLESS_CI("no read-only folder can be made here");
         QTemporaryDir home;
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("share")));
         const QString data = home.filePath("share/quintrel/");

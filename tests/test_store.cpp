@@ -533,7 +533,7 @@ class TestStore : public QObject {
         } else {
             ReadOnlyFolder folder("Ann.qnt", "old");
             if (!folder.Ready())
-                QSKIP("no read-only folder can be made here");
+                SKIP_UNLESS_CI("no read-only folder can be made here");
             QCOMPARE(QString(Raised([&] { WritePlayerFile(folder.Path() + "Ann.qnt", record); })), error);
             QCOMPARE(FileBytes(folder.Path() + "Ann.qnt"), QByteArray("old"));
             QCOMPARE(folder.Entries(), QStringList{"Ann.qnt"});
@@ -773,7 +773,7 @@ class TestStore : public QObject {
     void dataFolderReadOnly() {
         ReadOnlyFolder programDir("Quintimg.dll", "cards");
         if (!programDir.Ready())
-            QSKIP("no read-only folder can be made here");
+            SKIP_UNLESS_CI("no read-only folder can be made here");
         QTemporaryDir home;
         const QByteArray oldData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("share")));

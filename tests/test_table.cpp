@@ -1,5 +1,6 @@
 // The table window driven for real on the offscreen platform, with scripted boxes,
 // a scripted generator and pauses that return at once.
+#include "deadline.h"
 #include "fakes.h"
 #include "readonlyfolder.h"
 #include "recordinglistener.h"
@@ -350,10 +351,10 @@ class TestTable : public QObject {
     void altDPressesDeal() {
         Table t;
         t.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get(), kDeadlineMs));
         QTest::keyClick(t.form.get(), Qt::Key_D, Qt::AltModifier);
         // A mnemonic clicks its button after a short animation.
-        QTRY_COMPARE(t.form->DealStep, std::uint8_t{1});
+        QTRY_COMPARE_WITH_TIMEOUT(t.form->DealStep, std::uint8_t{1}, kDeadlineMs);
         QCOMPARE(t.form->Cash, 4750);
     }
 
@@ -408,7 +409,8 @@ class TestTable : public QObject {
         // The close was held back until the deal had ended, then asked as usual.
         QVERIFY(t.fakes.dialogs.Texts("confirm").isEmpty());
         t.fakes.dialogs.confirmAnswers = {false};
-        QTRY_COMPARE(t.fakes.dialogs.Texts("confirm"), QStringList{"Do you want to terminate Quintrel?"});
+        QTRY_COMPARE_WITH_TIMEOUT(t.fakes.dialogs.Texts("confirm"),
+                                  QStringList{"Do you want to terminate Quintrel?"}, kDeadlineMs);
         QVERIFY(!QFile::exists(t.form->PlayerFile));
         // The hand goes on and pays once.
         for (int p = 0; p < 5; ++p)
@@ -479,7 +481,7 @@ class TestTable : public QObject {
     void tableActions() {
         Table t;
         t.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get(), kDeadlineMs));
         auto rightClick = [&](QWidget* on) {
             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), on->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(on, &event);
@@ -502,7 +504,7 @@ class TestTable : public QObject {
             QVERIFY2(menu, qPrintable(on->objectName()));
             QCOMPARE(menu->actions(), QList<QAction*>{&action});
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(&action).center());
-            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), kDeadlineMs);
         }
         QCOMPARE(triggered, 4);
         // Nothing of the table itself changed.
@@ -658,7 +660,7 @@ class TestTable : public QObject {
     void profileInAReadOnlyFolder() {
         ReadOnlyFolder folder("Ann.qnt", AnnProfile(5000, 0));
         if (!folder.Ready())
-            QSKIP("no read-only folder can be made here");
+            SKIP_UNLESS_CI("no read-only folder can be made here");
         Table t(5000, 0, folder.Path() + "Ann.qnt");
         const QString question = "Your profile could not be saved. Quit without saving this session?\n\n";
         t.fakes.dialogs.confirmAnswers = {true, false};

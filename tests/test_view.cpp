@@ -1,5 +1,6 @@
 // How the table is shown: the zoom's arithmetic, the remembered choices and the
 // four-colour deck, through the table's menu on the offscreen platform.
+#include "deadline.h"
 #include "fakes.h"
 #include "files.h"
 
@@ -150,7 +151,7 @@ class TestView : public QObject {
         QCOMPARE(t.ShownCards(), (QStringList{"CARD_13", "CARD_25", "CARD_33", "CARD_49", "CARD_1"}));
 
         t.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get(), kDeadlineMs));
         QTest::keyClick(t.form.get(), Qt::Key_F6);
         QVERIFY(t.menu->FourColour->isChecked());
         QVERIFY(t.fakes.cards.FourColour());

@@ -64,18 +64,16 @@ void SetWindowIcon() {
 int main(int argc, char** argv) {
     const QString programDir = ProgramFolder(argv[0]);
     const int zoom = ApplyZoom(ChooseDataDir(programDir));
-    // Where no session bus can be found or started, the search for one is not made at all;
-    // where there is one, it is connected to beside the making of the application object.
+    // Where no session bus can be found or started, the search for one is not made at all.
     sessionbus::SkipSearchIfNone();
-    const std::jthread connectBus = sessionbus::ConnectEarly();
-    // The font configuration is read beside it too.
+    // The font configuration is read beside the making of the application object.
     std::jthread readFonts = earlyfonts::ReadConfiguration();
 
     QApplication app(argc, argv);
     readFonts.join();
     QApplication::setApplicationName("Quintrel");
 
-    const DesktopServices desktop;
+    DesktopServices desktop;
     const Services services = desktop.services();
     // The card library is read and checked beside the making of the table; the table's
     // creation still waits for the verdict at its own step.
@@ -107,16 +105,19 @@ int main(int argc, char** argv) {
     form1.Model().AddListener(&stats);
     form1.Model().AddListener(&perfect);
     form1.Model().AddListener(&judge);
-    StatsWindow::AddToTable(form1, stats, *services.dialogs, StatsWindow::FromModule(programDir));
+    StatsWindow::AddToTable(form1, stats, *services.dialogs, &StatsWindow::ShowFor);
 
     // Reading the icons (and loading the image plugins that sniff their format), decoding
-    // the card pictures and building the strategy engine's tables (which takes every
-    // processor for a few tenths of a second) wait until the first window, the splash or
-    // the chooser, is on the screen; the player takes longer to choose than they take.
-    const AfterFirstWindow afterFirstWindow([&perfect, cards = services.cards] {
+    // the card pictures, loading the audio module and building the strategy engine's
+    // tables (which takes every processor for a few tenths of a second) wait until the
+    // first window, the splash or the chooser, is on the screen; the player takes longer
+    // to choose than they take. Left to the table's first cue, the audio module's loading
+    // would hold up the table's first paint.
+    const AfterFirstWindow afterFirstWindow([&perfect, &desktop, cards = services.cards] {
         sessionbus::RestoreEnvironment();
         SetWindowIcon();
         cards->StartDecoding();
+        desktop.StartAudio();
         perfect.Start();
     });
     // The table shows itself once the splash and the chooser are done and its displays

@@ -8,8 +8,7 @@
 
 namespace strategy {
 
-// Bits set in a five-bit mask, and the highest of them (no popcount instruction is
-// assumed on the machines the game runs on).
+// Bits set in a five-bit mask, and the highest of them, as tables the inner loops index.
 inline constexpr std::array<std::uint8_t, 32> kBits = [] {
     std::array<std::uint8_t, 32> b{};
     for (int m = 1; m < 32; ++m)

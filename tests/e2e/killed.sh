@@ -33,7 +33,7 @@ while ((hand < 3 || cash == 5000)); do
     play_declined_hand
     cash=$((cash - bet + $(payout "$category" "$bet")))
     note "hand $hand: ${drawn[*]}: category $category, cash $cash"
-    wait_until 5 profile_is "$cash" || fail "after hand $hand the profile holds: $(tr '\r\n' '  ' <"$PLAY_DIR/Kim.qnt")"
+    wait_until profile_is "$cash" || fail "after hand $hand the profile holds: $(tr '\r\n' '  ' <"$PLAY_DIR/Kim.qnt")"
 done
 saved_box=$(player_box "$WORK/drawn.ppm")
 
