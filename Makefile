@@ -54,6 +54,8 @@ package: test-deps build
 bench: test-deps build
 	$(BUILD)/bench/bench_evaluate
 	$(BUILD)/bench/bench_strategy
+	$(BUILD)/bench/bench_chart
+	bench/analyze_hands.sh $(BUILD)
 	$(BUILD)/bench/bench_stats $(BUILD)
 	$(BUILD)/bench/bench_history $(BUILD)
 	$(BUILD)/bench/bench_prefs

@@ -228,6 +228,8 @@ class TestCardLibrary : public QObject {
         QCOMPARE(library->Load(folders[loaded]), good);
         if (started)
             library->StartDecoding();
+        // The start's check of every picture, decoded or still to be.
+        QCOMPARE(library->Complete(), good);
         const QPixmap back = library->Fetch("CARD_53");
         QCOMPARE(back.isNull(), !good);
         if (good) {
@@ -378,6 +380,8 @@ class TestCardLibrary : public QObject {
         }
         auto library = MakeFileCardLibrary();
         QVERIFY(library->Load(dir.path() + '/'));
+        // The start checks every picture once decoded: this library fails it.
+        QVERIFY(!library->Complete());
         QVERIFY(library->Fetch("CARD_1").isNull());
         for (const QString& name : names) {
             if (name != "CARD_1")

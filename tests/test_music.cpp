@@ -244,24 +244,38 @@ class TestMusic : public QObject {
             qPrintable(QStringLiteral("first round %1, after its first note %2").arg(first).arg(hanging)));
     }
 
+    // Each refusal is logged with the file and the reason (the table's box says only
+    // "Couldn't open MIDI device").
     void openFails_data() {
         QTest::addColumn<QString>("file");
-        QTest::newRow("missing") << "missing.mid";
-        QTest::newRow("garbage named .mid") << "garbage.mid";
-        QTest::newRow("empty") << "empty.mid";
-        QTest::newRow("MIDI header without tracks") << "notracks.mid";
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing") << "missing.mid"
+                                 << "No such file or directory";
+        QTest::newRow("garbage named .mid") << "garbage.mid"
+                                            << "it is no music file the mixer can play";
+        QTest::newRow("empty") << "empty.mid"
+                               << "it is no music file the mixer can play";
+        QTest::newRow("MIDI header without tracks") << "notracks.mid"
+                                                    << "it is no MIDI file this game can read";
         // Tunes that would end as soon as they began, restarted on every notice.
-        QTest::newRow("one empty track") << "emptytrack.mid";
-        QTest::newRow("half a second") << "halfsecond.mid";
+        QTest::newRow("one empty track") << "emptytrack.mid"
+                                         << "it plays for less than a second";
+        QTest::newRow("half a second") << "halfsecond.mid"
+                                       << "it plays for less than a second";
     }
     void openFails() {
         QFETCH(QString, file);
+        QFETCH(QString, why);
         auto music = MakeSdlMusicDevice();
         music->SetFileName(Path("short.mid"));
         QVERIFY(music->Open());
         QVERIFY(music->Play());
         // A new open closes the playing file first, whether or not the new one opens.
         music->SetFileName(m_dir.filePath(file));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^The music file " +
+                                                QRegularExpression::escape(m_dir.filePath(file)) +
+                                                " cannot be played: " + why));
         QVERIFY(!music->Open());
         QCOMPARE(music->GetMode(), Mode::NotOpen);
         QVERIFY(!music->Play());
@@ -366,6 +380,12 @@ class TestMusic : public QObject {
         int notices = 0;
         music->SetNotify([&] { ++notices; });
         music->SetFileName(m_dir.filePath(file));
+        // Refused at once or at the next open, the log names the file and why.
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression("^The music file " + QRegularExpression::escape(m_dir.filePath(file)) +
+                               " cannot be played: (it plays for less than a second|its last "
+                               "play ended as soon as it began)\\.$"));
         bool opened = music->Open();
         if (opened) {
             QVERIFY(music->Play());

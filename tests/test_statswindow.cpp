@@ -17,6 +17,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -268,17 +270,31 @@ class TestStatsWindow : public QObject {
         QCOMPARE(s.dialogs.Texts("error"), QStringList());
     }
 
+    // Shown modally, whole on the screen: on a screen narrower than the window (this
+    // one), its contents scroll and Close can be reached.
     void showForIsModalAndCloses() {
         Session s;
         bool seen = false;
+        bool onScreen = false;
+        bool closeReached = false;
         QTimer::singleShot(0, [&] {
             auto* window = qobject_cast<StatsWindow*>(QApplication::activeModalWidget());
             seen = window != nullptr;
-            if (window)
-                window->findChild<QPushButton*>("btClose")->click();
+            if (!window)
+                return;
+            const QRect area = window->screen()->availableGeometry();
+            onScreen = area.contains(window->frameGeometry());
+            auto* close = window->findChild<QPushButton*>("btClose");
+            if (auto* scroll = window->findChild<QScrollArea*>("FitScroll"))
+                scroll->ensureWidgetVisible(close);
+            closeReached = area.contains(QRect(close->mapToGlobal(QPoint(0, 0)), close->size())) &&
+                           !close->visibleRegion().isEmpty();
+            close->click();
         });
         StatsWindow::ShowFor(s.recorder, s.dialogs);
         QVERIFY(seen);
+        QVERIFY(onScreen);
+        QVERIFY(closeReached);
     }
 
     // On the table, F5 and the menu item "Statistics" show the window over it,

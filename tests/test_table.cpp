@@ -411,7 +411,9 @@ class TestTable : public QObject {
         t.fakes.dialogs.confirmAnswers = {false};
         QTRY_COMPARE_WITH_TIMEOUT(t.fakes.dialogs.Texts("confirm"),
                                   QStringList{"Do you want to terminate Quintrel?"}, kDeadlineMs);
-        QVERIFY(!QFile::exists(t.form->PlayerFile));
+        // No closing ran: the profile holds what the deal wrote.
+        QVERIFY(!t.fakes.sound.played.contains("adios"));
+        QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(4750, 0));
         // The hand goes on and pays once.
         for (int p = 0; p < 5; ++p)
             t.form->ImageClick(p);
@@ -629,8 +631,8 @@ class TestTable : public QObject {
         QCOMPARE(t.fakes.cards.releases, 1);
     }
 
-    // The profile is written as the cash and loans stand after every completed hand and
-    // every loan, the loans unsettled, never in the middle of a hand; the closing
+    // The profile is written as the cash and loans stand at every deal (the stake taken),
+    // after every completed hand and every loan, the loans unsettled; the closing
     // settles and writes as ever.
     void profileSavedAfterEveryHandAndLoan() {
         Table t;
@@ -641,7 +643,7 @@ class TestTable : public QObject {
         t.fakes.random.Queue("KS KH 7D 9C 2S");
         t.form->SpeedButton1Click();
         QCOMPARE(t.form->Cash, 5000);
-        QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(5250, 0));
+        QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(5000, 0));
         t.form->SpeedButton2Click(); // a loan while the hand is open
         QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(6000, 1));
         for (int p = 0; p < 5; ++p)
@@ -748,6 +750,22 @@ class TestTable : public QObject {
         QCOMPARE(fakes.dialogs.Texts("info").last(), QString("Error loading Quintimg.dll."));
         // The settings file created on the way stays; nothing else is written.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Quintrel.ini"});
+    }
+
+    // A library that loads but whose pictures do not all decode ends the start after
+    // the chooser, with the library's usual box; the table never shows.
+    void undecodableCardsEndTheProgram() {
+        QTemporaryDir dir;
+        FakeServices fakes;
+        fakes.cards.decodes = false;
+        TForm1 form(fakes.services(), dir.path() + "/");
+        QVERIFY(form.FormCreate());
+        QVERIFY(!form.StartFailed());
+        QVERIFY(!form.FormShow());
+        QVERIFY(form.StartFailed());
+        QCOMPARE(fakes.dialogs.Texts("info").filter("Quintimg"), QStringList{"Error loading Quintimg.dll."});
+        QCOMPARE(fakes.dialogs.Texts("info").last(), QString("Error loading Quintimg.dll."));
+        QVERIFY(!form.isVisible());
     }
 
     void soundSwitchAndFailure() {

@@ -280,6 +280,7 @@ StatsWindow::~StatsWindow() = default;
 void StatsWindow::ShowFor(StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
     StatsWindow window(recorder, dialogs, parent);
     window.adjustSize();
+    FitOnScreen(&window);
     CentreOnScreen(&window);
     window.exec();
 }
