@@ -1,6 +1,9 @@
 #include "files.h"
+#include "madehistory.h"
 #include "rules/cards.h"
 #include "stats/handrecord.h"
+#include "stats/historyexport.h"
+#include "stats/historyreader.h"
 #include "stats/playerstats.h"
 #include "stats/statsadvice.h"
 #include "stats/statsrecorder.h"
@@ -15,9 +18,11 @@
 #include <QThread>
 
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <limits>
 #include <map>
+#include <mutex>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -67,6 +72,54 @@ const QString kTwoPairHand = "hand 100 | 4s 4h 9d 9c Ks | 11110 | 4s 4h 9d 9c Qh
 const QString kFlushHand = "hand 1000 | 2h 5h 9h Jh Kc | 11110 | 2h 5h 9h Jh Qh | declined";
 const QString kTripsHand = "hand 500 | 7s 7h 7d 2c 9s | 11100 | 7s 7h 7d 3c 4s | declined";
 const QString kRoyalHand = "hand 50 | Ah Kh Qh Jh 2c | 11110 | Ah Kh Qh Jh Th | declined";
+
+// A made history with what a reader meets: line ends of each kind (CR LF, LF, CR; a CR
+// LF split across the reader's blocks is likely among so many), lines that are no hands,
+// lines far longer than a hand's (one ending in a whole hand's text, which is no hand
+// either), across the reader's blocks, and a last line torn by a crash.
+QByteArray DamagedHistory(int hands, unsigned seed) {
+    MadeHistory made(seed);
+    QByteArray bytes;
+    const char* const ends[] = {"\r\n", "\r\n", "\n", "\r"};
+    for (int i = 0; i < hands; ++i) {
+        bytes += CsvLine(made.Next()) + ends[i % 4];
+        if (i % 97 == 5)
+            bytes += "not a hand\r\n";
+        if (i % 1500 == 700)
+            bytes += QByteArray(3 * HistoryReader::kBlock + 7, 'x') + "\r\n";
+        if (i % 1500 == 701)
+            bytes += QByteArray(HistoryReader::kLongestLine, 'x') + CsvLine(made.Next()) + "\r\n";
+    }
+    return bytes + CsvLine(made.Next()).left(50);
+}
+
+// The whole lines of a text, without their line ends: a line ends at CR LF, LF or CR.
+QList<QByteArray> WholeLines(const QByteArray& text) {
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
+// The lines of a history that read as hands, each ended by CR LF.
+QByteArray ReadableLines(const QByteArray& history) {
+    QByteArray lines;
+    for (const QByteArray& line : WholeLines(history))
+        if (ParseCsvLine(line))
+            lines += line + "\r\n";
+    return lines;
+}
+
+QStringList TemporaryFiles(const QString& folder) {
+    return QDir(folder).entryList({".quintrel-*"}, QDir::Files | QDir::Hidden);
+}
 
 } // namespace
 
@@ -238,7 +291,10 @@ class TestStats : public QObject {
         f.table.Play(kRoyalHand.chopped(8) + "won;loan;" + kNothingHand + ";" + kJacksHand.chopped(8) +
                      "lost");
         const QString csv = f.dir.filePath("export.csv");
-        f.recorder.ExportHistory(csv);
+        const auto exported = f.recorder.ExportHistory(csv);
+        exported->Wait();
+        QVERIFY(exported->Written());
+        QCOMPARE(exported->Hands(), 3);
         const QByteArray bytes = FileBytes(csv);
         const QList<QByteArray> lines = bytes.split('\n');
         QCOMPARE(lines.size(), 5); // header, three hands, nothing after the last line end
@@ -273,6 +329,162 @@ class TestStats : public QObject {
         QCOMPARE(back[1].held, HandHolds{});
         QVERIFY(back[2].doubleUp == HandRecord::DoubleUp::Lost);
         QVERIFY(back == f.recorder.RecentHands(10));
+    }
+
+    // The chart's last hands, read back from the end a block at a time, are those that
+    // reading the whole history gives.
+    void lastHandsAsReadWhole_data() {
+        QTest::addColumn<QByteArray>("history");
+        QTest::addColumn<int>("limit");
+        const QByteArray damaged = DamagedHistory(4000, 11);
+        for (int limit : {1, 999, 1000, 3000, 5000})
+            QTest::addRow("last %d of a damaged history", limit) << damaged << limit;
+        QTest::newRow("a block of junk at the end")
+            << damaged + QByteArray(3 * HistoryReader::kBlock, '\n') << 1000;
+        QTest::newRow("a line longer than any hand's at the start")
+            << QByteArray(HistoryReader::kLongestLine + 1, 'x') + "\r\n" + DamagedHistory(20, 3) << 100;
+        QTest::newRow("empty") << QByteArray() << 1000;
+        QTest::newRow("only a torn line") << CsvLine(MadeHistory(5).Next()) << 1000;
+    }
+    void lastHandsAsReadWhole() {
+        QFETCH(QByteArray, history);
+        QFETCH(int, limit);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Ann.qnh");
+        PutFile(path, history);
+        const std::vector<HandRecord> wanted = ParseHistory(history, limit);
+        const std::vector<HandRecord> read = HistoryReader(path).LastHands(limit);
+        QCOMPARE(read.size(), wanted.size());
+        QVERIFY(read == wanted);
+    }
+
+    // Every line is given with the offset where it starts, so that a list can come back
+    // to it; too long a line is passed over, and the reading stops when asked.
+    void linesWithTheirOffsets() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Ann.qnh");
+        const QByteArray history = DamagedHistory(3000, 2);
+        PutFile(path, history);
+        const HistoryReader reader(path);
+        QList<QByteArray> given;
+        QVERIFY(reader.ForEachLine(0, [&](std::int64_t offset, QByteArrayView line) {
+            // The line stands at its offset, and a line end follows it.
+            const char after = history.at(offset + line.size());
+            if (history.mid(offset, line.size()) != line || (after != '\r' && after != '\n'))
+                return false;
+            given << line.toByteArray();
+            return true;
+        }));
+        QList<QByteArray> wanted = WholeLines(history);
+        wanted.removeIf([](const QByteArray& line) { return line.size() > HistoryReader::kLongestLine; });
+        QCOMPARE(given.size(), wanted.size());
+        QVERIFY(given == wanted);
+        // From the start of a line half-way, and stopped at the third.
+        const std::int64_t middle = history.indexOf('\n', history.size() / 2) + 1;
+        std::vector<std::int64_t> offsets;
+        QVERIFY(!reader.ForEachLine(middle, [&](std::int64_t offset, QByteArrayView) {
+            offsets.push_back(offset);
+            return offsets.size() < 3;
+        }));
+        QCOMPARE(offsets.size(), std::size_t(3));
+        QCOMPARE(offsets[0], middle);
+        qsizetype next = middle;
+        while (history[next] != '\r' && history[next] != '\n')
+            ++next;
+        next += history.mid(next, 2) == "\r\n" ? 2 : 1;
+        QCOMPARE(offsets[1], next);
+    }
+
+    // The export is the header and every line of the history that reads as a hand, as
+    // it stands; it replaces a file already at the path.
+    void exportHasTheReadableLines() {
+        Fixture f;
+        const QByteArray history = DamagedHistory(6000, 4);
+        PutFile(StatsRecorder::HistoryPath(f.profile), history);
+        const QString csv = f.dir.filePath("hands.csv");
+        PutFile(csv, "an older export");
+        const auto exported = f.recorder.ExportHistory(csv);
+        exported->Wait();
+        QVERIFY(exported->Written());
+        QVERIFY(!exported->Error());
+        QCOMPARE(exported->Progress(), 1.0);
+        const QByteArray lines = ReadableLines(history);
+        QCOMPARE(exported->Hands(), lines.count('\n'));
+        QCOMPARE(FileBytes(csv), CsvHeader() + "\r\n" + lines);
+        QVERIFY(TemporaryFiles(f.dir.path()).isEmpty());
+    }
+
+    // A cancelled export, or one whose owner goes, leaves what was at the path as it
+    // was, and nothing beside it.
+    void cancelledExportLeavesNothing_data() {
+        QTest::addColumn<bool>("fileThere");
+        QTest::addColumn<bool>("dropped"); // the export itself goes instead of being cancelled
+        QTest::newRow("cancelled, no file before") << false << false;
+        QTest::newRow("cancelled, a file before") << true << false;
+        QTest::newRow("dropped while running") << false << true;
+    }
+    void cancelledExportLeavesNothing() {
+        QFETCH(bool, fileThere);
+        QFETCH(bool, dropped);
+        QTemporaryDir dir;
+        const QString history = dir.filePath("Ann.qnh");
+        PutFile(history, DamagedHistory(10000, 6));
+        const QString csv = dir.filePath("hands.csv");
+        if (fileThere)
+            PutFile(csv, "an older export");
+        // Stopped once the first piece is written, so that a temporary file is there.
+        std::mutex mutex;
+        std::condition_variable written;
+        std::int64_t handsWritten = 0;
+        auto exported = std::make_unique<HistoryExport>(history, csv, [&](std::int64_t hands) {
+            std::unique_lock lock(mutex);
+            if (handsWritten == 0) {
+                handsWritten = hands;
+                written.notify_all();
+                // Held here until the test has looked.
+                written.wait(lock, [&] { return handsWritten < 0; });
+            }
+        });
+        {
+            std::unique_lock lock(mutex);
+            written.wait(lock, [&] { return handsWritten > 0; });
+            QCOMPARE(TemporaryFiles(dir.path()).size(), 1);
+            QVERIFY(!exported->Finished());
+            QVERIFY(exported->Progress() > 0 && exported->Progress() < 1);
+            if (!dropped)
+                exported->Cancel();
+            handsWritten = -1;
+            written.notify_all();
+        }
+        if (dropped) {
+            exported.reset();
+        } else {
+            exported->Wait();
+            QVERIFY(exported->Cancelled());
+            QVERIFY(!exported->Written());
+            QVERIFY(!exported->Error());
+        }
+        QCOMPARE(FileBytes(csv), fileThere ? QByteArray("an older export") : QByteArray("<missing>"));
+        QVERIFY(TemporaryFiles(dir.path()).isEmpty());
+    }
+
+    // The name proposed for an export fits in a file name (255 bytes), cut at a whole
+    // character.
+    void exportFileName_data() {
+        QTest::addColumn<QString>("player");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("short") << "Ann"
+                               << "Ann hands.csv";
+        QTest::newRow("249 characters") << QString(249, 'A') << QString(245, 'A') + " hands.csv";
+        QTest::newRow("two bytes a character")
+            << QString(200, QChar(0xe9)) << QString(122, QChar(0xe9)) + " hands.csv";
+        const QString clef = QString::fromUcs4(U"\U0001D11E");
+        QTest::newRow("four bytes a character") << clef.repeated(70) << clef.repeated(61) + " hands.csv";
+    }
+    void exportFileName() {
+        QFETCH(QString, player);
+        QFETCH(QString, proposed);
+        QCOMPARE(HistoryExport::FileName(player), proposed);
     }
 
     void damagedHistoryLines_data() {

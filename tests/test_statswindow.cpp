@@ -14,6 +14,7 @@
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineSeries>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScreen>
@@ -202,14 +203,27 @@ class TestStatsWindow : public QObject {
 
         s.dialogs.saves = {csv};
         button->click();
+        // Under way: the bar and Cancel stand in for the button until it has finished.
+        QVERIFY(window.Export() != nullptr);
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!window.findChild<QProgressBar*>("exportProgress")->isHidden());
+        QVERIFY(!window.findChild<QPushButton*>("btCancelExport")->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(window.Export() == nullptr, 60000);
+        QVERIFY(button->isEnabled());
+        QVERIFY(window.findChild<QProgressBar*>("exportProgress")->isHidden());
+        QCOMPARE(window.findChild<QLabel*>("exportNote")->text(), "25 hands exported.");
         const QByteArray bytes = FileBytes(csv);
         QVERIFY(bytes.startsWith(CsvHeader() + "\r\n"));
         QCOMPARE(bytes.count('\n'), 26);
         QVERIFY(ParseHistory(bytes) == s.recorder.RecentHands(100));
 
-        s.dialogs.saves = {s.dir.filePath("no such folder/out.csv")};
+        // A failure is told with the file's name.
+        const QString nowhere = s.dir.filePath("no such folder/out.csv");
+        s.dialogs.saves = {nowhere};
         button->click();
-        QCOMPARE(s.dialogs.Texts("error"), QStringList{"No such file or directory."});
+        QTRY_VERIFY_WITH_TIMEOUT(window.Export() == nullptr, 60000);
+        QCOMPARE(s.dialogs.Texts("error"), QStringList{"The hand history could not be exported to \"" +
+                                                       nowhere + "\": No such file or directory."});
     }
 
     // The recorder speaks to the player through the boxes: a damaged file is told once.

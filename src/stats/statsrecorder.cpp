@@ -1,5 +1,6 @@
 #include "stats/statsrecorder.h"
 
+#include "stats/historyreader.h"
 #include "store/setaside.h"
 #include "store/textfile.h"
 
@@ -76,17 +77,6 @@ int WriteFile(const QString& path, int flags, const QByteArray& bytes, const QBy
     if (fd.Close() != 0 && error == 0)
         error = errno;
     return error;
-}
-
-// Reads a whole file; empty when it does not exist. Throws IoError.
-QByteArray ReadIfThere(const QString& path) {
-    try {
-        return ReadBytes(path);
-    } catch (const IoError& error) {
-        if (error.Errno() == ENOENT)
-            return {};
-        throw;
-    }
 }
 
 // The version a history's first line names; 0 for a history without one.
@@ -528,17 +518,14 @@ std::vector<HandRecord> StatsRecorder::RecentHands(std::size_t limit) const {
         return {};
     m_writer.Drain();
     try {
-        return ParseHistory(ReadIfThere(HistoryPath(m_profile)), limit);
+        return HistoryReader(HistoryPath(m_profile)).LastHands(limit);
     } catch (const IoError&) {
         return {};
     }
 }
 
-void StatsRecorder::ExportHistory(const QString& path) const {
-    QStringList lines{QString::fromLatin1(CsvHeader())};
+std::unique_ptr<HistoryExport> StatsRecorder::ExportHistory(const QString& path) const {
+    // The hands given to the writer are in the file before the export looks at it.
     m_writer.Drain();
-    if (HasPlayer())
-        for (const HandRecord& record : ParseHistory(ReadIfThere(HistoryPath(m_profile))))
-            lines << QString::fromLatin1(CsvLine(record));
-    WriteLines(path, lines);
+    return std::make_unique<HistoryExport>(HasPlayer() ? HistoryPath(m_profile) : QString(), path);
 }

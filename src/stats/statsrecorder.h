@@ -1,6 +1,7 @@
 #pragma once
 #include "rules/tableevents.h"
 #include "stats/handrecord.h"
+#include "stats/historyexport.h"
 #include "stats/playerstats.h"
 #include "store/writebehind.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -77,10 +79,12 @@ class StatsRecorder : public TableListener {
     bool HasPlayer() const { return !m_profile.isEmpty(); }
     const PlayerStats& Session() const { return m_session; }
     const PlayerStats& Lifetime() const { return m_lifetime; }
-    // The last `limit` hands of the history, oldest first, read from its file.
+    // The last `limit` hands of the history, oldest first, read back from the end of
+    // its file.
     std::vector<HandRecord> RecentHands(std::size_t limit) const;
-    // Writes the whole history as CSV to path. Throws IoError.
-    void ExportHistory(const QString& path) const;
+    // Starts writing the whole history as CSV to path, in the background: the hands
+    // played until now.
+    std::unique_ptr<HistoryExport> ExportHistory(const QString& path) const;
 
     // The statistics and history files that go with a profile's path.
     static QString StatsPath(const QString& profile);

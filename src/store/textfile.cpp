@@ -131,7 +131,7 @@ mode_t ModeForSave(const QByteArray& target) {
 // Writes every byte. The descriptor is unbuffered, so a write that stops half-way
 // (a full disk, a file size limit) shows in its own result, and the next write gives
 // the system's reason.
-void WriteAll(int fd, const QByteArray& bytes) {
+void WriteAll(int fd, QByteArrayView bytes) {
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -145,16 +145,6 @@ void WriteAll(int fd, const QByteArray& bytes) {
         done += wrote;
     }
 }
-
-// Removes the temporary file of a save unless the save went through.
-struct TemporaryFile {
-    QByteArray name;
-    bool kept = false;
-    ~TemporaryFile() {
-        if (!kept)
-            ::unlink(name.constData());
-    }
-};
 
 } // namespace
 
@@ -270,29 +260,45 @@ QByteArray JoinLines(const QStringList& lines) {
     return bytes;
 }
 
-void WriteLines(const QString& path, const QStringList& lines) {
-    const QByteArray bytes = JoinLines(lines);
-    const QByteArray target = QFile::encodeName(path);
-    const mode_t mode = ModeForSave(target);
-
+ReplacingFile::ReplacingFile(const QString& path) : m_target(QFile::encodeName(path)) {
+    const mode_t mode = ModeForSave(m_target);
     // The temporary file's name has a fixed length, so that any name the system takes
     // for the file itself can be saved.
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : target.left(slash);
-    QByteArray pattern = folder + "/.quintrel-XXXXXX";
-    UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (!fd.Valid())
+    const qsizetype slash = m_target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : m_target.left(slash);
+    m_temporary = folder + "/.quintrel-XXXXXX";
+    m_fd = UniqueFd(::mkostemp(m_temporary.data(), O_CLOEXEC));
+    if (!m_fd.Valid())
         throw IoError::FromErrno(errno);
-    TemporaryFile temporary{pattern};
+    if (::fchmod(m_fd.Get(), mode) != 0) {
+        const int error = errno;
+        ::unlink(m_temporary.constData());
+        throw IoError::FromErrno(error);
+    }
+}
 
-    if (::fchmod(fd.Get(), mode) != 0)
-        throw IoError::FromErrno(errno);
-    WriteAll(fd.Get(), bytes);
+ReplacingFile::~ReplacingFile() {
+    m_fd.Reset();
+    if (!m_committed)
+        ::unlink(m_temporary.constData());
+}
+
+void ReplacingFile::Write(QByteArrayView bytes) {
+    WriteAll(m_fd.Get(), bytes);
+}
+
+void ReplacingFile::Commit() {
     // On the disk before the rename, so that a crash leaves the old file or the new
     // one, never an empty one.
-    if (::fsync(fd.Get()) != 0 || fd.Close() != 0)
+    if (::fsync(m_fd.Get()) != 0 || m_fd.Close() != 0)
         throw IoError::FromErrno(errno);
-    if (::rename(pattern.constData(), target.constData()) != 0)
+    if (::rename(m_temporary.constData(), m_target.constData()) != 0)
         throw IoError::FromErrno(errno);
-    temporary.kept = true;
+    m_committed = true;
+}
+
+void WriteLines(const QString& path, const QStringList& lines) {
+    ReplacingFile file(path);
+    file.Write(JoinLines(lines));
+    file.Commit();
 }

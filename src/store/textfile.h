@@ -85,6 +85,29 @@ class LineReader {
 // The bytes WriteLines puts in a file: the lines as UTF-8, each ended by CR LF.
 QByteArray JoinLines(const QStringList& lines);
 
+// A file written in parts that takes the place of path only when it is complete: the
+// bytes go to a temporary file in the same folder, named as WriteLines names it, which
+// Commit puts in path's place. A temporary file not committed is removed again, so an
+// abandoned or failed writing leaves whatever was at path as it was. Throws IoError with
+// the system's message, from the constructor when the file cannot be made.
+class ReplacingFile {
+  public:
+    explicit ReplacingFile(const QString& path);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    void Write(QByteArrayView bytes);
+    // On the disk, then in path's place (an entry there is replaced, never followed).
+    void Commit();
+
+  private:
+    QByteArray m_target;
+    QByteArray m_temporary;
+    UniqueFd m_fd;
+    bool m_committed = false;
+};
+
 // Writes the lines, each ended by CR LF, to path. The old file stays whole until the
 // new one is complete: the text goes to a temporary file in the same folder, named
 // ".quintrel-" and six random characters whatever the length of path's own name, which

@@ -4,14 +4,19 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -35,6 +40,87 @@ int ExecCentred(QDialog& box) {
         previous->activateWindow();
     return result;
 }
+
+// The file dialog for saving, which writes where the player typed or says why not. Qt's
+// own reads a name with double quotes in it as a list of quoted names and keeps one of
+// them; here the name typed is the name. It greys Save for a name longer than a file
+// name can be without a word; here a line under the name says so.
+class SaveDialog : public QFileDialog {
+  public:
+    SaveDialog(QWidget* parent, const QString& path, const QString& filter)
+        : QFileDialog(parent, "Save", path, filter) {
+        // Qt's own dialog, whatever the desktop, so that the name is read as above.
+        setOption(QFileDialog::DontUseNativeDialog);
+        setAcceptMode(QFileDialog::AcceptSave);
+        m_name = findChild<QLineEdit*>("fileNameEdit");
+        m_note = new QLabel(this);
+        m_note->setObjectName("nameNote");
+        m_note->hide();
+        if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+            grid->addWidget(m_note, grid->rowCount(), 0, 1, grid->columnCount());
+        if (m_name) {
+            connect(m_name, &QLineEdit::textChanged, this, &SaveDialog::NameChanged);
+            NameChanged(m_name->text());
+        }
+    }
+
+    // The path chosen, once accepted.
+    QString Chosen() const { return m_chosen; }
+
+    void accept() override {
+        const QString typed = m_name ? m_name->text() : QString();
+        if (TooLong(QFileInfo(typed).fileName()))
+            return;
+        if (!typed.contains('"')) {
+            QFileDialog::accept();
+            if (result() == QDialog::Accepted && !selectedFiles().isEmpty())
+                m_chosen = selectedFiles().first();
+            return;
+        }
+        const QString path = directory().absoluteFilePath(typed);
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            setDirectory(path);
+            m_name->clear();
+            return;
+        }
+        if (info.exists() &&
+            QMessageBox::warning(this, windowTitle(),
+                                 "\"" + info.fileName() + "\" already exists.\nDo you want to replace it?",
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+        m_chosen = path;
+        QDialog::accept();
+    }
+
+  private:
+    // The most bytes the system takes in a file name.
+    static constexpr qsizetype kLongestName = 255;
+
+    static bool TooLong(const QString& name) { return QFile::encodeName(name).size() > kLongestName; }
+
+    void NameChanged(const QString& typed) {
+        const QString name = QFileInfo(typed).fileName();
+        const qsizetype bytes = QFile::encodeName(name).size();
+        if (bytes > kLongestName)
+            m_note->setText(QString("The name is %1 bytes long; a file name can have at most %2. "
+                                    "Shorten it to save.")
+                                .arg(bytes)
+                                .arg(kLongestName));
+        else if (typed.contains('"'))
+            m_note->setText("The name is taken as typed, double quotes and all.");
+        m_note->setVisible(bytes > kLongestName || typed.contains('"'));
+        // Qt's own check counts characters, not bytes, and reads quotes its own way.
+        if (auto* box = findChild<QDialogButtonBox*>("buttonBox"))
+            if (QPushButton* save = box->button(QDialogButtonBox::Save))
+                if (bytes > kLongestName || (typed.contains('"') && !name.isEmpty()))
+                    save->setEnabled(bytes <= kLongestName);
+    }
+
+    QLineEdit* m_name = nullptr;
+    QLabel* m_note = nullptr;
+    QString m_chosen;
+};
 
 class QtDialogs : public Dialogs {
   public:
@@ -65,11 +151,10 @@ class QtDialogs : public Dialogs {
     }
 
     std::optional<QString> SaveFile(QWidget* parent, const QString& path, const QString& filter) override {
-        QFileDialog dialog(parent, "Save", path, filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        SaveDialog dialog(parent, path, filter);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return QDir::toNativeSeparators(dialog.selectedFiles().first());
+        return QDir::toNativeSeparators(dialog.Chosen());
     }
 
   private:

@@ -16,8 +16,10 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -120,7 +122,10 @@ StatsWindow::StatsWindow(StatsRecorder& recorder, Dialogs& dialogs, QWidget* par
         "  border-color: #3aa83a #005a00 #005a00 #3aa83a; }"
         "QPushButton:hover { border-color: #9fdf9f #004d00 #004d00 #9fdf9f; background: #0a8f0a; }"
         "QPushButton:pressed { border-color: #004d00 #9fdf9f #9fdf9f #004d00; background: #007000; }"
-        "QFrame#rule { background: #005a00; }");
+        "QFrame#rule { background: #005a00; }"
+        "QProgressBar { border: 1px solid; border-color: #005a00 #3aa83a #3aa83a #005a00;"
+        "  background: #006000; max-height: 12px; }"
+        "QProgressBar::chunk { background: black; }");
 
     auto* outer = new QVBoxLayout(panel);
     outer->setContentsMargins(16, 10, 16, 12);
@@ -229,21 +234,41 @@ StatsWindow::StatsWindow(StatsRecorder& recorder, Dialogs& dialogs, QWidget* par
 
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
-    m_export = new QPushButton("&Export hand history...", panel);
-    m_export->setObjectName("btExport");
+    m_exportButton = new QPushButton("&Export hand history...", panel);
+    m_exportButton->setObjectName("btExport");
+    m_cancelExport = new QPushButton("C&ancel export", panel);
+    m_cancelExport->setObjectName("btCancelExport");
+    m_cancelExport->hide();
     m_clear = new QPushButton("C&lear statistics and history...", panel);
     m_clear->setObjectName("btClear");
     m_close = new QPushButton("&Close", panel);
     m_close->setObjectName("btClose");
-    for (QPushButton* button : {m_export, m_clear, m_close}) {
+    for (QPushButton* button : {m_exportButton, m_cancelExport, m_clear, m_close}) {
         button->setFont(TextFont(15));
         button->setAutoDefault(false);
     }
-    buttons->addWidget(m_export);
+    // While an export runs: how far it is, and a way to stop it.
+    m_exportBar = new QProgressBar(panel);
+    m_exportBar->setObjectName("exportProgress");
+    m_exportBar->setRange(0, 1000);
+    m_exportBar->setTextVisible(false);
+    m_exportBar->hide();
+    m_exportNote = MakeLabel(QString(), 15, false, panel);
+    m_exportNote->setObjectName("exportNote");
+    m_exportTimer = new QTimer(this);
+    m_exportTimer->setInterval(100);
+    connect(m_exportTimer, &QTimer::timeout, this, &StatsWindow::ExportTick);
+    buttons->addWidget(m_exportButton);
+    buttons->addWidget(m_exportBar, 1);
+    buttons->addWidget(m_cancelExport);
+    buttons->addWidget(m_exportNote, 1);
     buttons->addWidget(m_clear);
-    buttons->addStretch(1);
     buttons->addWidget(m_close);
-    connect(m_export, &QPushButton::clicked, this, &StatsWindow::ExportClick);
+    connect(m_exportButton, &QPushButton::clicked, this, &StatsWindow::ExportClick);
+    connect(m_cancelExport, &QPushButton::clicked, this, [this] {
+        if (m_export)
+            m_export->Cancel();
+    });
     connect(m_clear, &QPushButton::clicked, this, &StatsWindow::ClearClick);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -392,15 +417,42 @@ void StatsWindow::FillCategoryChart() {
 }
 
 void StatsWindow::ExportClick() {
-    const QString suggested = QDir::homePath() + "/" + m_recorder.PlayerName() + " hands.csv";
+    if (m_export)
+        return;
+    const QString suggested = QDir::homePath() + "/" + HistoryExport::FileName(m_recorder.PlayerName());
     const auto path = m_dialogs.SaveFile(this, suggested, "CSV files (*.csv)");
     if (!path)
         return;
-    try {
-        m_recorder.ExportHistory(*path);
-    } catch (const IoError& error) {
-        m_dialogs.Error(error.BoxText());
-    }
+    m_export = m_recorder.ExportHistory(*path);
+    // The history stays as it is while it is read.
+    m_exportButton->setEnabled(false);
+    m_clear->setEnabled(false);
+    m_exportNote->hide();
+    m_exportBar->setValue(0);
+    m_exportBar->show();
+    m_cancelExport->show();
+    m_exportTimer->start();
+}
+
+// Follows the export while it runs; once it has finished, says how it ended.
+void StatsWindow::ExportTick() {
+    if (!m_export)
+        return;
+    m_exportBar->setValue(static_cast<int>(m_export->Progress() * 1000));
+    if (!m_export->Finished())
+        return;
+    m_exportTimer->stop();
+    const std::unique_ptr<HistoryExport> done = std::move(m_export);
+    m_exportBar->hide();
+    m_cancelExport->hide();
+    m_exportButton->setEnabled(true);
+    m_clear->setEnabled(true);
+    m_exportNote->setText(done->Written()     ? QString("%1 hands exported.").arg(done->Hands())
+                          : done->Cancelled() ? QString("Export cancelled.")
+                                              : QString());
+    m_exportNote->show();
+    if (const auto error = done->Error())
+        m_dialogs.Error(*error);
 }
 
 void StatsWindow::ClearClick() {

@@ -7,12 +7,15 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class Dialogs;
 class QChartView;
 class QLabel;
+class QProgressBar;
 class QPushButton;
+class QTimer;
 class QAction;
 class TForm1;
 
@@ -39,8 +42,11 @@ class StatsWindow : public QDialog {
 
     // Fills every figure and chart from the recorder again.
     void Refresh();
-    // Asks for a file and writes the hand history to it as CSV.
+    // Asks for a file and starts writing the hand history to it as CSV; a bar shows how
+    // far it is, and Cancel stops it, leaving no file.
     void ExportClick();
+    // The export under way, if any.
+    const HistoryExport* Export() const { return m_export.get(); }
     // Asks whether to, then clears the player's statistics and history.
     void ClearClick();
 
@@ -52,6 +58,7 @@ class StatsWindow : public QDialog {
     void FillCategories();
     void FillCashChart();
     void FillCategoryChart();
+    void ExportTick();
 
     StatsRecorder& m_recorder;
     Dialogs& m_dialogs;
@@ -61,7 +68,12 @@ class StatsWindow : public QDialog {
     QChartView* m_cashChart = nullptr;
     QChartView* m_categoryChart = nullptr;
     QLabel* m_setAside = nullptr;
-    QPushButton* m_export = nullptr;
+    QPushButton* m_exportButton = nullptr;
+    QProgressBar* m_exportBar = nullptr;
+    QPushButton* m_cancelExport = nullptr;
+    QLabel* m_exportNote = nullptr;
+    QTimer* m_exportTimer = nullptr;
+    std::unique_ptr<HistoryExport> m_export;
     QPushButton* m_clear = nullptr;
     QPushButton* m_close = nullptr;
 };
