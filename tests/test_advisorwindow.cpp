@@ -120,6 +120,34 @@ class TestAdvisorWindow : public QObject {
         QVERIFY(!t.advisor->isVisible());
     }
 
+    // The game's function keys work from any of its windows; the table's own keys act
+    // only while the table has the keyboard; a window of the game that closes gives the
+    // keyboard back to the table.
+    void keysAcrossWindows() {
+        Table t;
+        t.Deal("2C 5D 8H JS KD");
+        QWidget other;
+        other.setWindowTitle("Other");
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTest::keyClick(&other, Qt::Key_F2);
+        QVERIFY(t.advisor->isVisible());
+        QTest::keyClick(&other, Qt::Key_1);
+        QTest::keyClick(t.advisor.get(), Qt::Key_2);
+        QTest::keyClick(&other, Qt::Key_Up);
+        QCOMPARE(t.Held(), HoldMask(0));
+        QCOMPARE(t.form->BetShown(), 250);
+        other.close();
+        QTRY_COMPARE(QApplication::activeWindow(), t.form.get());
+        QTest::keyClick(t.form.get(), Qt::Key_1);
+        QCOMPARE(t.Held(), HoldMask(1));
+        // Hidden by its key from the table, the advisor leaves the keyboard where it was.
+        QTest::keyClick(t.form.get(), Qt::Key_F2);
+        QVERIFY(!t.advisor->isVisible());
+        QCOMPARE(QApplication::activeWindow(), t.form.get());
+    }
+
     // After the deal the first row is the best hold at the bet taken; the marks follow
     // the keys 1-5; the verdict after the draw costs 0 for the best hold, more otherwise.
     void listMarksAndVerdict_data() {

@@ -8,7 +8,6 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -162,8 +161,6 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
     for (QAction* action : {&m_showAction, &m_bestAction, &m_warnAction}) {
         action->setShortcutVisibleInContextMenu(true);
         m_table.AddTableAction(action);
-        // The keys work while this window has the keyboard too.
-        addAction(action);
     }
     connect(&m_showAction, &QAction::triggered, this, [this](bool shown) { SetShown(shown); });
     connect(&m_bestAction, &QAction::triggered, this, [this] {
@@ -339,9 +336,4 @@ void AdvisorWindow::closeEvent(QCloseEvent* event) {
     // Closed from its frame: hidden, as its key does.
     event->ignore();
     SetShown(false);
-}
-
-void AdvisorWindow::keyPressEvent(QKeyEvent* event) {
-    // The table's own keys (1-5 and the arrows) reach the table.
-    QCoreApplication::sendEvent(&m_table, event);
 }

@@ -62,7 +62,6 @@ class AdvisorWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void SetShown(bool shown);

@@ -11,6 +11,7 @@
 #include "store/textfile.h"
 #include "ui/aboutpas/tform4.h"
 #include "ui/double/tform3.h"
+#include "ui/focuskeeper.h"
 #include "ui/helpwindow.h"
 #include "ui/options/tform2.h"
 #include "ui/platform.h"
@@ -75,6 +76,7 @@ TForm1::TForm1(const Services& services, const QString& programDir, QWidget* par
     setPalette(palette);
     setFont(TableFont(13, false, "MS Sans Serif"));
     BuildControls();
+    new FocusKeeper(this);
     if (m_services.music)
         m_services.music->SetNotify([this] { midiNotify(); });
 }
@@ -728,6 +730,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::AddTableAction(QAction* action) {
+    // The game's keys work from every window of the game, not only the table; a modal
+    // box still holds them off.
+    action->setShortcutContext(Qt::ApplicationShortcut);
     addAction(action);
 }
 

@@ -75,7 +75,7 @@ class TForm1 : public QWidget {
     // The game, for the other windows and for features that listen to its events.
     TableModel& Model() { return m_model; }
     // Adds an action to the menu a right click anywhere on the table opens; its
-    // shortcut works on the table. With no action added a right click shows nothing.
+    // shortcut works in every window of the game. With no action added a right click shows nothing.
     // The table does not take ownership.
     void AddTableAction(QAction* action);
     // Sets the holds of the open hand and shows them, as clicks on the cards would.

@@ -25,7 +25,9 @@ class StatsWindow : public QDialog {
     StatsWindow(const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent = nullptr);
     ~StatsWindow() override;
 
-    // Shows the window modally for the recorder's current player.
+    // Shows the window for the recorder's current player, not modal: with a parent (the
+    // table) one window is kept for it, placed beside the table and refreshed after
+    // every hand (AddToTable); without one a window of its own, gone when closed.
     static void ShowFor(const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent = nullptr);
 
     // The game itself holds only what follows (statsmenu.cpp); the window and its charts
@@ -33,7 +35,8 @@ class StatsWindow : public QDialog {
     // window is asked for.
     using Show = std::function<void(const StatsRecorder&, Dialogs&, QWidget* parent)>;
     // Adds "Statistics" (key F5) to the table's right-click menu; it shows the window
-    // over the table through `show`. The action belongs to the table.
+    // beside the table through `show`, and the open window is refreshed after every hand
+    // and loan. The action belongs to the table.
     static QAction* AddToTable(TForm1& table, const StatsRecorder& recorder, Dialogs& dialogs, Show show);
     // Shows the window through the statistics module in `folder`, loading it at the first
     // call; when it cannot be loaded, an information box says so.
@@ -44,7 +47,7 @@ class StatsWindow : public QDialog {
     static StatsRecorder::Tell TellThrough(Dialogs& dialogs);
 
     // Fills every figure and chart from the recorder again.
-    void Refresh();
+    Q_INVOKABLE void Refresh();
     // Asks for a file and writes the hand history to it as CSV.
     void ExportClick();
 
