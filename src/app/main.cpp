@@ -9,6 +9,7 @@
 #include "ui/afterfirstwindow.h"
 #include "ui/double/tform3.h"
 #include "ui/earlyfonts.h"
+#include "ui/fastcards.h"
 #include "ui/main/tform1.h"
 #include "ui/options/tform2.h"
 #include "ui/player/tplayers.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     TForm4 form4(form1);
     form1.SetWindows(&players, &form2, &form3, &form4);
     ViewMenu viewMenu(form1, zoom);
+    new FastCards(form1);
     // The strategy advisor: its keys and menu entries on the table, its window beside it.
     AdvisorWindow advisor(form1);
     form1.Model().AddListener(&stats);

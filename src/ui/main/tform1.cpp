@@ -387,15 +387,17 @@ void TForm1::DealCards() {
     // All drawing is done before the first card is turned.
     m_model.DrawCards();
     // The pause after the fifth position runs whether or not that card was replaced.
+    // In fast mode the cards turn without them.
     for (int i = 0; i < 5; ++i) {
         if (!Held[i]) {
             ShowCard(i, hand.Cards[i]);
             PlaySoundEffect("card");
-            if (i < 4)
+            if (i < 4 && !FastCards)
                 Pause(0.1);
         }
     }
-    Pause(0.1);
+    if (!FastCards)
+        Pause(0.1);
 }
 
 namespace {

@@ -65,6 +65,8 @@ class TForm1 : public QWidget {
     bool SplashOn = true;
     bool AltCards = true;
     QString MidiFile;
+    // Fast mode: the cards turn without the pauses between them.
+    bool FastCards = false;
     // 0 until the first click on Deal of the run, then 1: card clicks toggle holds only at 1.
     int& Tag = m_model.Tag;
     // The hand: Deal clicks of the hand in play (0 between hands, 1 after the deal).
