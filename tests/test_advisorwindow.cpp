@@ -10,12 +10,16 @@
 #include "ui/widgets.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,8 +101,8 @@ class TestAdvisorWindow : public QObject {
         QStringList entries;
         for (QAction* action : menu->actions())
             entries << action->text() + " " + action->shortcut().toString();
-        QCOMPARE(entries,
-                 (QStringList{"Strategy advisor F2", "Best hold F3", "Warn before a costly draw F4"}));
+        QCOMPARE(entries, (QStringList{"Strategy advisor F2", "Best hold F3", "Warn before a costly draw F4",
+                                       "Reveal the holds F9"}));
         for (QAction* action : menu->actions())
             QVERIFY(action->isShortcutVisibleInContextMenu());
         QVERIFY(!t.advisor->WarnAction()->isChecked());
@@ -323,6 +327,75 @@ class TestAdvisorWindow : public QObject {
         QCOMPARE(prefs.boolValue("advisor.shown", true), false);
         QCOMPARE(prefs.boolValue("stats.shown", false), true);
         QCOMPARE(FileBytes(keep.path() + "/Quintrel.ini"), ini);
+    }
+
+    // "after I hold": nothing while holding, everything after F9 or the draw; "only my
+    // mistakes": only a draw costing more than the threshold shows. The choice is
+    // remembered and read back.
+    void whenTheHoldsShow() {
+        QTemporaryDir keep;
+        {
+            Table t;
+            QTest::keyClick(t.form.get(), Qt::Key_F2);
+            auto* shows = t.advisor->findChild<QComboBox*>("Shows");
+            auto* threshold = t.advisor->findChild<QDoubleSpinBox*>("Threshold");
+            QVERIFY(!threshold->isVisible());
+            shows->setCurrentIndex(1);
+            t.Deal("AH KH QH JH 2C");
+            QVERIFY(t.Rows().empty());
+            QVERIFY(t.Verdict().isEmpty());
+            QVERIFY(t.advisor->RevealAction()->isEnabled());
+            QTest::keyClick(t.form.get(), Qt::Key_F9);
+            QCOMPARE(t.Rows().size(), std::size_t(32));
+            QVERIFY(!t.advisor->RevealAction()->isEnabled());
+            t.form->SpeedButton1Click();
+            t.Deal("AH KH QH JH 2C");
+            QVERIFY(t.Rows().empty());
+            t.form->SpeedButton1Click();
+            QCOMPARE(t.Rows().size(), std::size_t(32));
+
+            shows->setCurrentIndex(2);
+            QVERIFY(threshold->isVisible());
+            t.advisor->findChild<QComboBox*>("ThresholdUnit")->setCurrentIndex(1);
+            threshold->setValue(400);
+            // Four to the royal kept: the best, nothing shown; then the four thrown.
+            t.Deal("AH KH QH JH 2C");
+            for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4})
+                QTest::keyClick(t.form.get(), key);
+            t.form->SpeedButton1Click();
+            QVERIFY(t.Rows().empty());
+            t.Deal("AH KH QH JH 2C");
+            t.form->SpeedButton1Click();
+            QCOMPARE(t.Rows().size(), std::size_t(32));
+            QVERIFY(t.Verdict().startsWith("You held"));
+            // Under the threshold: nothing.
+            threshold->setValue(t.advisor->Controller().LastVerdict()->cost.Value() + 1);
+            QVERIFY(t.Rows().empty());
+            for (const QString& name : QDir(t.dir.path()).entryList(QDir::Files))
+                QFile::copy(t.dir.path() + "/" + name, keep.path() + "/" + name);
+        }
+        FakeServices fakes;
+        TForm1 form(fakes.services(), keep.path() + "/");
+        QVERIFY(form.FormCreate());
+        AdvisorWindow advisor(form);
+        QCOMPARE(advisor.Controller().WhenShown(), Advisor::Shows::Mistakes);
+        QCOMPARE(advisor.findChild<QComboBox*>("ThresholdUnit")->currentIndex(), 1);
+        QVERIFY(!advisor.Controller().MistakeThreshold().percentOfStake);
+        QVERIFY(advisor.Controller().MistakeThreshold().amount > 400);
+    }
+
+    // The best hold stays in view however far down the player's hold is listed.
+    void bestHoldInView() {
+        Table t;
+        QTest::keyClick(t.form.get(), Qt::Key_F2);
+        t.Deal("AH KH QH JH TH");
+        QTest::keyClick(t.form.get(), Qt::Key_5);
+        const auto& rows = t.Rows();
+        QVERIFY(rows.back().chosen ||
+                std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.chosen; }) -
+                        rows.begin() >
+                    20);
+        QCOMPARE(t.advisor->findChild<QScrollArea*>("Holds")->verticalScrollBar()->value(), 0);
     }
 
     // A game that never showed the advisor nor switched its warning writes no file.

@@ -38,8 +38,9 @@ class HoldList : public QWidget {
 
 // The strategy advisor's window beside the table: a thin adapter over the Advisor
 // controller. It adds its actions to the table (F2 shows or hides it, F3 sets the best
-// hold, F4 switches the warning before a costly draw), listens to the table's model,
-// guards the draw and keeps its choices in "Quintrel.prefs".
+// hold, F4 switches the warning before a costly draw, F9 reveals holds that wait for the
+// draw), listens to the table's model, guards the draw and keeps its choices (when the
+// holds are shown among them) in "Quintrel.prefs".
 class AdvisorWindow : public QWidget {
     Q_OBJECT
   public:
@@ -55,6 +56,8 @@ class AdvisorWindow : public QWidget {
     QAction* ShowAction() { return &m_showAction; }
     QAction* BestAction() { return &m_bestAction; }
     QAction* WarnAction() { return &m_warnAction; }
+    // F9: shows the holds of the open hand when they wait for the draw.
+    QAction* RevealAction() { return &m_revealAction; }
 
     // Where the window goes with no remembered place: just right of the table's felt,
     // moved left and up as far as needed to stay on the screen.
@@ -69,6 +72,9 @@ class AdvisorWindow : public QWidget {
     void WorkOnReturn();
     bool ConfirmDraw();
     void SavePrefs();
+    // The choice of when the holds are shown, from the window's controls.
+    void ChooseShows();
+    void BuildShowsControls(QWidget* felt, class QVBoxLayout* column);
     QPoint OnScreen(QPoint position) const;
 
     TForm1& m_table;
@@ -77,13 +83,19 @@ class AdvisorWindow : public QWidget {
     QAction m_showAction;
     QAction m_bestAction;
     QAction m_warnAction;
+    QAction m_revealAction;
     QLabel* m_heading = nullptr;
     QScrollArea* m_scroll = nullptr;
     HoldList* m_list = nullptr;
     QLabel* m_verdict = nullptr;
     QLabel* m_return = nullptr;
     QProgressBar* m_progress = nullptr;
+    class QComboBox* m_shows = nullptr;
+    class QDoubleSpinBox* m_threshold = nullptr;
+    class QComboBox* m_thresholdUnit = nullptr;
+    QWidget* m_thresholdRow = nullptr;
     QTimer m_tick;
     bool m_placed = false;
+    bool m_loading = true;  // while the remembered choices are read: nothing is written
     QPoint m_savedPosition; // as last read from or written to the file
 };
