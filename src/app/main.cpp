@@ -13,6 +13,7 @@
 #include "ui/main/tform1.h"
 #include "ui/options/tform2.h"
 #include "ui/player/tplayers.h"
+#include "ui/practice/practicewindow.h"
 #include "ui/services.h"
 #include "ui/sessionbus.h"
 #include "ui/stats/statswindow.h"
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
     new FastCards(form1);
     // The strategy advisor: its keys and menu entries on the table, its window beside it.
     AdvisorWindow advisor(form1);
+    // Practice without money: F8 and the menu open it; it touches none of the player's play.
+    PracticeWindow practice(form1);
     form1.Model().AddListener(&stats);
     form1.Model().AddListener(&perfect);
     form1.Model().AddListener(&judge);

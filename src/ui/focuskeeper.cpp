@@ -23,6 +23,10 @@ bool FocusKeeper::eventFilter(QObject* watched, QEvent* event) {
     const Qt::WindowType type = widget->windowType();
     if (!widget->isWindow() || widget == m_table || type == Qt::Popup || type == Qt::ToolTip)
         return false;
+    // Only a window that had the keyboard, or left it with nobody, hands it back.
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active != widget)
+        return false;
     // Once the hiding is done: the window that closed may still hold the keyboard now.
     m_pending = true;
     QTimer::singleShot(0, this, [this] { GiveBack(); });
@@ -34,7 +38,7 @@ void FocusKeeper::GiveBack() {
     if (!m_table || !m_table->isVisible() || m_table->isMinimized() || QApplication::activeModalWidget())
         return;
     const QWidget* active = QApplication::activeWindow();
-    if (active && active->isVisible() && active != m_table)
-        return; // another window of the game has the keyboard: it keeps it
+    if (active && active->isVisible())
+        return; // a window of the game has the keyboard already: it keeps it
     m_table->activateWindow();
 }
