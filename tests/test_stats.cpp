@@ -1,4 +1,5 @@
 #include "files.h"
+#include "practice/progressfile.h"
 #include "rules/cards.h"
 #include "stats/handrecord.h"
 #include "stats/playerstats.h"
@@ -424,12 +425,16 @@ class TestStats : public QObject {
         Fixture f(behind);
         f.table.Play(kJacksHand + ";loan;" + kFlushHand);
         PutFile(StatsRecorder::SetAsidePath(f.profile), "old");
+        // The practice progress is the player's own work: a reset keeps it.
+        const QString progress = practice::ProgressFile::PathFor(f.profile);
+        PutFile(progress, "quintrel-practice 1\r\n");
         f.recorder.PlayerReset(5000, 0);
         for (const QString& path :
              {StatsRecorder::StatsPath(f.profile), StatsRecorder::HistoryPath(f.profile),
               StatsRecorder::SetAsidePath(f.profile)})
             QVERIFY2(!QFile::exists(path), qPrintable(path));
         QVERIFY(QFile::exists(f.profile));
+        QCOMPARE(FileBytes(progress), QByteArray("quintrel-practice 1\r\n"));
         QVERIFY(f.recorder.Session() == PlayerStats{});
         QVERIFY(f.recorder.Lifetime() == PlayerStats{});
         QVERIFY(f.recorder.RecentHands(10).empty());

@@ -1,5 +1,6 @@
 #include "stats/statsrecorder.h"
 
+#include "practice/progressfile.h"
 #include "store/textfile.h"
 
 #include <QFile>
@@ -89,7 +90,8 @@ bool StatsRecorder::DeletePlayerFiles(const QString& profile) {
     if (QFileInfo::exists(profile))
         return false;
     for (const QString& path :
-         {StatsPath(profile), HistoryPath(profile), SetAsidePath(profile), WritingPath(profile)})
+         {StatsPath(profile), HistoryPath(profile), SetAsidePath(profile), WritingPath(profile),
+          practice::ProgressFile::PathFor(profile), practice::ProgressFile::SetAsidePath(profile)})
         QFile::remove(path);
     return true;
 }

@@ -82,8 +82,8 @@ class StatsRecorder : public TableListener {
     static QString SetAsidePath(const QString& profile);
     // Where the statistics are written before they replace the old file.
     static QString WritingPath(const QString& profile);
-    // Deletes a profile and, once it is gone, its statistics and history. True when
-    // the profile is gone.
+    // Deletes a profile and, once it is gone, its statistics, history and practice
+    // progress. True when the profile is gone.
     static bool DeletePlayerFiles(const QString& profile);
 
   private:
