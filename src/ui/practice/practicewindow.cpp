@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -194,9 +195,17 @@ void PracticeWindow::BuildControls() {
         label->setFont(Font(14, label == m_result));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
-    m_result->setMinimumHeight(3 * QFontMetrics(Font(14)).lineSpacing());
+    // Room for the longest texts, so that the window keeps its size from hand to hand:
+    // a wrapped label asks for no more height by itself.
+    const int line = QFontMetrics(Font(14)).lineSpacing();
+    m_result->setMinimumHeight(4 * line);
+    m_chart->setMinimumHeight(2 * line);
+    m_score->setMinimumHeight(2 * line);
+    m_allTime->setMinimumHeight(2 * line);
+    m_deal->setMinimumHeight(2 * QFontMetrics(Font(13, false)).lineSpacing());
     column->addWidget(m_result);
     column->addWidget(m_chart);
+    // Shown only where a strategy chart gives lines.
     m_chart->hide();
 
     m_list = new HoldList;
@@ -206,7 +215,7 @@ void PracticeWindow::BuildControls() {
     m_listArea->setWidgetResizable(true);
     m_listArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listArea->setFrameShape(QFrame::NoFrame);
-    m_listArea->setFixedHeight(220);
+    m_listArea->setFixedHeight(200);
     m_listArea->hide();
     column->addWidget(m_listArea);
     column->addWidget(m_score);
@@ -216,6 +225,11 @@ void PracticeWindow::BuildControls() {
     connect(m_kind, &QComboBox::currentIndexChanged, this, &PracticeWindow::StartDrill);
     connect(m_bet, &QComboBox::currentIndexChanged, this, &PracticeWindow::StartDrill);
     setFixedWidth(500);
+}
+
+void PracticeWindow::SetChartLine(ChartLine line) {
+    m_chartLine = std::move(line);
+    m_chart->setVisible(bool(m_chartLine));
 }
 
 void PracticeWindow::Open() {
@@ -275,7 +289,6 @@ void PracticeWindow::NextHand() {
     m_held = 0;
     m_result->clear();
     m_chart->clear();
-    m_chart->hide();
     m_list->SetRows({});
     m_enter->setText("&Check  (Enter)");
     const auto deal = m_drill->Next();
@@ -369,7 +382,6 @@ void PracticeWindow::ShowCheck(const practice::Check& check) {
     }
     const QString line = m_chartLine ? m_chartLine(m_drill->Kind(), m_drill->Current(), check) : QString();
     m_chart->setText(line);
-    m_chart->setVisible(!line.isEmpty());
     std::vector<Advisor::Row> rows;
     for (const strategy::HoldValue& value : check.ranked) {
         Advisor::Row row;
@@ -386,11 +398,18 @@ void PracticeWindow::ShowCheck(const practice::Check& check) {
 
 void PracticeWindow::ShowScore() {
     m_score->setText("This drill: " + ScoreText(m_drill->Tally()) + ".");
-    m_allTime->setText("All your " + Text(practice::DrillName(m_drill->Kind())) +
-                       " so far: " + ScoreText(m_progress.For(m_drill->Kind())) + ".");
+    m_allTime->setText("So far in \"" + Text(practice::DrillName(m_drill->Kind())) +
+                       "\": " + ScoreText(m_progress.For(m_drill->Kind())) + ".");
 }
 
 void PracticeWindow::ToggleList() {
     m_listArea->setVisible(m_listButton->isChecked());
     adjustSize();
+    // Taller with the list: kept on the screen.
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QRect frame = frameGeometry();
+        if (frame.bottom() > area.bottom())
+            move(x(), std::max(area.top(), y() - (frame.bottom() - area.bottom())));
+    }
 }

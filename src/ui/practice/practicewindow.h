@@ -38,7 +38,7 @@ class PracticeWindow : public QWidget {
     // chart exists none is set.
     using ChartLine = std::function<QString(practice::DrillKind kind, const practice::Deal& deal,
                                             const practice::Check& check)>;
-    void SetChartLine(ChartLine line) { m_chartLine = std::move(line); }
+    void SetChartLine(ChartLine line);
 
     // Shows the window for the table's current player (reading their progress when the
     // player changed) and gives it the keyboard.
