@@ -12,6 +12,7 @@
 #include "ui/services.h"
 
 #include "measure.h"
+#include "silentdialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,16 +25,6 @@
 #include <vector>
 
 namespace {
-
-class SilentDialogs : public Dialogs {
-  public:
-    void Information(const QString&) override {}
-    bool Confirm(const QString&) override { return false; }
-    void Error(const QString&) override {}
-    std::optional<QString> Input(const QString&, const QString&, int) override { return std::nullopt; }
-    std::optional<QString> OpenFile(QWidget*, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> SaveFile(QWidget*, const QString&, const QString&) override { return std::nullopt; }
-};
 
 double Ms(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -112,13 +103,14 @@ int main(int argc, char** argv) {
         std::sort(cpu.begin(), cpu.end());
         std::printf("  %-13s start %7.1f ms (cpu %7.1f)   next hand: median %5.2f ms, 99th %6.2f, max %6.2f "
                     "(cpu median %5.2f, max %6.2f)",
-                    qPrintable(kinds->itemText(k)), startMs, startCpu, wall[kHands / 2], wall[kHands * 99 / 100],
-                    wall.back(), cpu[kHands / 2], cpu.back());
+                    qPrintable(kinds->itemText(k)), startMs, startCpu, wall[kHands / 2],
+                    wall[kHands * 99 / 100], wall.back(), cpu[kHands / 2], cpu.back());
         if (tries > 0)
             std::printf("   deals tried a hand: %.1f", double(tries) / kHands);
-        std::printf("\n  %-13s check after Enter: first %.1f ms (the drill's engine built), then median %5.2f ms, "
-                    "max %6.2f\n",
-                    "", firstCheck, checks[kHands / 2], checks.back());
+        std::printf(
+            "\n  %-13s check after Enter: first %.1f ms (the drill's engine built), then median %5.2f ms, "
+            "max %6.2f\n",
+            "", firstCheck, checks[kHands / 2], checks.back());
     }
     return 0;
 }

@@ -80,6 +80,11 @@ struct Table {
         return fakes.dialogs.Texts("confirm").filter(QRegularExpression("^The best hold"));
     }
     QString Verdict() const { return advisor->findChild<QLabel*>("Verdict")->text(); }
+    // The game's files as they stand, for a game started again from them.
+    void CopyFilesTo(const QString& folder) const {
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::copy(dir.path() + "/" + name, folder + "/" + name);
+    }
 };
 
 } // namespace
@@ -305,8 +310,7 @@ class TestAdvisorWindow : public QObject {
             QCOMPARE(prefs.boolValue("advisor.warn", false), true);
             QCOMPARE(prefs.intValue("advisor.x", -1), place.x());
             QCOMPARE(prefs.intValue("advisor.y", -1), place.y());
-            for (const QString& name : QDir(t.dir.path()).entryList(QDir::Files))
-                QFile::copy(t.dir.path() + "/" + name, keep.path() + "/" + name);
+            t.CopyFilesTo(keep.path());
         }
         FakeServices fakes;
         TForm1 form(fakes.services(), keep.path() + "/");
@@ -371,8 +375,7 @@ class TestAdvisorWindow : public QObject {
             // Under the threshold: nothing.
             threshold->setValue(t.advisor->Controller().LastVerdict()->cost.Value() + 1);
             QVERIFY(t.Rows().empty());
-            for (const QString& name : QDir(t.dir.path()).entryList(QDir::Files))
-                QFile::copy(t.dir.path() + "/" + name, keep.path() + "/" + name);
+            t.CopyFilesTo(keep.path());
         }
         FakeServices fakes;
         TForm1 form(fakes.services(), keep.path() + "/");
