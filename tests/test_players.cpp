@@ -446,8 +446,15 @@ class TestPlayers : public QObject {
         QTest::addColumn<bool>("stillChosen");
         QTest::newRow("confirmed") << true << QStringList{"Bob.qnh", "Bob.qnt"} << false;
         QTest::newRow("declined") << false
-                                  << QStringList{"Ann.lck", "Ann.qnb", "Ann.qnh", "Ann.qnp", "Ann.qns",
-                                                 "Ann.qnt", "Ann.qpb", "Bob.qnh", "Bob.qnt"}
+                                  << QStringList{"Ann.20261216-052000.qpb",
+                                                 "Ann.lck",
+                                                 "Ann.qnb",
+                                                 "Ann.qnh",
+                                                 "Ann.qnp",
+                                                 "Ann.qns",
+                                                 "Ann.qnt",
+                                                 "Bob.qnh",
+                                                 "Bob.qnt"}
                                   << true;
     }
     void deleteProfile() {
@@ -457,7 +464,8 @@ class TestPlayers : public QObject {
         Chooser c;
         c.Put("Ann.qnt", kFreshAnn);
         c.Put("Ann.lck", "");
-        for (const char* file : {"Ann.qns", "Ann.qnh", "Ann.qnb", "Ann.qnp", "Ann.qpb", "Bob.qnh"})
+        for (const char* file :
+             {"Ann.qns", "Ann.qnh", "Ann.qnb", "Ann.qnp", "Ann.20261216-052000.qpb", "Bob.qnh"})
             c.Put(file, "x");
         c.Put("Bob.qnt", kFreshAnn);
         c.players->show();

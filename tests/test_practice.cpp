@@ -258,8 +258,11 @@ class TestPractice : public QObject {
         QStringList told;
         ProgressFile progress(profile, [&told](const QString& text) { told << text; });
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told[0].contains("Ann.qpb"), qPrintable(told[0]));
-        QCOMPARE(FileBytes(ProgressFile::SetAsidePath(profile)), bytes);
+        const QStringList copies = ProgressFile::SetAsideCopies(profile);
+        QCOMPARE(copies.size(), 1);
+        QVERIFY2(told[0].contains("\"" + QFileInfo(copies[0]).fileName() + "\""), qPrintable(told[0]));
+        QVERIFY(copies[0].endsWith(".qpb"));
+        QCOMPARE(FileBytes(copies[0]), bytes);
         QVERIFY(!QFileInfo::exists(ProgressFile::PathFor(profile)));
         QCOMPARE(progress.For(DrillKind::Random), Score{});
         QVERIFY(progress.Writable());

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -208,11 +209,12 @@ class TestPracticeWindow : public QObject {
         t.practice->Open();
         t.practice->Enter();
         t.practice->Enter();
+        const QStringList copies = practice::ProgressFile::SetAsideCopies(t.profile);
+        QCOMPARE(copies.size(), 1);
         QCOMPARE(t.fakes.dialogs.Texts(),
-                 QStringList{"The practice progress of Ann could not be read. It was set aside as "
-                             "\"Ann.qpb\", and new progress begins now."});
-        QCOMPARE(FileBytes(practice::ProgressFile::SetAsidePath(t.profile)),
-                 QByteArray("quintrel-practice 1\r\nrandom 1 5 0 0\r\n"));
+                 QStringList{"The practice progress of Ann could not be read. It was set aside as \"" +
+                             QFileInfo(copies[0]).fileName() + "\", and new progress begins now."});
+        QCOMPARE(FileBytes(copies[0]), QByteArray("quintrel-practice 1\r\nrandom 1 5 0 0\r\n"));
         QCOMPARE(practice::ProgressFile(t.profile, {}).For(practice::DrillKind::Random).hands, 2);
     }
 };

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "practice/progressfile.h"
 
+#include "store/setaside.h"
 #include "store/textfile.h"
 #include "store/uniquefd.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,8 +71,18 @@ QString ProgressFile::PathFor(const QString& profile) {
     return Companion(profile, ".qnp");
 }
 
-QString ProgressFile::SetAsidePath(const QString& profile) {
-    return Companion(profile, ".qpb");
+namespace {
+
+// The profile's path without its extension: the stem of the copies set aside.
+QString Stem(const QString& profile) {
+    const QFileInfo info(profile);
+    return info.dir().filePath(info.completeBaseName());
+}
+
+} // namespace
+
+QStringList ProgressFile::SetAsideCopies(const QString& profile) {
+    return setaside::Copies(Stem(profile), {kSetAsideExtension});
 }
 
 ProgressFile::ProgressFile(const QString& profile, const Tell& tell) : m_path(PathFor(profile)) {
@@ -98,19 +110,18 @@ ProgressFile::ProgressFile(const QString& profile, const Tell& tell) : m_path(Pa
         }
     }
     // Whatever the file holds is kept for a look, out of the way of the fresh progress.
-    const QString aside = SetAsidePath(profile);
-    QFile::remove(aside);
-    QFile file(m_path);
-    if (file.rename(aside)) {
+    try {
+        const QString aside = setaside::SetAside(m_path, Stem(profile), kSetAsideExtension,
+                                                 {kSetAsideExtension}, QDateTime::currentDateTimeUtc());
         if (tell)
             tell("The practice progress of " + name + " could not be read. It was set aside as \"" +
                  QFileInfo(aside).fileName() + "\", and new progress begins now.");
-        return;
+    } catch (const IoError& error) {
+        m_writable = false;
+        if (tell)
+            tell("The practice progress of " + name + " could not be read, nor set aside (" +
+                 error.BoxText() + "). This session's practice is not kept.");
     }
-    m_writable = false;
-    if (tell)
-        tell("The practice progress of " + name + " could not be read, nor set aside (" + file.errorString() +
-             "). This session's practice is not kept.");
 }
 
 std::optional<ProgressFile> ProgressFile::Parse(const QByteArray& bytes) {

@@ -23,15 +23,17 @@ class ProgressFile {
     using Tell = std::function<void(const QString& text)>;
 
     static QString PathFor(const QString& profile);
-    // Where a damaged file is set aside.
-    static QString SetAsidePath(const QString& profile);
+    // A damaged file is set aside beside the profile as "<name>.<yyyyMMdd-HHmmss>.qpb"
+    // (the time in UTC), the newest few kept; these are the copies there, oldest first.
+    static inline const QString kSetAsideExtension = QStringLiteral(".qpb");
+    static QStringList SetAsideCopies(const QString& profile);
     // A file larger than this is no progress file of ours.
     static constexpr qint64 kLargest = 64 * 1024;
 
     // No player: nothing is read or written.
     ProgressFile() = default;
     // Reads the player's progress. A missing file is a fresh start. A damaged or
-    // impossible one is renamed to SetAsidePath and `tell` says so once; one that is
+    // impossible one is set aside and `tell` says so once; one that is
     // no plain file (a pipe, a folder) is left alone, and nothing is saved this time.
     ProgressFile(const QString& profile, const Tell& tell);
 

@@ -36,6 +36,8 @@ constexpr int kGap = 4; // between the table's felt and the window
 
 // When the holds are shown, as "Quintrel.prefs" keeps it, in the order of Advisor::Shows.
 const QStringList kShowsWords{"deal", "hold", "mistakes"};
+// The keys of that choice and its threshold, in the order of ShowsValues().
+const QStringList kShowsKeys{"advisor.holds", "advisor.threshold", "advisor.thresholdUnit"};
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
@@ -213,6 +215,9 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
         if (ok && amount >= 0 && amount <= m_threshold->maximum())
             m_threshold->setValue(amount);
         m_thresholdUnit->setCurrentIndex(prefs.value("advisor.thresholdUnit") == "dollars" ? 1 : 0);
+        m_savedWarn = m_warnAction.isChecked();
+        m_savedShown = m_showAction.isChecked();
+        m_savedShows = ShowsValues();
         const int x = prefs.intValue("advisor.x", INT_MIN);
         const int y = prefs.intValue("advisor.y", INT_MIN);
         if (x != INT_MIN && y != INT_MIN) {
@@ -278,6 +283,11 @@ void AdvisorWindow::BuildShowsControls(QWidget* felt, QVBoxLayout* column) {
     connect(m_shows, &QComboBox::currentIndexChanged, this, &AdvisorWindow::ChooseShows);
     connect(m_threshold, &QDoubleSpinBox::valueChanged, this, &AdvisorWindow::ChooseShows);
     connect(m_thresholdUnit, &QComboBox::currentIndexChanged, this, &AdvisorWindow::ChooseShows);
+}
+
+QStringList AdvisorWindow::ShowsValues() const {
+    return {kShowsWords.value(m_shows->currentIndex()), QString::number(m_threshold->value(), 'f', 2),
+            m_thresholdUnit->currentIndex() == 0 ? QStringLiteral("percent") : QStringLiteral("dollars")};
 }
 
 void AdvisorWindow::ChooseShows() {
@@ -397,21 +407,28 @@ bool AdvisorWindow::ConfirmDraw() {
 
 void AdvisorWindow::SavePrefs() {
     try {
-        // Read again first: other features keep their own keys in the same file.
+        // Read again first: other features keep their own keys in the same file. Only
+        // the choices made here since the last save are written, so that another copy
+        // of the game keeps the ones it made meanwhile.
         Prefs prefs = Prefs::Load(m_table.DataDir);
-        prefs.setValue("advisor.shown", m_showAction.isChecked());
-        prefs.setValue("advisor.warn", m_warnAction.isChecked());
-        prefs.setValue("advisor.holds", kShowsWords.value(m_shows->currentIndex()));
-        prefs.setValue("advisor.threshold", QString::number(m_threshold->value(), 'f', 2));
-        prefs.setValue("advisor.thresholdUnit", m_thresholdUnit->currentIndex() == 0
-                                                    ? QStringLiteral("percent")
-                                                    : QStringLiteral("dollars"));
-        if (m_placed) {
+        if (m_showAction.isChecked() != m_savedShown)
+            prefs.setValue("advisor.shown", m_showAction.isChecked());
+        if (m_warnAction.isChecked() != m_savedWarn)
+            prefs.setValue("advisor.warn", m_warnAction.isChecked());
+        const QStringList shows = ShowsValues();
+        for (int i = 0; i < shows.size(); ++i)
+            if (shows[i] != m_savedShows.value(i))
+                prefs.setValue(kShowsKeys[i], shows[i]);
+        if (m_placed && pos() != m_savedPosition) {
             prefs.setValue("advisor.x", pos().x());
             prefs.setValue("advisor.y", pos().y());
-            m_savedPosition = pos();
         }
         prefs.Save();
+        m_savedShown = m_showAction.isChecked();
+        m_savedWarn = m_warnAction.isChecked();
+        m_savedShows = shows;
+        if (m_placed)
+            m_savedPosition = pos();
     } catch (const IoError&) {
         // The advisor's choices are a convenience: the game goes on without them.
     }

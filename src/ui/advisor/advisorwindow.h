@@ -98,4 +98,8 @@ class AdvisorWindow : public QWidget {
     bool m_placed = false;
     bool m_loading = true;  // while the remembered choices are read: nothing is written
     QPoint m_savedPosition; // as last read from or written to the file
+    bool m_savedShown = false;
+    bool m_savedWarn = false;
+    QStringList m_savedShows; // the values of kShowsKeys as last read or written
+    QStringList ShowsValues() const;
 };

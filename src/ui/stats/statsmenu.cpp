@@ -39,7 +39,7 @@ class StatsFollower : public QObject, public TableListener {
 
 } // namespace
 
-QAction* StatsWindow::AddToTable(TForm1& table, const StatsRecorder& recorder, Dialogs& dialogs, Show show) {
+QAction* StatsWindow::AddToTable(TForm1& table, StatsRecorder& recorder, Dialogs& dialogs, Show show) {
     new StatsFollower(table);
     auto* action = new QAction("Statistics", &table);
     action->setShortcut(Qt::Key_F5);
@@ -51,12 +51,12 @@ QAction* StatsWindow::AddToTable(TForm1& table, const StatsRecorder& recorder, D
 }
 
 StatsWindow::Show StatsWindow::FromModule(const QString& folder) {
-    using Entry = void (*)(const StatsRecorder&, Dialogs&, QWidget*);
+    using Entry = void (*)(StatsRecorder&, Dialogs&, QWidget*);
     // Loaded at the first showing and kept for the run; a failed load is tried again at
     // the next.
     auto entry = std::make_shared<Entry>(nullptr);
     const QString path = QDir(folder).filePath(QString::fromLatin1(kModuleFileName));
-    return [entry, path](const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
+    return [entry, path](StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
         if (*entry == nullptr) {
             QLibrary library(path);
             // Every symbol bound now: a module that does not fit this program is refused here.
