@@ -1,3 +1,4 @@
+#include "deadline.h"
 #include "fakes.h"
 #include "statsplay.h"
 #include "ui/main/tform1.h"
@@ -18,6 +19,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -157,7 +160,7 @@ class TestStatsWindow : public QObject {
         // It fits a 1024 x 768 screen with room for a title bar; the picture is kept
         // for a look.
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, kDeadlineMs));
         QVERIFY(window.width() <= 1024 && window.height() <= 768 - 40);
         const QString shot = QDir(QUINTREL_SHOT_DIR).filePath("stats.png");
         QVERIFY(QDir().mkpath(QUINTREL_SHOT_DIR));
@@ -285,7 +288,7 @@ class TestStatsWindow : public QObject {
         QCOMPARE(action->text(), QString("Statistics"));
         QCOMPARE(table.actions(), QList<QAction*>{action});
         table.show();
-        QVERIFY(QTest::qWaitForWindowActive(&table));
+        QVERIFY(QTest::qWaitForWindowActive(&table, kDeadlineMs));
         QTest::keyClick(&table, Qt::Key_F5);
         auto* window = table.findChild<StatsWindow*>();
         QVERIFY(window && window->isVisible());
@@ -312,16 +315,6 @@ class TestStatsWindow : public QObject {
         action->trigger();
         QCOMPARE(Text(*window, "handsLife"), QString("5"));
         table.Model().RemoveListener(&s.recorder);
-    }
-
-    // The game shows the window through its module; without one in the program folder
-    // an F5 says so and the game goes on.
-    void missingModuleSaysSo() {
-        Session s;
-        const StatsWindow::Show show = StatsWindow::FromModule(s.dir.path());
-        show(s.recorder, s.dialogs, nullptr);
-        show(s.recorder, s.dialogs, nullptr);
-        QCOMPARE(s.dialogs.Texts(), QStringList(2, "The statistics window could not be opened."));
     }
 };
 

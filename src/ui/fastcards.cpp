@@ -31,6 +31,6 @@ void FastCards::Set(bool on) {
         prefs.setValue(kKey, on);
         prefs.Save();
     } catch (const IoError& error) {
-        m_table.ShowIoError(error);
+        m_table.ShowIoError(error, m_table.DataDir + Prefs::kFileName);
     }
 }

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -59,12 +60,24 @@ class AdvisorWindow : public QWidget {
     // F9: shows the holds of the open hand when they wait for the draw.
     QAction* RevealAction() { return &m_revealAction; }
 
-    // Where the window goes with no remembered place: just right of the table's felt,
-    // moved left and up as far as needed to stay on the screen.
-    QPoint DefaultPosition() const;
+    // Where the advisor gets the strategy chart at a stake: nullptr while it is worked
+    // out (the chart's line is then left out). RefreshChartLine once one comes in.
+    using ChartSource = std::function<const strategy::Chart*(std::int64_t stake)>;
+    void SetChartSource(ChartSource source) { m_chartSource = std::move(source); }
+    void RefreshChartLine();
+
+    // Where the window goes with no remembered place, or when the remembered one would
+    // cover the table's cards, buttons or player box: beside the table's felt (see
+    // PlaceBesideTable), as a frame geometry.
+    QRect DefaultGeometry() const;
+    // The table's parts the window must not cover, on the screen.
+    QList<QRect> KeepClear() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void SetShown(bool shown);
@@ -76,6 +89,9 @@ class AdvisorWindow : public QWidget {
     void ChooseShows();
     void BuildShowsControls(QWidget* felt, class QVBoxLayout* column);
     QPoint OnScreen(QPoint position) const;
+    // Moves (and if need be shortens) the window to DefaultGeometry when it covers a part
+    // of the table it must leave clear, or is off the screen.
+    void KeepOffTheTable();
 
     TForm1& m_table;
     Advisor m_advisor;
@@ -88,7 +104,10 @@ class AdvisorWindow : public QWidget {
     QScrollArea* m_scroll = nullptr;
     HoldList* m_list = nullptr;
     QLabel* m_verdict = nullptr;
+    QLabel* m_chartLine = nullptr;
+    ChartSource m_chartSource;
     QLabel* m_return = nullptr;
+    QLabel* m_precision = nullptr;
     QProgressBar* m_progress = nullptr;
     class QComboBox* m_shows = nullptr;
     class QDoubleSpinBox* m_threshold = nullptr;
@@ -96,8 +115,9 @@ class AdvisorWindow : public QWidget {
     QWidget* m_thresholdRow = nullptr;
     QTimer m_tick;
     bool m_placed = false;
-    bool m_loading = true;  // while the remembered choices are read: nothing is written
-    QPoint m_savedPosition; // as last read from or written to the file
+    bool m_loading = true;   // while the remembered choices are read: nothing is written
+    bool m_unmapped = false; // taken off the screen by the window manager
+    QPoint m_savedPosition;  // as last read from or written to the file
     bool m_savedShown = false;
     bool m_savedWarn = false;
     QStringList m_savedShows; // the values of kShowsKeys as last read or written

@@ -443,9 +443,3 @@ void StatsWindow::ClearClick() {
         m_dialogs.Error("The statistics of " + m_recorder.PlayerName() + " could not all be cleared.");
     Refresh();
 }
-
-// The statistics module's entry: the game opens the window through it.
-extern "C" __attribute__((visibility("default"))) void
-quintrel_stats_show(StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
-    StatsWindow::ShowFor(recorder, dialogs, parent);
-}
