@@ -16,6 +16,7 @@
 #include "ui/services.h"
 
 #include "measure.h"
+#include "silentdialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,21 +30,6 @@
 #include <malloc.h>
 
 namespace {
-
-// Boxes answered at once: No to every question.
-class SilentDialogs : public Dialogs {
-  public:
-    void Information(const QString&) override {}
-    bool Confirm(const QString&) override { return false; }
-    void Error(const QString&) override {}
-    std::optional<QString> Input(const QString&, const QString&, int) override { return std::nullopt; }
-    std::optional<QString> OpenFile(QWidget*, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> SaveFile(QWidget*, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
 
 // Passes the pauses on while `waits` is set and skips them otherwise.
 class SwitchedPacer : public Pacer {

@@ -295,6 +295,62 @@ class TestAdvisor : public QObject {
                  qPrintable(warning));
     }
 
+    // When the holds are shown, for a royal dealt at 250 $: keeping four of it costs
+    // 1 000 000 - 1 016 000 / 48 = 978 833.33 $ (391 533.33 % of the bet).
+    void whenShown_data() {
+        QTest::addColumn<int>("shows");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<bool>("percent");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<bool>("reveal");
+        QTest::addColumn<bool>("whileHolding");
+        QTest::addColumn<bool>("afterDraw");
+        const int deal = int(Advisor::Shows::AtDeal);
+        const int hold = int(Advisor::Shows::AfterHold);
+        const int mistakes = int(Advisor::Shows::Mistakes);
+        QTest::newRow("at the deal") << deal << 0.0 << false << 15 << false << true << true;
+        QTest::newRow("after I hold") << hold << 0.0 << false << 15 << false << false << true;
+        QTest::newRow("after I hold, revealed") << hold << 0.0 << false << 15 << true << true << true;
+        QTest::newRow("mistakes, best kept") << mistakes << 0.0 << false << 31 << false << false << false;
+        QTest::newRow("mistakes, under the dollars")
+            << mistakes << 978833.0 << false << 15 << false << false << true;
+        QTest::newRow("mistakes, over the dollars")
+            << mistakes << 978834.0 << false << 15 << false << false << false;
+        QTest::newRow("mistakes, under the percent")
+            << mistakes << 391533.0 << true << 15 << false << false << true;
+        QTest::newRow("mistakes, over the percent")
+            << mistakes << 391534.0 << true << 15 << false << false << false;
+        QTest::newRow("mistakes, revealed") << mistakes << 391534.0 << true << 15 << true << true << true;
+    }
+    void whenShown() {
+        QFETCH(int, shows);
+        QFETCH(double, amount);
+        QFETCH(bool, percent);
+        QFETCH(int, held);
+        QFETCH(bool, reveal);
+        QFETCH(bool, whileHolding);
+        QFETCH(bool, afterDraw);
+        Game game;
+        game.advisor.SetShows(Advisor::Shows(shows), {amount, percent});
+        QVERIFY(!game.advisor.Shown());
+        game.Deal("AH KH QH JH TH", 250);
+        HandHolds holds{};
+        for (int i = 0; i < 5; ++i)
+            holds[i] = (held >> i) & 1;
+        QVERIFY(game.model.SetHolds(holds));
+        if (reveal) {
+            const int before = game.changes;
+            game.advisor.Reveal();
+            QCOMPARE(game.changes, before + 1);
+        }
+        QCOMPARE(game.advisor.Shown(), whileHolding);
+        game.Draw();
+        QCOMPARE(game.advisor.Shown(), afterDraw);
+        // The next deal starts hidden again, unless shown at the deal.
+        game.Deal("2C 5D 8H JS KD", 250);
+        QCOMPARE(game.advisor.Shown(), shows == int(Advisor::Shows::AtDeal));
+    }
+
     // One engine per stake, kept for the run.
     void analyzersPerStake() {
         Advisor advisor;

@@ -12,12 +12,16 @@
 #include "ui/widgets.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,6 +82,11 @@ struct Table {
         return fakes.dialogs.Texts("confirm").filter(QRegularExpression("^The best hold"));
     }
     QString Verdict() const { return advisor->findChild<QLabel*>("Verdict")->text(); }
+    // The game's files as they stand, for a game started again from them.
+    void CopyFilesTo(const QString& folder) const {
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::copy(dir.path() + "/" + name, folder + "/" + name);
+    }
 };
 
 } // namespace
@@ -99,8 +108,8 @@ class TestAdvisorWindow : public QObject {
         QStringList entries;
         for (QAction* action : menu->actions())
             entries << action->text() + " " + action->shortcut().toString();
-        QCOMPARE(entries,
-                 (QStringList{"Strategy advisor F2", "Best hold F3", "Warn before a costly draw F4"}));
+        QCOMPARE(entries, (QStringList{"Strategy advisor F2", "Best hold F3", "Warn before a costly draw F4",
+                                       "Reveal the holds F9"}));
         for (QAction* action : menu->actions())
             QVERIFY(action->isShortcutVisibleInContextMenu());
         QVERIFY(!t.advisor->WarnAction()->isChecked());
@@ -125,6 +134,34 @@ class TestAdvisorWindow : public QObject {
                  QString("Deal a hand: its holds are listed here, best first."));
         QTest::keyClick(t.form.get(), Qt::Key_F2);
         QVERIFY(!t.advisor->isVisible());
+    }
+
+    // The game's function keys work from any of its windows; the table's own keys act
+    // only while the table has the keyboard; a window of the game that closes gives the
+    // keyboard back to the table.
+    void keysAcrossWindows() {
+        Table t;
+        t.Deal("2C 5D 8H JS KD");
+        QWidget other;
+        other.setWindowTitle("Other");
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTest::keyClick(&other, Qt::Key_F2);
+        QVERIFY(t.advisor->isVisible());
+        QTest::keyClick(&other, Qt::Key_1);
+        QTest::keyClick(t.advisor.get(), Qt::Key_2);
+        QTest::keyClick(&other, Qt::Key_Up);
+        QCOMPARE(t.Held(), HoldMask(0));
+        QCOMPARE(t.form->BetShown(), 250);
+        other.close();
+        QTRY_COMPARE(QApplication::activeWindow(), t.form.get());
+        QTest::keyClick(t.form.get(), Qt::Key_1);
+        QCOMPARE(t.Held(), HoldMask(1));
+        // Hidden by its key from the table, the advisor leaves the keyboard where it was.
+        QTest::keyClick(t.form.get(), Qt::Key_F2);
+        QVERIFY(!t.advisor->isVisible());
+        QCOMPARE(QApplication::activeWindow(), t.form.get());
     }
 
     // After the deal the first row is the best hold at the bet taken; the marks follow
@@ -280,8 +317,7 @@ class TestAdvisorWindow : public QObject {
             QCOMPARE(prefs.boolValue("advisor.warn", false), true);
             QCOMPARE(prefs.intValue("advisor.x", -1), place.x());
             QCOMPARE(prefs.intValue("advisor.y", -1), place.y());
-            for (const QString& name : QDir(t.dir.path()).entryList(QDir::Files))
-                QFile::copy(t.dir.path() + "/" + name, keep.path() + "/" + name);
+            t.CopyFilesTo(keep.path());
         }
         FakeServices fakes;
         TForm1 form(fakes.services(), keep.path() + "/");
@@ -302,6 +338,74 @@ class TestAdvisorWindow : public QObject {
         QCOMPARE(prefs.boolValue("advisor.shown", true), false);
         QCOMPARE(prefs.boolValue("stats.shown", false), true);
         QCOMPARE(FileBytes(keep.path() + "/Quintrel.ini"), ini);
+    }
+
+    // "after I hold": nothing while holding, everything after F9 or the draw; "only my
+    // mistakes": only a draw costing more than the threshold shows. The choice is
+    // remembered and read back.
+    void whenTheHoldsShow() {
+        QTemporaryDir keep;
+        {
+            Table t;
+            QTest::keyClick(t.form.get(), Qt::Key_F2);
+            auto* shows = t.advisor->findChild<QComboBox*>("Shows");
+            auto* threshold = t.advisor->findChild<QDoubleSpinBox*>("Threshold");
+            QVERIFY(!threshold->isVisible());
+            shows->setCurrentIndex(1);
+            t.Deal("AH KH QH JH 2C");
+            QVERIFY(t.Rows().empty());
+            QVERIFY(t.Verdict().isEmpty());
+            QVERIFY(t.advisor->RevealAction()->isEnabled());
+            QTest::keyClick(t.form.get(), Qt::Key_F9);
+            QCOMPARE(t.Rows().size(), std::size_t(32));
+            QVERIFY(!t.advisor->RevealAction()->isEnabled());
+            t.form->SpeedButton1Click();
+            t.Deal("AH KH QH JH 2C");
+            QVERIFY(t.Rows().empty());
+            t.form->SpeedButton1Click();
+            QCOMPARE(t.Rows().size(), std::size_t(32));
+
+            shows->setCurrentIndex(2);
+            QVERIFY(threshold->isVisible());
+            t.advisor->findChild<QComboBox*>("ThresholdUnit")->setCurrentIndex(1);
+            threshold->setValue(400);
+            // Four to the royal kept: the best, nothing shown; then the four thrown.
+            t.Deal("AH KH QH JH 2C");
+            for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4})
+                QTest::keyClick(t.form.get(), key);
+            t.form->SpeedButton1Click();
+            QVERIFY(t.Rows().empty());
+            t.Deal("AH KH QH JH 2C");
+            t.form->SpeedButton1Click();
+            QCOMPARE(t.Rows().size(), std::size_t(32));
+            QVERIFY(t.Verdict().startsWith("You held"));
+            // Under the threshold: nothing.
+            threshold->setValue(t.advisor->Controller().LastVerdict()->cost.Value() + 1);
+            QVERIFY(t.Rows().empty());
+            t.CopyFilesTo(keep.path());
+        }
+        FakeServices fakes;
+        TForm1 form(fakes.services(), keep.path() + "/");
+        QVERIFY(form.FormCreate());
+        AdvisorWindow advisor(form);
+        QCOMPARE(advisor.Controller().WhenShown(), Advisor::Shows::Mistakes);
+        QCOMPARE(advisor.findChild<QComboBox*>("ThresholdUnit")->currentIndex(), 1);
+        QVERIFY(!advisor.Controller().MistakeThreshold().percentOfStake);
+        QVERIFY(advisor.Controller().MistakeThreshold().amount > 400);
+    }
+
+    // The best hold stays in view however far down the player's hold is listed.
+    void bestHoldInView() {
+        Table t;
+        QTest::keyClick(t.form.get(), Qt::Key_F2);
+        t.Deal("AH KH QH JH TH");
+        QTest::keyClick(t.form.get(), Qt::Key_5);
+        const auto& rows = t.Rows();
+        QVERIFY(rows.back().chosen ||
+                std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.chosen; }) -
+                        rows.begin() >
+                    20);
+        QCOMPARE(t.advisor->findChild<QScrollArea*>("Holds")->verticalScrollBar()->value(), 0);
     }
 
     // A game that never showed the advisor nor switched its warning writes no file.

@@ -448,14 +448,23 @@ class TestPlayers : public QObject {
     }
 
     // The profile goes with the lock file an earlier game left beside it, and with its
-    // statistics, hand history and set-aside statistics; another player's stay.
+    // statistics, hand history, set-aside statistics and practice progress; another
+    // player's stay.
     void deleteProfile_data() {
         QTest::addColumn<bool>("answer");
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<bool>("stillChosen");
         QTest::newRow("confirmed") << true << QStringList{"Bob.qnh", "Bob.qnt"} << false;
-        QTest::newRow("declined") << false << QStringList{"Ann.lck", "Ann.qnb", "Ann.qnh", "Ann.qns",
-                                                          "Ann.qnt", "Bob.qnh", "Bob.qnt"}
+        QTest::newRow("declined") << false
+                                  << QStringList{"Ann.20261216-052000.qpb",
+                                                 "Ann.lck",
+                                                 "Ann.qnb",
+                                                 "Ann.qnh",
+                                                 "Ann.qnp",
+                                                 "Ann.qns",
+                                                 "Ann.qnt",
+                                                 "Bob.qnh",
+                                                 "Bob.qnt"}
                                   << true;
     }
     void deleteProfile() {
@@ -465,7 +474,8 @@ class TestPlayers : public QObject {
         Chooser c;
         c.Put("Ann.qnt", kFreshAnn);
         c.Put("Ann.lck", "");
-        for (const char* file : {"Ann.qns", "Ann.qnh", "Ann.qnb", "Bob.qnh"})
+        for (const char* file :
+             {"Ann.qns", "Ann.qnh", "Ann.qnb", "Ann.qnp", "Ann.20261216-052000.qpb", "Bob.qnh"})
             c.Put(file, "x");
         c.Put("Bob.qnt", kFreshAnn);
         c.players->show();

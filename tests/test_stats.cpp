@@ -1,5 +1,6 @@
 #include "files.h"
 #include "madehistory.h"
+#include "practice/progressfile.h"
 #include "rules/cards.h"
 #include "stats/handrecord.h"
 #include "stats/historyexport.h"
@@ -904,7 +905,9 @@ class TestStats : public QObject {
                               "Ann.qnb",
                               "Ann.qnw",
                               "Ann.20261216-052000.qnb",
-                              "Ann.20261216-052000-2.qhb"};
+                              "Ann.20261216-052000-2.qhb",
+                              "Ann.qnp",
+                              "Ann.20261216-052000.qpb"};
         const QStringList others{"Anna.qnt",    "Anna.qns", "Anna.qnh",
                                  "Ann.qnt.qns", "Ann.txt",  "Anna.20261216-052000.qnb"};
         for (const QString& name : ann + others)
@@ -929,6 +932,9 @@ class TestStats : public QObject {
         QFETCH(bool, behind);
         Fixture f(behind);
         f.table.Play(kJacksHand + ";loan;" + kFlushHand);
+        // The practice progress is the player's own work: a reset keeps it.
+        const QString progress = practice::ProgressFile::PathFor(f.profile);
+        PutFile(progress, "quintrel-practice 1\r\n");
         f.recorder.HandDealt(Cards("2s 5h 9d Jc Kh"), 250);
         f.recorder.PlayerReset(5000, 0);
         f.recorder.HandDrawn(Cards("2s 5h 9d Jc Kh"), Holds("11111"), kNothing, 0);
@@ -947,6 +953,7 @@ class TestStats : public QObject {
         const QList<QByteArray> lines = FileBytes(StatsRecorder::HistoryPath(f.profile)).split('\n');
         QCOMPARE(lines.size(), 6); // the title, three hands, the reset, and after the last line end
         QCOMPARE(lines[3], ResetLine(saved->lastReset, 5000, 0) + "\r");
+        QCOMPARE(FileBytes(progress), QByteArray("quintrel-practice 1\r\n"));
         QCOMPARE(f.told, QStringList());
     }
 

@@ -3,6 +3,7 @@
 #include "statsplay.h"
 #include "ui/main/tform1.h"
 #include "ui/stats/statswindow.h"
+#include "ui/widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +14,9 @@
 #include <QFile>
 #include <QHorizontalBarSeries>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -270,60 +273,62 @@ class TestStatsWindow : public QObject {
         QCOMPARE(s.dialogs.Texts("error"), QStringList());
     }
 
-    // Shown modally, whole on the screen: on a screen narrower than the window (this
-    // one), its contents scroll and Close can be reached.
-    void showForIsModalAndCloses() {
+    // Without a table the window is one of its own: not modal, and gone once closed.
+    void showForIsNotModal() {
         Session s;
-        bool seen = false;
-        bool onScreen = false;
-        bool closeReached = false;
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<StatsWindow*>(QApplication::activeModalWidget());
-            seen = window != nullptr;
-            if (!window)
-                return;
-            const QRect area = window->screen()->availableGeometry();
-            onScreen = area.contains(window->frameGeometry());
-            auto* close = window->findChild<QPushButton*>("btClose");
-            if (auto* scroll = window->findChild<QScrollArea*>("FitScroll"))
-                scroll->ensureWidgetVisible(close);
-            closeReached = area.contains(QRect(close->mapToGlobal(QPoint(0, 0)), close->size())) &&
-                           !close->visibleRegion().isEmpty();
-            close->click();
-        });
         StatsWindow::ShowFor(s.recorder, s.dialogs);
-        QVERIFY(seen);
-        QVERIFY(onScreen);
-        QVERIFY(closeReached);
+        QPointer<StatsWindow> window;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* stats = qobject_cast<StatsWindow*>(w))
+                window = stats;
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        window->findChild<QPushButton*>("btClose")->click();
+        QTRY_VERIFY(window.isNull());
     }
 
-    // On the table, F5 and the menu item "Statistics" show the window over it,
-    // with the recorder's player.
+    // On the table, F5 and the menu item "Statistics" show one window beside the felt,
+    // not modal, with the recorder's player; a hand played at the table shows in it at
+    // once.
     void openedFromTheTable() {
         Session s;
         s.Play(3, 6);
         FakeServices fakes;
         TForm1 table(fakes.services(), s.dir.path() + "/");
         QVERIFY(table.FormCreate());
+        table.Cash = 5000;
+        table.Model().AddListener(&s.recorder);
         QAction* action = StatsWindow::AddToTable(table, s.recorder, s.dialogs, &StatsWindow::ShowFor);
         QCOMPARE(action->text(), QString("Statistics"));
         QCOMPARE(table.actions(), QList<QAction*>{action});
         table.show();
         QVERIFY(QTest::qWaitForWindowActive(&table, kDeadlineMs));
-        QStringList seen;
-        const auto closeIt = [&] {
-            auto* window = qobject_cast<StatsWindow*>(QApplication::activeModalWidget());
-            if (!window)
-                return;
-            seen << Text(*window, "title") + " " + Text(*window, "handsLife");
-            QCOMPARE(window->parentWidget(), &table);
-            window->findChild<QPushButton*>("btClose")->click();
-        };
-        QTimer::singleShot(0, closeIt);
         QTest::keyClick(&table, Qt::Key_F5);
-        QTimer::singleShot(0, closeIt);
+        auto* window = table.findChild<StatsWindow*>();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(Text(*window, "title") + " " + Text(*window, "handsLife"), QString("Statistics of Ann 3"));
+        const QRect felt(table.Panel1->mapToGlobal(QPoint(0, 0)), table.Panel1->size());
+        QVERIFY2(!window->frameGeometry().intersects(felt), qPrintable(QString("%1,%2 %3x%4")
+                                                                           .arg(window->x())
+                                                                           .arg(window->y())
+                                                                           .arg(window->width())
+                                                                           .arg(window->height())));
+
+        table.Edit1->setText("50");
+        fakes.random.Queue("2C 5D 8H JS KD");
+        table.SpeedButton1Click();
+        for (int position = 0; position < 5; ++position)
+            table.ImageClick(position);
+        table.SpeedButton1Click();
+        QCOMPARE(Text(*window, "handsLife"), QString("4"));
+
         action->trigger();
-        QCOMPARE(seen, QStringList({"Statistics of Ann 3", "Statistics of Ann 3"}));
+        QCOMPARE(table.findChildren<StatsWindow*>().size(), 1);
+        s.table.Play("hand 100 | 2c 3d 9h Js Qd | 00000 | 4c 5d Th Ks 7d");
+        action->trigger();
+        QCOMPARE(Text(*window, "handsLife"), QString("5"));
+        table.Model().RemoveListener(&s.recorder);
     }
 };
 

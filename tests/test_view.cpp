@@ -6,6 +6,7 @@
 #include "files.h"
 
 #include "store/viewprefs.h"
+#include "ui/fastcards.h"
 #include "ui/main/tform1.h"
 #include "ui/placement.h"
 #include "ui/viewmenu.h"
@@ -71,6 +72,33 @@ Prefs Parsed(const char* text) {
 class TestView : public QObject {
     Q_OBJECT
   private slots:
+    // Fast cards: off by default, every pause as it was; on, the cards of a deal and a
+    // draw turn with their cues and no pause; the choice is remembered and read back.
+    void fastCards() {
+        {
+            Table t;
+            FastCards fast(*t.form);
+            QVERIFY(!fast.Action->isChecked());
+            QVERIFY(t.form->actions().contains(fast.Action));
+            t.fakes.random.Queue("2S 4H 7D 9C KS");
+            t.form->SpeedButton1Click();
+            QCOMPARE(t.fakes.pacer.pauses, QList<double>(5, 0.1));
+            t.form->SpeedButton1Click();
+            fast.Action->trigger();
+            QCOMPARE(t.Saved().value(FastCards::kKey), QString("true"));
+            t.fakes.pacer.pauses.clear();
+            t.fakes.sound.played.clear();
+            t.fakes.random.Queue("2S 4H 7D 9C KS");
+            t.form->SpeedButton1Click();
+            QCOMPARE(t.fakes.pacer.pauses, QList<double>{});
+            QCOMPARE(t.fakes.sound.played, QStringList(5, "card"));
+        }
+        Table again(100, "table.fast=true\r\n");
+        FastCards fast(*again.form);
+        QVERIFY(fast.Action->isChecked());
+        QVERIFY(again.form->FastCards);
+    }
+
     void fitZoom_data() {
         QTest::addColumn<QSize>("available");
         QTest::addColumn<int>("running");

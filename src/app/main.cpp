@@ -7,9 +7,11 @@
 #include "ui/chart/chartwindow.h"
 #include "ui/double/tform3.h"
 #include "ui/earlyfonts.h"
+#include "ui/fastcards.h"
 #include "ui/main/tform1.h"
 #include "ui/options/tform2.h"
 #include "ui/player/tplayers.h"
+#include "ui/practice/practicewindow.h"
 #include "ui/services.h"
 #include "ui/sessionbus.h"
 #include "ui/stats/statswindow.h"
@@ -87,8 +89,11 @@ int main(int argc, char** argv) {
     TForm4 form4(form1);
     form1.SetWindows(&players, &form2, &form3, &form4);
     ViewMenu viewMenu(form1, zoom);
+    new FastCards(form1);
     // The strategy advisor: its keys and menu entries on the table, its window beside it.
     AdvisorWindow advisor(form1);
+    // Practice without money: F8 and the menu open it; it touches none of the player's play.
+    PracticeWindow practice(form1);
     // The strategy chart (F7), worked out in the background for the bet shown.
     ChartWindow chart(form1, advisor);
     form1.Model().AddListener(&stats);

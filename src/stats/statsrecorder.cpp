@@ -1,6 +1,7 @@
 #include "stats/statsrecorder.h"
 
 #include "stats/historyreader.h"
+#include "practice/progressfile.h"
 #include "store/setaside.h"
 #include "store/textfile.h"
 
@@ -185,9 +186,9 @@ bool StatsRecorder::DeletePlayerFiles(const QString& profile) {
     QFile::remove(profile);
     if (QFileInfo::exists(profile))
         return false;
-    for (const QString& path :
-         QStringList{StatsPath(profile), HistoryPath(profile), SetAsidePath(profile), WritingPath(profile)} +
-             SetAsideCopies(profile))
+    for (const QString& path : QStringList{StatsPath(profile), HistoryPath(profile), SetAsidePath(profile),
+                                           WritingPath(profile), practice::ProgressFile::PathFor(profile)} +
+                                   SetAsideCopies(profile) + practice::ProgressFile::SetAsideCopies(profile))
         QFile::remove(path);
     return true;
 }

@@ -99,8 +99,8 @@ class StatsRecorder : public TableListener {
     static QByteArray HistoryTitle();
     // Where the statistics are written before they replace the old file.
     static QString WritingPath(const QString& profile);
-    // Deletes a profile and, once it is gone, its statistics, history and the copies
-    // set aside. True when the profile is gone.
+    // Deletes a profile and, once it is gone, its statistics, history, practice progress
+    // and the copies set aside. True when the profile is gone.
     static bool DeletePlayerFiles(const QString& profile);
 
   private:

@@ -22,8 +22,43 @@ void Advisor::HandDealt(const HandCards& cards, std::int32_t stake) {
     m_stake = stake;
     m_held = {};
     m_holding = true;
+    m_revealed = false;
     m_ranked.clear();
     Changed();
+}
+
+void Advisor::SetShows(Shows shows, Threshold threshold) {
+    m_shows = shows;
+    m_threshold = threshold;
+    Changed();
+}
+
+void Advisor::Reveal() {
+    if (!HasHand() || m_revealed)
+        return;
+    m_revealed = true;
+    Changed();
+}
+
+bool Advisor::Shown() {
+    if (!HasHand())
+        return false;
+    switch (m_shows) {
+    case Shows::AtDeal:
+        return true;
+    case Shows::AfterHold:
+        return !m_holding || m_revealed;
+    case Shows::Mistakes:
+        break;
+    }
+    if (m_revealed)
+        return true;
+    if (m_holding)
+        return false;
+    const double cost = Judge()->cost.Value();
+    const double limit =
+        m_threshold.percentOfStake ? m_threshold.amount / 100 * double(m_stake) : m_threshold.amount;
+    return cost > limit;
 }
 
 void Advisor::HoldChanged(const HandHolds& held) {

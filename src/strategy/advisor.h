@@ -31,8 +31,27 @@ class Advisor : public TableListener {
         strategy::Fraction cost; // best value - chosen value, in dollars; 0 when a best hold was kept
     };
 
+    // When the holds and the verdict are shown: from the deal on; once the player has
+    // drawn or asked to see them; or only after a draw whose hold cost more than the
+    // threshold.
+    enum class Shows { AtDeal, AfterHold, Mistakes };
+    // The threshold of Mistakes: dollars, or percent of the hand's stake.
+    struct Threshold {
+        double amount = 1;
+        bool percentOfStake = true;
+        bool operator==(const Threshold&) const = default;
+    };
+
     // Called after every change the window shows (a deal, a hold, a draw).
     std::function<void()> changed;
+
+    void SetShows(Shows shows, Threshold threshold);
+    Shows WhenShown() const { return m_shows; }
+    Threshold MistakeThreshold() const { return m_threshold; }
+    // Shows the holds of the open hand now, whatever the choice (the reveal key).
+    void Reveal();
+    // Whether the holds and the verdict of the last hand are to be shown now.
+    bool Shown();
 
     // True between the deal and the draw.
     bool Holding() const { return m_holding; }
@@ -74,6 +93,9 @@ class Advisor : public TableListener {
     bool m_holding = false;
     // The analysis of m_dealt at m_stake; empty until asked for.
     std::vector<strategy::HoldValue> m_ranked;
+    Shows m_shows = Shows::AtDeal;
+    Threshold m_threshold;
+    bool m_revealed = false;
     std::map<std::int64_t, strategy::Analyzer> m_analyzers;
 };
 

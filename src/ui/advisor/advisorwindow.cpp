@@ -9,9 +9,11 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -33,6 +36,11 @@ const QColor kStar(255, 255, 0);
 constexpr int kWidth = 184;
 constexpr int kHeight = 480;
 constexpr int kGap = 4; // between the table's felt and the window
+
+// When the holds are shown, as "Quintrel.prefs" keeps it, in the order of Advisor::Shows.
+const QStringList kShowsWords{"deal", "hold", "mistakes"};
+// The keys of that choice and its threshold, in the order of ShowsValues().
+const QStringList kShowsKeys{"advisor.holds", "advisor.threshold", "advisor.thresholdUnit"};
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
@@ -106,7 +114,7 @@ void HoldList::paintEvent(QPaintEvent*) {
 
 AdvisorWindow::AdvisorWindow(TForm1& table)
     : QWidget(&table, Qt::Tool), m_table(table), m_showAction("Strategy advisor"), m_bestAction("Best hold"),
-      m_warnAction("Warn before a costly draw") {
+      m_warnAction("Warn before a costly draw"), m_revealAction("Reveal the holds") {
     setObjectName("Advisor");
     setWindowTitle("Strategy advisor");
     // The table keeps the keyboard when the window appears.
@@ -163,6 +171,7 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
     column->addWidget(m_return);
     column->addWidget(m_precision);
     column->addWidget(m_progress);
+    BuildShowsControls(felt, column);
     felt->setStyleSheet("QLabel { color: black; }"
                         "QProgressBar { border: 1px solid #005a00; background: #006400; }"
                         "QProgressBar::chunk { background: #9fdf9f; }");
@@ -173,11 +182,12 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
     m_bestAction.setEnabled(false);
     m_warnAction.setShortcut(Qt::Key_F4);
     m_warnAction.setCheckable(true);
-    for (QAction* action : {&m_showAction, &m_bestAction, &m_warnAction}) {
+    m_revealAction.setShortcut(Qt::Key_F9);
+    m_revealAction.setEnabled(false);
+    connect(&m_revealAction, &QAction::triggered, this, [this] { m_advisor.Reveal(); });
+    for (QAction* action : {&m_showAction, &m_bestAction, &m_warnAction, &m_revealAction}) {
         action->setShortcutVisibleInContextMenu(true);
         m_table.AddTableAction(action);
-        // The keys work while this window has the keyboard too.
-        addAction(action);
     }
     connect(&m_showAction, &QAction::triggered, this, [this](bool shown) { SetShown(shown); });
     connect(&m_bestAction, &QAction::triggered, this, [this] {
@@ -192,6 +202,7 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
 
     m_advisor.changed = [this] {
         m_bestAction.setEnabled(m_advisor.Holding());
+        m_revealAction.setEnabled(m_advisor.Holding() && !m_advisor.Shown());
         if (isVisible())
             Refresh();
     };
@@ -212,8 +223,17 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
         const Prefs prefs = Prefs::Load(m_table.DataDir);
         m_warnAction.setChecked(prefs.boolValue("advisor.warn", false));
         m_showAction.setChecked(prefs.boolValue("advisor.shown", false));
+        const int shows =
+            static_cast<int>(std::max<qsizetype>(0, kShowsWords.indexOf(prefs.value("advisor.holds"))));
+        m_shows->setCurrentIndex(shows);
+        bool ok = false;
+        const double amount = prefs.value("advisor.threshold").toDouble(&ok);
+        if (ok && amount >= 0 && amount <= m_threshold->maximum())
+            m_threshold->setValue(amount);
+        m_thresholdUnit->setCurrentIndex(prefs.value("advisor.thresholdUnit") == "dollars" ? 1 : 0);
         m_savedWarn = m_warnAction.isChecked();
         m_savedShown = m_showAction.isChecked();
+        m_savedShows = ShowsValues();
         const int x = prefs.intValue("advisor.x", INT_MIN);
         const int y = prefs.intValue("advisor.y", INT_MIN);
         if (x != INT_MIN && y != INT_MIN) {
@@ -224,6 +244,8 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
     } catch (const IoError&) {
         // An unreadable file leaves the advisor at its defaults.
     }
+    ChooseShows();
+    m_loading = false;
 }
 
 AdvisorWindow::~AdvisorWindow() {
@@ -235,6 +257,61 @@ AdvisorWindow::~AdvisorWindow() {
     // The file is written only for a choice of the player's: a game that never showed
     // the advisor leaves no file behind.
     if (m_placed && pos() != m_savedPosition)
+        SavePrefs();
+}
+
+void AdvisorWindow::BuildShowsControls(QWidget* felt, QVBoxLayout* column) {
+    auto* showsRow = new QHBoxLayout;
+    auto* showsLabel = new QLabel("&Show holds:", felt);
+    m_shows = new QComboBox(felt);
+    m_shows->setObjectName("Shows");
+    m_shows->addItems({"at the deal", "after I hold", "only my mistakes"});
+    showsLabel->setBuddy(m_shows);
+    showsRow->addWidget(showsLabel);
+    showsRow->addWidget(m_shows, 1);
+    column->addLayout(showsRow);
+
+    m_thresholdRow = new QWidget(felt);
+    auto* thresholdRow = new QHBoxLayout(m_thresholdRow);
+    thresholdRow->setContentsMargins(0, 0, 0, 0);
+    auto* thresholdLabel = new QLabel("&Costing over", m_thresholdRow);
+    m_threshold = new QDoubleSpinBox(m_thresholdRow);
+    m_threshold->setObjectName("Threshold");
+    m_threshold->setRange(0, 1'000'000);
+    m_threshold->setDecimals(2);
+    m_threshold->setValue(1);
+    m_threshold->setAccessibleName("Show only the draws costing more than");
+    thresholdLabel->setBuddy(m_threshold);
+    m_thresholdUnit = new QComboBox(m_thresholdRow);
+    m_thresholdUnit->setObjectName("ThresholdUnit");
+    m_thresholdUnit->addItems({"% of the bet", "$"});
+    m_thresholdUnit->setAccessibleName("Unit of the threshold");
+    thresholdRow->addWidget(thresholdLabel);
+    thresholdRow->addWidget(m_threshold, 1);
+    thresholdRow->addWidget(m_thresholdUnit);
+    column->addWidget(m_thresholdRow);
+    for (QWidget* control : {static_cast<QWidget*>(m_shows), static_cast<QWidget*>(m_threshold),
+                             static_cast<QWidget*>(m_thresholdUnit)}) {
+        control->setFont(PixelFont("Times New Roman", 13, false));
+    }
+    showsLabel->setFont(PixelFont("Times New Roman", 13, true));
+    thresholdLabel->setFont(PixelFont("Times New Roman", 13, true));
+
+    connect(m_shows, &QComboBox::currentIndexChanged, this, &AdvisorWindow::ChooseShows);
+    connect(m_threshold, &QDoubleSpinBox::valueChanged, this, &AdvisorWindow::ChooseShows);
+    connect(m_thresholdUnit, &QComboBox::currentIndexChanged, this, &AdvisorWindow::ChooseShows);
+}
+
+QStringList AdvisorWindow::ShowsValues() const {
+    return {kShowsWords.value(m_shows->currentIndex()), QString::number(m_threshold->value(), 'f', 2),
+            m_thresholdUnit->currentIndex() == 0 ? QStringLiteral("percent") : QStringLiteral("dollars")};
+}
+
+void AdvisorWindow::ChooseShows() {
+    const auto shows = static_cast<Advisor::Shows>(m_shows->currentIndex());
+    m_thresholdRow->setVisible(shows == Advisor::Shows::Mistakes);
+    m_advisor.SetShows(shows, {m_threshold->value(), m_thresholdUnit->currentIndex() == 0});
+    if (!m_loading)
         SavePrefs();
 }
 
@@ -337,18 +414,26 @@ void AdvisorWindow::Refresh() {
         m_chartLine->hide();
         return;
     }
+    if (!m_advisor.Shown()) {
+        const Advisor::Threshold t = m_advisor.MistakeThreshold();
+        m_heading->setText(m_advisor.WhenShown() == Advisor::Shows::AfterHold
+                               ? QString("Choose your hold: the holds appear once you draw, or at F9.")
+                               : QString("The holds appear after a draw that costs more than %1.")
+                                     .arg(t.percentOfStake
+                                              ? QString::number(t.amount) + " % of the bet"
+                                              : Text(DollarText(strategy::Fraction::Make(
+                                                    strategy::Int128(std::llround(t.amount * 100)), 100)))));
+        m_list->SetRows({});
+        m_verdict->clear();
+        return;
+    }
     m_heading->setText(QString("Holds at %1 $, best first:").arg(m_advisor.Stake()));
-    std::vector<Advisor::Row> rows = m_advisor.Rows();
-    const auto chosen =
-        std::find_if(rows.begin(), rows.end(), [](const Advisor::Row& row) { return row.chosen; });
-    const int chosenAt = static_cast<int>(chosen - rows.begin());
-    m_list->SetRows(std::move(rows));
+    m_list->SetRows(m_advisor.Rows());
+    // The best hold stays in view: the list is never scrolled away from it to show the
+    // player's own row, which is marked, and named with its value in the verdict.
+    m_scroll->verticalScrollBar()->setValue(0);
     if (m_advisor.Holding()) {
         m_verdict->setText(Text(VerdictText(*m_advisor.Judge(), false)));
-        // The best holds stay in view unless the player's own row is further down.
-        m_scroll->verticalScrollBar()->setValue(0);
-        const QRect r = m_list->RowRect(chosenAt);
-        m_scroll->ensureVisible(r.center().x(), r.center().y(), 0, r.height());
     } else {
         m_verdict->setText(Text(VerdictText(*m_advisor.LastVerdict(), true)));
     }
@@ -415,6 +500,10 @@ void AdvisorWindow::SavePrefs() {
             prefs.setValue("advisor.shown", m_showAction.isChecked());
         if (m_warnAction.isChecked() != m_savedWarn)
             prefs.setValue("advisor.warn", m_warnAction.isChecked());
+        const QStringList shows = ShowsValues();
+        for (int i = 0; i < shows.size(); ++i)
+            if (shows[i] != m_savedShows.value(i))
+                prefs.setValue(kShowsKeys[i], shows[i]);
         if (m_placed && pos() != m_savedPosition) {
             prefs.setValue("advisor.x", pos().x());
             prefs.setValue("advisor.y", pos().y());
@@ -422,6 +511,7 @@ void AdvisorWindow::SavePrefs() {
         prefs.Save();
         m_savedShown = m_showAction.isChecked();
         m_savedWarn = m_warnAction.isChecked();
+        m_savedShows = shows;
         if (m_placed)
             m_savedPosition = pos();
     } catch (const IoError&) {
@@ -454,9 +544,4 @@ void AdvisorWindow::closeEvent(QCloseEvent* event) {
     // Closed from its frame: hidden, as its key does.
     event->ignore();
     SetShown(false);
-}
-
-void AdvisorWindow::keyPressEvent(QKeyEvent* event) {
-    // The table's own keys (1-5 and the arrows) reach the table.
-    QCoreApplication::sendEvent(&m_table, event);
 }

@@ -39,8 +39,9 @@ class HoldList : public QWidget {
 
 // The strategy advisor's window beside the table: a thin adapter over the Advisor
 // controller. It adds its actions to the table (F2 shows or hides it, F3 sets the best
-// hold, F4 switches the warning before a costly draw), listens to the table's model,
-// guards the draw and keeps its choices in "Quintrel.prefs".
+// hold, F4 switches the warning before a costly draw, F9 reveals holds that wait for the
+// draw), listens to the table's model, guards the draw and keeps its choices (when the
+// holds are shown among them) in "Quintrel.prefs".
 class AdvisorWindow : public QWidget {
     Q_OBJECT
   public:
@@ -56,6 +57,8 @@ class AdvisorWindow : public QWidget {
     QAction* ShowAction() { return &m_showAction; }
     QAction* BestAction() { return &m_bestAction; }
     QAction* WarnAction() { return &m_warnAction; }
+    // F9: shows the holds of the open hand when they wait for the draw.
+    QAction* RevealAction() { return &m_revealAction; }
 
     // Where the advisor gets the strategy chart at a stake: nullptr while it is worked
     // out (the chart's line is then left out). RefreshChartLine once one comes in.
@@ -75,7 +78,6 @@ class AdvisorWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void SetShown(bool shown);
@@ -83,6 +85,9 @@ class AdvisorWindow : public QWidget {
     void WorkOnReturn();
     bool ConfirmDraw();
     void SavePrefs();
+    // The choice of when the holds are shown, from the window's controls.
+    void ChooseShows();
+    void BuildShowsControls(QWidget* felt, class QVBoxLayout* column);
     QPoint OnScreen(QPoint position) const;
     // Moves (and if need be shortens) the window to DefaultGeometry when it covers a part
     // of the table it must leave clear, or is off the screen.
@@ -94,6 +99,7 @@ class AdvisorWindow : public QWidget {
     QAction m_showAction;
     QAction m_bestAction;
     QAction m_warnAction;
+    QAction m_revealAction;
     QLabel* m_heading = nullptr;
     QScrollArea* m_scroll = nullptr;
     HoldList* m_list = nullptr;
@@ -103,10 +109,17 @@ class AdvisorWindow : public QWidget {
     QLabel* m_return = nullptr;
     QLabel* m_precision = nullptr;
     QProgressBar* m_progress = nullptr;
+    class QComboBox* m_shows = nullptr;
+    class QDoubleSpinBox* m_threshold = nullptr;
+    class QComboBox* m_thresholdUnit = nullptr;
+    QWidget* m_thresholdRow = nullptr;
     QTimer m_tick;
     bool m_placed = false;
+    bool m_loading = true;   // while the remembered choices are read: nothing is written
     bool m_unmapped = false; // taken off the screen by the window manager
     QPoint m_savedPosition;  // as last read from or written to the file
     bool m_savedShown = false;
     bool m_savedWarn = false;
+    QStringList m_savedShows; // the values of kShowsKeys as last read or written
+    QStringList ShowsValues() const;
 };

@@ -12,6 +12,7 @@
 #include "store/textfile.h"
 #include "ui/aboutpas/tform4.h"
 #include "ui/double/tform3.h"
+#include "ui/focuskeeper.h"
 #include "ui/helpwindow.h"
 #include "ui/options/tform2.h"
 #include "ui/platform.h"
@@ -76,6 +77,7 @@ TForm1::TForm1(const Services& services, const QString& programDir, QWidget* par
     setPalette(palette);
     setFont(TableFont(13, false, "MS Sans Serif"));
     BuildControls();
+    new FocusKeeper(this);
     if (m_services.music)
         m_services.music->SetNotify([this] { midiNotify(); });
 }
@@ -401,15 +403,17 @@ void TForm1::DealCards() {
     // All drawing is done before the first card is turned.
     m_model.DrawCards();
     // The pause after the fifth position runs whether or not that card was replaced.
+    // In fast mode the cards turn without them.
     for (int i = 0; i < 5; ++i) {
         if (!Held[i]) {
             ShowCard(i, hand.Cards[i]);
             PlaySoundEffect("card");
-            if (i < 4)
+            if (i < 4 && !FastCards)
                 Pause(0.1);
         }
     }
-    Pause(0.1);
+    if (!FastCards)
+        Pause(0.1);
 }
 
 namespace {
@@ -744,6 +748,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::AddTableAction(QAction* action) {
+    // The game's keys work from every window of the game, not only the table; a modal
+    // box still holds them off.
+    action->setShortcutContext(Qt::ApplicationShortcut);
     addAction(action);
 }
 

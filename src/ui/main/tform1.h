@@ -67,6 +67,8 @@ class TForm1 : public QWidget {
     bool SplashOn = true;
     bool AltCards = true;
     QString MidiFile;
+    // Fast mode: the cards turn without the pauses between them.
+    bool FastCards = false;
     // 0 until the first click on Deal of the run, then 1: card clicks toggle holds only at 1.
     int& Tag = m_model.Tag;
     // The hand: Deal clicks of the hand in play (0 between hands, 1 after the deal).
@@ -77,7 +79,7 @@ class TForm1 : public QWidget {
     // The game, for the other windows and for features that listen to its events.
     TableModel& Model() { return m_model; }
     // Adds an action to the menu a right click anywhere on the table opens; its
-    // shortcut works on the table. With no action added a right click shows nothing.
+    // shortcut works in every window of the game. With no action added a right click shows nothing.
     // The table does not take ownership.
     void AddTableAction(QAction* action);
     // Sets the holds of the open hand and shows them, as clicks on the cards would.

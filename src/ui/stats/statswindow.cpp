@@ -1,6 +1,7 @@
 #include "ui/stats/statswindow.h"
 
 #include "store/textfile.h"
+#include "ui/besidetable.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
@@ -19,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -111,10 +113,23 @@ StatsWindow::StatsWindow(StatsRecorder& recorder, Dialogs& dialogs, QWidget* par
     : QDialog(parent), m_recorder(recorder), m_dialogs(dialogs) {
     setObjectName("StatsWindow");
     setWindowTitle("Statistics");
-    setFixedSize(1000, 720);
-    PaintBackground(this, kBlack);
+    // Beside the table the window may get less room than its page: the page scrolls.
+    resize(1000, 720);
+    setMinimumSize(48, 48);
+    auto* page = new QWidget;
+    page->setFixedSize(1000, 720);
+    PaintBackground(page, kBlack);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("page");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    scroll->setMinimumSize(48, 48);
+    PaintBackground(scroll, kBlack);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(scroll);
 
-    auto* panel = new BevelPanel(kGreen, BevelPanel::Bevel::Raised, BevelPanel::Bevel::Raised, 4, this);
+    auto* panel = new BevelPanel(kGreen, BevelPanel::Bevel::Raised, BevelPanel::Bevel::Raised, 4, page);
     panel->setObjectName("Panel1");
     panel->setGeometry(8, 8, 984, 704);
     panel->setStyleSheet(
@@ -278,11 +293,28 @@ StatsWindow::StatsWindow(StatsRecorder& recorder, Dialogs& dialogs, QWidget* par
 StatsWindow::~StatsWindow() = default;
 
 void StatsWindow::ShowFor(StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
-    StatsWindow window(recorder, dialogs, parent);
-    window.adjustSize();
-    FitOnScreen(&window);
-    CentreOnScreen(&window);
-    window.exec();
+    // One window a table, kept open beside it while the game goes on.
+    auto* window = parent ? parent->findChild<StatsWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!window) {
+        window = new StatsWindow(recorder, dialogs, parent);
+        if (!parent)
+            window->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        window->Refresh();
+    }
+    const bool placing = !window->isVisible();
+    if (placing) {
+        window->resize(1000, 720);
+        if (parent)
+            PlaceBesideTable(window, parent);
+        else
+            CentreOnScreen(window);
+    }
+    window->show();
+    if (placing && parent)
+        PlaceBesideTable(window, parent);
+    window->raise();
+    window->activateWindow();
 }
 
 void StatsWindow::Refresh() {

@@ -29,19 +29,22 @@ class StatsWindow : public QDialog {
     StatsWindow(StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent = nullptr);
     ~StatsWindow() override;
 
-    // Shows the window modally for the recorder's current player.
+    // Shows the window for the recorder's current player, not modal: with a parent (the
+    // table) one window is kept for it, placed beside the table and refreshed after
+    // every hand (AddToTable); without one a window of its own, gone when closed.
     static void ShowFor(StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent = nullptr);
 
     // How the window is shown: ShowFor in the game.
     using Show = std::function<void(StatsRecorder&, Dialogs&, QWidget* parent)>;
     // Adds "Statistics" (key F5) to the table's right-click menu; it shows the window
-    // over the table through `show`. The action belongs to the table.
+    // beside the table through `show`, and the open window is refreshed after every hand
+    // and loan. The action belongs to the table.
     static QAction* AddToTable(TForm1& table, StatsRecorder& recorder, Dialogs& dialogs, Show show);
     // What the recorder tells the player, shown in an information box.
     static StatsRecorder::Tell TellThrough(Dialogs& dialogs);
 
     // Fills every figure and chart from the recorder again.
-    void Refresh();
+    Q_INVOKABLE void Refresh();
     // Asks for a file and starts writing the hand history to it as CSV; a bar shows how
     // far it is, and Cancel stops it, leaving no file.
     void ExportClick();
