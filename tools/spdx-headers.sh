@@ -72,6 +72,7 @@ add_header() {
         if keeps_first_line "$file"; then
             head -n 1 "$file"
             header "$style"
+            [[ $style != hash ]] || echo
             tail -n +2 "$file"
         else
             header "$style"
