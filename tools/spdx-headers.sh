@@ -16,8 +16,17 @@ set -euo pipefail
 
 # REUSE-IgnoreStart
 copyright_line="SPDX-FileCopyrightText: 2026 The Quintrel developers"
-licence_line="SPDX-License-Identifier: GPL-3.0-or-later"
+licence_tag="SPDX-License-Identifier:"
 # REUSE-IgnoreEnd
+
+# The licence a file is under: the project's own, but for the software-centre
+# description, whose metadata AppStream asks to be free of conditions.
+licence_of() {
+    case ${1##*/} in
+    *.metainfo.xml) echo CC0-1.0 ;;
+    *) echo GPL-3.0-or-later ;;
+    esac
+}
 
 check=0
 if [[ ${1:-} == --check ]]; then
@@ -43,8 +52,9 @@ style_of() {
     esac
 }
 
-# Writes the header lines in the given style.
+# Writes the header lines in the given style, for the given licence.
 header() {
+    local licence_line="$licence_tag $2"
     case $1 in
     slash) printf '// %s\n// %s\n' "$copyright_line" "$licence_line" ;;
     hash) printf '# %s\n# %s\n' "$copyright_line" "$licence_line" ;;
@@ -71,11 +81,11 @@ add_header() {
     {
         if keeps_first_line "$file"; then
             head -n 1 "$file"
-            header "$style"
+            header "$style" "$(licence_of "$file")"
             [[ $style != hash ]] || echo
             tail -n +2 "$file"
         else
-            header "$style"
+            header "$style" "$(licence_of "$file")"
             # A blank line would be printed in a manual page.
             [[ $style == roff ]] || echo
             cat "$file"
@@ -99,7 +109,7 @@ for file in "${files[@]}"; do
     [[ -f $file && ! -L $file ]] || continue
     style=$(style_of "$file")
     [[ -n $style ]] || continue
-    grep -q "SPDX-License-Identifier:" "$file" && continue
+    grep -q "$licence_tag" "$file" && continue
     missing=$((missing + 1))
     if ((check)); then
         echo "$file"
