@@ -68,8 +68,8 @@ start_display
 # pid kept here must be the game's).
 start_game() {
     setpriv --reuid "$PLAYER" --regid "$PLAYER" --init-groups \
-        env -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR HOME="$HOME_DIR" USER="$PLAYER" LOGNAME="$PLAYER" PATH="$PLAYER_PATH" \
-        DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy quintrel >"$WORK/game.log" 2>&1 &
+        env -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR HOME="$HOME_DIR" USER="$PLAYER" LOGNAME="$PLAYER" \
+        PATH="$PLAYER_PATH" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy quintrel >"$WORK/game.log" 2>&1 &
     GAME_PID=$!
     GAME_STARTED=$(now)
 }
