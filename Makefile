@@ -58,6 +58,7 @@ bench: test-deps build
 	$(BUILD)/bench/bench_evaluate
 	$(BUILD)/bench/bench_strategy
 	$(BUILD)/bench/bench_stats $(BUILD)
+	$(BUILD)/bench/bench_prefs
 	QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy $(BUILD)/bench/bench_table $(BUILD)/game
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_cards $(BUILD)/game
 	QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 $(BUILD)/bench/bench_cards $(BUILD)/game

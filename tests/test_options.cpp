@@ -345,13 +345,14 @@ class TestOptions : public QObject {
         QCOMPARE(o.table->Cash, 6000);
     }
 
-    // The statistics listening to the table are cleared with the cash, and only then.
-    void resetPlayerClearsStatistics_data() {
+    // A reset keeps the player's record: the statistics and the history stay, the reset
+    // marked in both, and only a confirmed reset is marked.
+    void resetPlayerKeepsStatistics_data() {
         QTest::addColumn<bool>("answer");
         QTest::newRow("confirmed") << true;
         QTest::newRow("declined") << false;
     }
-    void resetPlayerClearsStatistics() {
+    void resetPlayerKeepsStatistics() {
         QFETCH(bool, answer);
         Options o;
         o.Put("Ann.qnt", "[Name]\r\nAnn\r\n[Money]\r\n4750\r\n[Loans]\r\n0\r\n");
@@ -367,12 +368,16 @@ class TestOptions : public QObject {
         stats.HandCompleted(0, 4750, 0);
         const QStringList files{"Ann.qnb", "Ann.qnh", "Ann.qns", "Ann.qnt"};
         QCOMPARE(QDir(o.dir).entryList({"Ann.*"}, QDir::Files), files);
+        const QByteArray history = o.Bytes("Ann.qnh");
 
         o.fakes.dialogs.confirmAnswers = {answer};
         o.options->show();
         o.options->Button1->click();
-        QCOMPARE(QDir(o.dir).entryList({"Ann.*"}, QDir::Files), answer ? QStringList{"Ann.qnt"} : files);
-        QCOMPARE(stats.Lifetime().hands, std::int64_t(answer ? 0 : 1));
+        QCOMPARE(QDir(o.dir).entryList({"Ann.*"}, QDir::Files), files);
+        QCOMPARE(stats.Lifetime().hands, std::int64_t(1));
+        QCOMPARE(stats.Lifetime().resets, std::int64_t(answer ? 1 : 0));
+        QCOMPARE(o.Bytes("Ann.qnh").startsWith(history + "reset,"), answer);
+        QCOMPARE(o.Bytes("Ann.qnb"), QByteArray("set aside"));
     }
 
     void resetPlayerDeclined() {

@@ -9,12 +9,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <map>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -271,34 +277,98 @@ class TestStats : public QObject {
 
     void damagedHistoryLines_data() {
         QTest::addColumn<QByteArray>("damage");
+        QTest::addColumn<QByteArray>("kept"); // what stays of it after a load
         const QByteArray good =
             "2026-12-16T06:00:00Z,250,2s 5h 9d Jc Kh,,3s 6h 8d Tc Ah,0,Nothing,0,,0,,,4750,0,0";
-        QTest::newRow("torn line at the end") << good.left(40);
-        QTest::newRow("line end torn off") << good + "\r";
-        QTest::newRow("a column missing") << good.left(good.lastIndexOf(',')) + "\r\n";
-        QTest::newRow("a card that is none") << QByteArray(good).replace("Jc", "Jx") + "\r\n";
-        QTest::newRow("a held card not dealt") << QByteArray(good).replace(",,3s", ",Ac,3s") + "\r\n";
-        QTest::newRow("a category out of range")
-            << QByteArray(good).replace(",0,Nothing", ",10,Nothing") + "\r\n";
-        QTest::newRow("a bad time") << QByteArray(good).replace("T06", "X06") + "\r\n";
-        QTest::newRow("binary junk") << QByteArray("\0\xff\r\n", 4);
+        const auto row = [](const char* name, const QByteArray& damage) {
+            QTest::newRow(name) << damage << damage;
+        };
+        QTest::newRow("torn line at the end") << good.left(40) << QByteArray();
+        row("a column missing", good.left(good.lastIndexOf(',')) + "\r\n");
+        row("a card that is none", QByteArray(good).replace("Jc", "Jx") + "\r\n");
+        row("a held card not dealt", QByteArray(good).replace(",,3s", ",Ac,3s") + "\r\n");
+        row("a category out of range", QByteArray(good).replace(",0,Nothing", ",10,Nothing") + "\r\n");
+        row("a bad time", QByteArray(good).replace("T06", "X06") + "\r\n");
+        row("binary junk", QByteArray("\0\xff\r\n", 4));
+        row("a line of a later version", "2;" + good + ";more\n");
+        row("blank lines", "\r\n\n\r\r");
+        // Far longer than a hand's line: no torn hand, so it stays, ended.
+        const QByteArray junk(5000, 'x');
+        QTest::newRow("a long line without its end") << junk << junk + "\r\n";
     }
-    // A damaged line is left out and the hands around it are kept; a torn end is cut
-    // off at the next load so the next hand starts a line of its own.
+    // A damaged line is left out and the hands around it are kept, and stays in the file:
+    // only a torn end (a hand's line without its line end) is cut off at the next load, so
+    // the next hand starts a line of its own.
     void damagedHistoryLines() {
         QFETCH(QByteArray, damage);
+        QFETCH(QByteArray, kept);
         Fixture f;
         f.table.Play(kJacksHand);
         const QString history = StatsRecorder::HistoryPath(f.profile);
-        PutFile(history, FileBytes(history) + damage);
+        const QByteArray before = FileBytes(history);
+        PutFile(history, before + damage);
         QCOMPARE(f.recorder.RecentHands(10).size(), std::size_t(1));
         f.recorder.PlayerLoaded(f.profile, "Ann", f.table.cash, 0);
+        QCOMPARE(FileBytes(history), before + kept);
         f.table.Play(kFlushHand);
         const auto hands = f.recorder.RecentHands(10);
         QCOMPARE(hands.size(), std::size_t(2));
         QCOMPARE(hands[0].stake, 100);
         QCOMPARE(hands[1].stake, 1000);
         QCOMPARE(f.told, QStringList());
+    }
+
+    // Lines ended by CR alone (or a line end torn after its CR) are whole lines: nothing
+    // is cut, and every hand in them is read.
+    void carriageReturnLineEnds() {
+        Fixture f;
+        f.table.Play(kJacksHand + ";" + kTripsHand + ";" + kFlushHand);
+        const QString history = StatsRecorder::HistoryPath(f.profile);
+        const QByteArray crOnly = FileBytes(history).replace("\r\n", "\r");
+        PutFile(history, crOnly);
+        f.recorder.PlayerLoaded(f.profile, "Ann", f.table.cash, 0);
+        QCOMPARE(FileBytes(history), crOnly);
+        QCOMPARE(f.recorder.RecentHands(10).size(), std::size_t(3));
+        f.table.Play(kNothingHand);
+        QCOMPARE(FileBytes(history).size(), crOnly.size() + CsvLine(f.recorder.RecentHands(1)[0]).size() + 2);
+        std::vector<std::int32_t> stakes;
+        for (const HandRecord& hand : f.recorder.RecentHands(10))
+            stakes.push_back(hand.stake);
+        QCOMPARE(stakes, (std::vector<std::int32_t>{100, 500, 1000, 250}));
+        QCOMPARE(f.told, QStringList());
+    }
+
+    // A history with no readable line at all is set aside, whole, as the statistics are;
+    // one holding only a torn first line loses just that line.
+    void unreadableHistorySetAside_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("setAside");
+        QTest::newRow("junk lines") << QByteArray("not,a,hand\r\n\xff\xfe\r\n") << true;
+        QTest::newRow("blank lines only") << QByteArray(100000, '\n') << true;
+        QTest::newRow("one long line") << QByteArray(300000, 'x') + "\n" << true;
+        QTest::newRow("only a torn first line") << QByteArray("2026-12-16T06:00:00Z,250,2s") << false;
+    }
+    void unreadableHistorySetAside() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, setAside);
+        Fixture f;
+        const QString history = StatsRecorder::HistoryPath(f.profile);
+        PutFile(history, bytes);
+        f.recorder.PlayerLoaded(f.profile, "Ann", 5000, 0);
+        const QString aside = QFileInfo(f.profile).path() + "/Ann.20261216-052000.qhb";
+        if (setAside) {
+            QCOMPARE(f.told, QStringList{"The hand history of Ann could not be read. It was set aside as "
+                                         "\"Ann.20261216-052000.qhb\", and a new history begins now."});
+            QCOMPARE(FileBytes(aside), bytes);
+            QCOMPARE(f.recorder.SetAsideCopies(), QStringList{aside});
+            QVERIFY(!QFile::exists(history));
+        } else {
+            QCOMPARE(f.told, QStringList());
+            QCOMPARE(FileBytes(history), QByteArray());
+        }
+        f.table.Play(kJacksHand);
+        QCOMPARE(f.recorder.RecentHands(10).size(), std::size_t(1));
+        QVERIFY(FileBytes(history).startsWith(StatsRecorder::HistoryTitle() + "\r\n"));
     }
 
     void damagedStatsFileSetAside_data() {
@@ -310,16 +380,76 @@ class TestStats : public QObject {
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("cut short") << whole.left(whole.size() / 2);
         QTest::newRow("end line missing") << whole.left(whole.indexOf("end"));
-        QTest::newRow("other title") << QByteArray(whole).replace("statistics 1", "statistics 9");
+        QTest::newRow("an older title") << QByteArray(whole).replace("statistics 1", "statistics 0");
         QTest::newRow("a word for a number") << QByteArray(whole).replace("hands=2", "hands=two");
         QTest::newRow("categories not adding up") << QByteArray(whole).replace("hands=2", "hands=3");
         QTest::newRow("a figure twice")
             << QByteArray(whole).replace("loans=", "hands=2 150 1000100\r\nloans=");
         QTest::newRow("best hand with a bad card") << QByteArray(whole).replace("Th", "1h");
         QTest::newRow("binary junk") << QByteArray("\x7f\x45LF\0\0\xff", 7);
+        QTest::newRow("lines after the end") << whole + "hands=1 1 1\r\n";
+
+        // Files whose every figure reads, but which play cannot produce; each changes one
+        // thing in an otherwise sound file and keeps the sums that depend on it right.
+        const PlayerStats sound = good.recorder.Lifetime();
+        const auto impossible = [&](const char* name, const std::function<void(PlayerStats&)>& change) {
+            PlayerStats s = sound;
+            change(s);
+            QTest::newRow(name) << JoinLines(StatsLines(s));
+        };
+        const auto stakeOf = [](std::int32_t stake) {
+            return [stake](PlayerStats& s) {
+                s.handsAtStake.erase(50);
+                s.handsAtStake[stake] += 1;
+                s.staked += stake - 50;
+            };
+        };
+        impossible("a stake above the highest", stakeOf(5000));
+        impossible("a stake of -250", stakeOf(-250));
+        impossible("a stake of 0", stakeOf(0));
+        impossible("a negative count", [](PlayerStats& s) {
+            s.categories[kNothing] = -1;
+            s.categories[kJacksOrBetter] = 2;
+        });
+        impossible("counts wrapping past 2^63", [](PlayerStats& s) {
+            const std::int64_t half = std::int64_t{1} << 62;
+            s.categories = {};
+            s.categories[kNothing] = half;
+            s.categories[kRoyalFlush] = half;
+            s.hands = std::numeric_limits<std::int64_t>::min(); // their sum, wrapped
+            s.handsAtStake = {{1, half}, {2, half}};
+            s.staked = std::int64_t(3 * std::uint64_t(half)); // wraps as well
+        });
+        impossible("more hands than play reaches", [](PlayerStats& s) {
+            const std::int64_t many = std::int64_t{1} << 61;
+            s.hands = many;
+            s.categories[kNothing] = many - 2;
+            s.handsAtStake[1] = many - 2;
+            s.staked += many - 2;
+        });
+        impossible("paid more than the pay table can", [](PlayerStats& s) { s.paid = 4'000'000; });
+        impossible("a negative payout", [](PlayerStats& s) { s.paid = -1; });
+        impossible("staked not the sum of the stakes", [](PlayerStats& s) { s.staked += 1; });
+        impossible("best hand not the highest reached", [](PlayerStats& s) { s.bestCategory = kFlush; });
+        impossible("more double-ups won than taken", [](PlayerStats& s) { s.doubleWon = s.doubleTaken + 1; });
+        impossible("double-ups lost past the 64-bit limit", [](PlayerStats& s) {
+            s.doubleLost = std::numeric_limits<std::int64_t>::max();
+            s.doubleWon = 1 - s.doubleLost; // the sum wraps to one
+            s.doubleOffered = s.doubleTaken = 1;
+        });
+        impossible("double-ups adding more than was paid", [](PlayerStats& s) {
+            s.doubleOffered = s.doubleTaken = s.doubleWon = 1;
+            s.doubleNet = s.paid + 1;
+        });
+        impossible("more hands advised than played", [](PlayerStats& s) {
+            s.advisedHands = 3;
+            s.advisedStaked = 300;
+        });
+        impossible("a negative hold cost", [](PlayerStats& s) { s.holdCost = -1; });
+        impossible("negative loans", [](PlayerStats& s) { s.loansTaken = -3; });
     }
-    // The file is set aside under another name, the player is told once, fresh figures
-    // begin and are saved; the profile is never touched.
+    // The file is set aside under a name of its own, the player is told once, fresh
+    // figures begin and are saved; the profile is never touched.
     void damagedStatsFileSetAside() {
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
@@ -328,13 +458,13 @@ class TestStats : public QObject {
         PutFile(profile, profileBytes);
         PutFile(StatsRecorder::StatsPath(profile), bytes);
         QStringList told;
-        StatsRecorder recorder([&](const QString& text) { told << text; });
+        StatsRecorder recorder([&](const QString& text) { told << text; }, [] { return kStart; });
         ScriptedTable table{recorder, 4750, 1};
         recorder.PlayerLoaded(profile, "Bo Lee", 4750, 1);
 
         QCOMPARE(told, QStringList{"The statistics of Bo Lee could not be read. They were set aside as "
-                                   "\"Bo Lee.qnb\", and new statistics begin now."});
-        QCOMPARE(FileBytes(dir.filePath("Bo Lee.qnb")), bytes);
+                                   "\"Bo Lee.20261216-052000.qnb\", and new statistics begin now."});
+        QCOMPARE(FileBytes(dir.filePath("Bo Lee.20261216-052000.qnb")), bytes);
         QVERIFY(!QFile::exists(StatsRecorder::StatsPath(profile)));
         QVERIFY(recorder.Lifetime() == PlayerStats{});
 
@@ -344,6 +474,160 @@ class TestStats : public QObject {
         QVERIFY(saved);
         QCOMPARE(saved->hands, std::int64_t(2));
         QCOMPARE(FileBytes(profile), profileBytes);
+    }
+
+    // Every file set aside keeps a name of its own, in the order they were set aside; the
+    // newest five of a player stay, and other players' copies are no concern of theirs.
+    void setAsideCopiesKeepTheirNames() {
+        QTemporaryDir dir;
+        const QString profile = dir.filePath("Ann.qnt");
+        PutFile(profile, "[Name]\r\nAnn\r\n[Money]\r\n5000\r\n[Loans]\r\n0\r\n");
+        PutFile(dir.filePath("Anna.20261216-050000.qnb"), "Anna's");
+        PutFile(dir.filePath("Ann.qnb"), "from an earlier version");
+        QDateTime now = kStart;
+        StatsRecorder recorder([](const QString&) {}, [&] { return now; });
+        QStringList expected;
+        for (int i = 0; i < 7; ++i) {
+            // Two in the same second, then a history among them.
+            now = kStart.addSecs(i == 1 ? 0 : 3600 * i);
+            const bool history = i == 4;
+            PutFile(history ? StatsRecorder::HistoryPath(profile) : StatsRecorder::StatsPath(profile),
+                    "damaged " + QByteArray::number(i) + "\n");
+            recorder.PlayerLoaded(profile, "Ann", 5000, 0);
+            expected << dir.filePath("Ann." + now.toString("yyyyMMdd-HHmmss") + (i == 1 ? "-2" : "") +
+                                     (history ? ".qhb" : ".qnb"));
+            QCOMPARE(recorder.SetAsideCopies().last(), expected.last());
+        }
+        QCOMPARE(recorder.SetAsideCopies(), QStringList{dir.filePath("Ann.qnb")} + expected.mid(2));
+        QCOMPARE(FileBytes(expected[6]), QByteArray("damaged 6\n"));
+        QCOMPARE(FileBytes(expected[4]), QByteArray("damaged 4\n"));
+        QVERIFY(!QFile::exists(expected[0]) && !QFile::exists(expected[1]));
+        QCOMPARE(FileBytes(dir.filePath("Anna.20261216-050000.qnb")), QByteArray("Anna's"));
+    }
+
+    // A name as long as a profile's can be still has set-aside copies, with the name cut.
+    void setAsideLongestName() {
+        QTemporaryDir dir;
+        const QString name(251, QLatin1Char('n'));
+        const QString profile = dir.filePath(name + ".qnt");
+        PutFile(StatsRecorder::StatsPath(profile), "damaged");
+        QStringList told;
+        StatsRecorder recorder([&](const QString& text) { told << text; }, [] { return kStart; });
+        recorder.PlayerLoaded(profile, name, 5000, 0);
+        QCOMPARE(recorder.SetAsideCopies().size(), 1);
+        QCOMPARE(FileBytes(recorder.SetAsideCopies()[0]), QByteArray("damaged"));
+        QVERIFY(told.value(0).contains("set aside as"));
+        QVERIFY(StatsRecorder::DeletePlayerFiles(profile));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // A file far larger than any statistics the game writes is set aside unread: 40 MB of
+    // blank lines costs no memory to speak of.
+    void hugeStatsFileSetAside() {
+        QTemporaryDir dir;
+        const QString profile = dir.filePath("Ann.qnt");
+        {
+            QFile file(StatsRecorder::StatsPath(profile));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("Quintrel statistics 1\r\n") > 0);
+            const QByteArray blanks(1 << 20, '\n');
+            for (int i = 0; i < 40; ++i)
+                QCOMPARE(file.write(blanks), qint64(blanks.size()));
+        }
+        struct rusage before {};
+        ::getrusage(RUSAGE_SELF, &before);
+        QStringList told;
+        StatsRecorder recorder([&](const QString& text) { told << text; }, [] { return kStart; });
+        recorder.PlayerLoaded(profile, "Ann", 5000, 0);
+        struct rusage after {};
+        ::getrusage(RUSAGE_SELF, &after);
+        QVERIFY2(after.ru_maxrss - before.ru_maxrss < 8 * 1024,
+                 qPrintable(QString("peak grew by %1 kB").arg(after.ru_maxrss - before.ru_maxrss)));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(QFileInfo(dir.filePath("Ann.20261216-052000.qnb")).size(), qint64(23 + 40 * (1 << 20)));
+    }
+
+    // Files of a later version of the game are neither read, set aside nor written; the
+    // player is told once, and play goes on.
+    void laterVersionLeftAlone_data() {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("statistics") << "qns"
+                                    << QByteArray("Quintrel statistics 2\r\nhands=0 0 0 7\r\nend\r\n")
+                                    << "The statistics of Ann were written by a later version of the game. "
+                                       "They are left as they are and not kept this time.";
+        QTest::newRow("history") << "qnh" << QByteArray("Quintrel history 12\r\nsome,thing,new\r\n")
+                                 << "The hand history of Ann was written by a later version of the game. "
+                                    "It is left as it is and not kept this time.";
+    }
+    void laterVersionLeftAlone() {
+        QFETCH(QString, which);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, told);
+        Fixture f;
+        const QString path =
+            which == "qns" ? StatsRecorder::StatsPath(f.profile) : StatsRecorder::HistoryPath(f.profile);
+        PutFile(path, bytes);
+        f.recorder.PlayerLoaded(f.profile, "Ann", 5000, 0);
+        f.table.Play(kJacksHand + ";loan;" + kFlushHand);
+        f.recorder.PlayerReset(5000, 0);
+        f.recorder.LoansSettled(1, 0, 6000, false);
+        QCOMPARE(FileBytes(path), bytes);
+        QCOMPARE(f.told, QStringList{told});
+        QCOMPARE(f.recorder.SetAsideCopies(), QStringList());
+        QCOMPARE(f.recorder.Lifetime().hands, std::int64_t(2));
+        // The other file goes on as usual.
+        if (which == "qns")
+            QCOMPARE(f.recorder.RecentHands(10).size(), std::size_t(2));
+        else
+            QCOMPARE(ParseStats(FileBytes(StatsRecorder::StatsPath(f.profile)))->hands, std::int64_t(2));
+    }
+
+    // A pipe, a device or a link where the statistics or the history belong never holds
+    // the game up and is never written through: the player is told, naming the file.
+    void nonRegularFilesRefused_data() {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("kind");
+        for (const char* which : {"qns", "qnh"})
+            for (const char* kind : {"pipe", "device", "link"})
+                QTest::newRow(qPrintable(QString("%1 %2").arg(which, kind)))
+                    << QString(which) << QString(kind);
+    }
+    void nonRegularFilesRefused() {
+        QFETCH(QString, which);
+        QFETCH(QString, kind);
+        Fixture f;
+        const QString path =
+            which == "qns" ? StatsRecorder::StatsPath(f.profile) : StatsRecorder::HistoryPath(f.profile);
+        const QString outside = f.dir.filePath("outside.txt");
+        PutFile(outside, "theirs");
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == "device")
+            QVERIFY(QFile::link("/dev/zero", path));
+        else
+            QVERIFY(QFile::link(outside, path));
+        f.recorder.PlayerLoaded(f.profile, "Ann", 5000, 0);
+        f.table.Play(kJacksHand + ";" + kFlushHand);
+        QCOMPARE(FileBytes(outside), QByteArray("theirs"));
+        if (which == "qnh" || kind != "link") {
+            QCOMPARE(f.told.size(), 1);
+            QVERIFY2(f.told[0].contains("\"" + path + "\""), qPrintable(f.told[0]));
+        }
+        const QFileInfo entry(path);
+        if (kind == "link" && which == "qns") {
+            // Statistics read through a link; what is no statistics file is set aside
+            // (the link itself), and the new statistics are a file of their own.
+            QCOMPARE(f.recorder.SetAsideCopies().size(), 1);
+            QVERIFY(QFileInfo(f.recorder.SetAsideCopies()[0]).isSymLink());
+            QVERIFY(!entry.isSymLink());
+            QCOMPARE(ParseStats(FileBytes(path))->hands, std::int64_t(2));
+        } else {
+            QVERIFY(entry.isSymLink() || !entry.isFile());
+            QCOMPARE(f.recorder.SetAsideCopies(), QStringList());
+        }
+        QCOMPARE(f.recorder.Lifetime().hands, std::int64_t(2));
     }
 
     // A history that cannot be written is told once, on the table's thread; the figures
@@ -402,14 +686,22 @@ class TestStats : public QObject {
 
     void deletePlayerFiles() {
         QTemporaryDir dir;
-        const QStringList ann{"Ann.qnt", "Ann.qns", "Ann.qnh", "Ann.qnb", "Ann.qnw"};
-        const QStringList others{"Anna.qnt", "Anna.qns", "Anna.qnh", "Ann.qnt.qns", "Ann.txt"};
+        const QStringList ann{"Ann.qnt",
+                              "Ann.qns",
+                              "Ann.qnh",
+                              "Ann.qnb",
+                              "Ann.qnw",
+                              "Ann.20261216-052000.qnb",
+                              "Ann.20261216-052000-2.qhb"};
+        const QStringList others{"Anna.qnt",    "Anna.qns", "Anna.qnh",
+                                 "Ann.qnt.qns", "Ann.txt",  "Anna.20261216-052000.qnb"};
         for (const QString& name : ann + others)
             PutFile(dir.filePath(name), "x");
         QVERIFY(StatsRecorder::DeletePlayerFiles(dir.filePath("Ann.qnt")));
         QDir folder(dir.path());
         QCOMPARE(folder.entryList(QDir::Files, QDir::Name),
-                 QStringList({"Ann.qnt.qns", "Ann.txt", "Anna.qnh", "Anna.qns", "Anna.qnt"}));
+                 QStringList({"Ann.qnt.qns", "Ann.txt", "Anna.20261216-052000.qnb", "Anna.qnh", "Anna.qns",
+                              "Anna.qnt"}));
 
         // A profile that stays keeps its statistics too.
         QVERIFY(folder.mkpath("Cy.qnt/inside"));
@@ -418,26 +710,51 @@ class TestStats : public QObject {
         QVERIFY(QFile::exists(dir.filePath("Cy.qns")));
     }
 
-    void resetClearsEverything_data() { AddBehindRows(); }
-    void resetClearsEverything() {
+    // A reset gives fresh cash but keeps the player's record: the figures and the history
+    // go on, each marking the reset; a hand open across it is not recorded.
+    void resetKeepsTheRecord_data() { AddBehindRows(); }
+    void resetKeepsTheRecord() {
         QFETCH(bool, behind);
         Fixture f(behind);
         f.table.Play(kJacksHand + ";loan;" + kFlushHand);
-        PutFile(StatsRecorder::SetAsidePath(f.profile), "old");
-        f.recorder.PlayerReset(5000, 0);
-        for (const QString& path :
-             {StatsRecorder::StatsPath(f.profile), StatsRecorder::HistoryPath(f.profile),
-              StatsRecorder::SetAsidePath(f.profile)})
-            QVERIFY2(!QFile::exists(path), qPrintable(path));
-        QVERIFY(QFile::exists(f.profile));
-        QVERIFY(f.recorder.Session() == PlayerStats{});
-        QVERIFY(f.recorder.Lifetime() == PlayerStats{});
-        QVERIFY(f.recorder.RecentHands(10).empty());
-        // A hand open across the reset is not recorded; the next one starts afresh.
         f.recorder.HandDealt(Cards("2s 5h 9d Jc Kh"), 250);
         f.recorder.PlayerReset(5000, 0);
         f.recorder.HandDrawn(Cards("2s 5h 9d Jc Kh"), Holds("11111"), kNothing, 0);
         f.recorder.HandCompleted(0, 4750, 0);
+        f.table.Play(kTripsHand);
+        QCOMPARE(f.recorder.Lifetime().hands, std::int64_t(3));
+        QCOMPARE(f.recorder.Lifetime().loansTaken, std::int64_t(1));
+        QCOMPARE(f.recorder.Lifetime().resets, std::int64_t(1));
+        QCOMPARE(f.recorder.Session().resets, std::int64_t(1));
+        QCOMPARE(f.recorder.RecentHands(10).size(), std::size_t(3));
+        const auto saved = ParseStats(FileBytes(StatsRecorder::StatsPath(f.profile)));
+        QVERIFY(saved);
+        QCOMPARE(saved->resets, std::int64_t(1));
+        QCOMPARE(saved->lastReset, f.recorder.Lifetime().lastReset);
+        QVERIFY(saved->lastReset.isValid());
+        const QList<QByteArray> lines = FileBytes(StatsRecorder::HistoryPath(f.profile)).split('\n');
+        QCOMPARE(lines.size(), 6); // the title, three hands, the reset, and after the last line end
+        QCOMPARE(lines[3], ResetLine(saved->lastReset, 5000, 0) + "\r");
+        QCOMPARE(f.told, QStringList());
+    }
+
+    // Clearing takes the figures and the history, in memory and on disk; the copies set
+    // aside and the profile stay, and play is recorded afresh.
+    void clearPlayer_data() { AddBehindRows(); }
+    void clearPlayer() {
+        QFETCH(bool, behind);
+        Fixture f(behind);
+        f.table.Play(kJacksHand + ";loan;" + kFlushHand);
+        const QString aside = f.dir.filePath("Ann.20261216-050000.qnb");
+        PutFile(aside, "old");
+        QVERIFY(f.recorder.ClearPlayer());
+        for (const QString& path :
+             {StatsRecorder::StatsPath(f.profile), StatsRecorder::HistoryPath(f.profile)})
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        QCOMPARE(FileBytes(aside), QByteArray("old"));
+        QVERIFY(QFile::exists(f.profile));
+        QVERIFY(f.recorder.Session() == PlayerStats{});
+        QVERIFY(f.recorder.Lifetime() == PlayerStats{});
         QVERIFY(f.recorder.RecentHands(10).empty());
         f.table.Play(kTripsHand);
         QCOMPARE(f.recorder.Lifetime().hands, std::int64_t(1));

@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QFile>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineSeries>
@@ -217,9 +218,39 @@ class TestStatsWindow : public QObject {
         s.Play(3, 5);
         QCOMPARE(s.dialogs.Texts("info"),
                  QStringList{"The statistics of Ann could not be read. They were set aside "
-                             "as \"Ann.qnb\", and new statistics begin now."});
+                             "as \"Ann.20261216-052300.qnb\", and new statistics begin now."});
         StatsWindow window(s.recorder, s.dialogs);
         QCOMPARE(Text(window, "handsLife"), "3");
+        QCOMPARE(Text(window, "setAside"),
+                 "Damaged files set aside beside the profile: Ann.20261216-052300.qnb");
+    }
+
+    // Clearing asks first; confirmed, it empties the figures and the history and leaves
+    // the copies set aside named in the window.
+    void clearAsksFirst() {
+        Session s;
+        s.Play(20, 6);
+        PutFile(s.dir.filePath("Ann.20261216-050000.qhb"), "old history");
+        StatsWindow window(s.recorder, s.dialogs);
+        QVERIFY(window.findChild<QLabel*>("setAside")->isVisibleTo(&window));
+        auto* button = window.findChild<QPushButton*>("btClear");
+        QVERIFY(button);
+        s.dialogs.confirmAnswers = {false};
+        button->click();
+        QCOMPARE(s.dialogs.Texts("confirm"),
+                 QStringList{"Clear all the statistics and the hand history of Ann? This cannot be undone."});
+        QCOMPARE(Text(window, "handsLife"), "20");
+        QVERIFY(QFile::exists(StatsRecorder::HistoryPath(s.profile)));
+
+        s.dialogs.confirmAnswers = {true};
+        button->click();
+        QCOMPARE(Text(window, "handsLife"), "0");
+        QCOMPARE(Text(window, "handsSession"), "0");
+        QVERIFY(!QFile::exists(StatsRecorder::HistoryPath(s.profile)));
+        QVERIFY(!QFile::exists(StatsRecorder::StatsPath(s.profile)));
+        QCOMPARE(Text(window, "setAside"),
+                 "Damaged files set aside beside the profile: Ann.20261216-050000.qhb");
+        QCOMPARE(s.dialogs.Texts("error"), QStringList());
     }
 
     void showForIsModalAndCloses() {

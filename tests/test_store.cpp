@@ -674,13 +674,86 @@ class TestStore : public QObject {
         QCOMPARE(FolderEntries(dir.path()), QStringList{"Bo.qnt"});
     }
 
+    // Every file the game keeps is opened without waiting: a named pipe or a device in
+    // its place is refused at once, named in the message, and left where it is. (A
+    // blocking open would hang this test until the test runner's time-out.)
+    void nonRegularFilesRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("file");
+        for (const char* kind : {"pipe", "device"})
+            for (const char* file : {"Ann.qnt", "Quintrel.ini", "Quintrel.prefs", "Ann.lck"})
+                // (A device is reached through a link, which the lock file refuses as such.)
+                if (QString(kind) == "pipe" || QString(file) != "Ann.lck")
+                    QTest::newRow(qPrintable(QString("%1 as %2").arg(kind, file)))
+                        << QString(kind) << QString(file);
+    }
+    void nonRegularFilesRefused() {
+        QFETCH(QString, kind);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        const QString path = folder + file;
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link("/dev/null", path));
+        const QByteArray refused =
+            "\"" + QFile::encodeName(path) +
+            "\" is not a regular file (a named pipe, a device or a socket), so the game "
+            "leaves it alone. Move it away or remove it to go on";
+        // Reading, and writing over it.
+        std::vector<std::function<void()>> actions;
+        if (file == "Ann.qnt") {
+            actions.push_back([&] {
+                PlayerRecord record;
+                ReadPlayerFile(path, record);
+            });
+            if (kind == "pipe")
+                actions.push_back([&] { WritePlayerFile(path, PlayerRecord{"Ann", 1, 0}); });
+        } else if (file == "Quintrel.ini") {
+            actions.push_back([&] {
+                SettingsRecord record;
+                ReadSettingsFile(path, record);
+            });
+        } else if (file == "Quintrel.prefs") {
+            actions.push_back([&] { Prefs::Load(folder); });
+        } else {
+            actions.push_back([&] {
+                PlayerLock lock;
+                lock.Acquire(folder + "Ann.qnt");
+            });
+        }
+        for (const auto& action : actions)
+            QCOMPARE(Raised(action), refused);
+        struct stat status {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
+        QVERIFY(kind == "pipe" ? S_ISFIFO(status.st_mode) : S_ISLNK(status.st_mode));
+    }
+
+    // A file read with a limit is refused unread when larger, whatever its contents.
+    void readBytesLimit() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("big");
+        PutFile(path, QByteArray(1001, '\n'));
+        QCOMPARE(ReadBytes(path, 1001).size(), 1001);
+        QString refused;
+        try {
+            ReadBytes(path, 1000);
+        } catch (const IoError& error) {
+            QCOMPARE(error.Refused(), IoError::Refusal::TooLarge);
+            refused = error.BoxText();
+        }
+        QCOMPARE(refused, "\"" + path + "\" is far larger than any the game writes.");
+    }
+
     // A link in the lock file's place is not followed: no file is made elsewhere.
     void lockFileLinkRefused() {
         QTemporaryDir dir;
         QVERIFY(QFile::link(dir.filePath("elsewhere.txt"), dir.filePath("Ann.lck")));
         PlayerLock lock;
         QCOMPARE(Raised([&] { lock.Acquire(dir.filePath("Ann.qnt")); }),
-                 QByteArray("Too many levels of symbolic links"));
+                 "\"" + QFile::encodeName(dir.filePath("Ann.lck")) +
+                     "\" is a symbolic link, and the game never writes through one. Move it away to go on");
         QVERIFY(!lock.Held());
         QCOMPARE(FolderEntries(dir.path()), QStringList{"Ann.lck"});
     }
@@ -787,6 +860,76 @@ class TestStore : public QObject {
         QCOMPARE(Raised([&] { Prefs::Load(folder); }), QByteArray("Is a directory"));
         QCOMPARE(Raised([&] { prefs.Save(); }), QByteArray("Is a directory"));
         QCOMPARE(FileBytes(folder + "Quintrel.ini"), settings);
+    }
+
+    // Two copies of the game share the file: each writes only the keys it changed, over
+    // the file as the other left it; a value set to what it already was is no change.
+    void prefsTwoCopies() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        PutFile(folder + "Quintrel.prefs", "zoom=100\r\nadvisor.x=5\r\nfuture=kept\r\n");
+        Prefs first = Prefs::Load(folder);
+        Prefs second = Prefs::Load(folder);
+        first.setValue("zoom", QString("150"));
+        first.setValue("advisor.x", 5);
+        second.setValue("advisor.x", 40);
+        second.setValue("deck.fourcolour", true);
+        first.Save();
+        second.Save();
+        QCOMPARE(FileBytes(folder + "Quintrel.prefs"),
+                 QByteArray("zoom=150\r\nadvisor.x=40\r\nfuture=kept\r\ndeck.fourcolour=true\r\n"));
+        // What a copy saved once it does not write again: the other's later change stays.
+        PutFile(folder + "Quintrel.prefs", "zoom=200\r\n");
+        first.setValue("advisor.y", 3);
+        first.Save();
+        QCOMPARE(FileBytes(folder + "Quintrel.prefs"), QByteArray("zoom=200\r\nadvisor.y=3\r\n"));
+    }
+
+    // 50,000 keys read and written back whole (the time they take is in bench_prefs).
+    void prefsManyKeys() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        QByteArray text;
+        for (int i = 0; i < 50000; ++i)
+            text += "key." + QByteArray::number(i) + "=" + QByteArray::number(i * 7) + "\r\n";
+        PutFile(folder + "Quintrel.prefs", text + "key.17=last\r\n");
+        Prefs prefs = Prefs::Load(folder);
+        QCOMPARE(prefs.intValue("key.49999", 0), 49999 * 7);
+        QCOMPARE(prefs.value("key.17"), QString("last"));
+        prefs.setValue("key.0", QString("changed"));
+        prefs.Save();
+        QCOMPARE(FileBytes(folder + "Quintrel.prefs"), QByteArray(text)
+                                                           .replace("key.0=0\r\n", "key.0=changed\r\n")
+                                                           .replace("key.17=119\r\n", "key.17=last\r\n"));
+    }
+
+    // A file far larger than the game writes is refused by Load; at the start it is set
+    // aside under a name of its own (the newest five kept) and the choices begin afresh.
+    void prefsHugeSetAside() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        const QByteArray huge = "zoom=200\r\n" + QByteArray(Prefs::kMaxFileBytes, '\n');
+        QString setAside;
+        QStringList copies;
+        for (int i = 0; i < 6; ++i) {
+            PutFile(folder + "Quintrel.prefs", huge);
+            QCOMPARE(Raised([&] { Prefs::Load(folder); }), "\"" +
+                                                               QFile::encodeName(folder + "Quintrel.prefs") +
+                                                               "\" is far larger than any the game writes");
+            const QDateTime now(QDate(2026, 12, 17), QTime(9, i, 0), Qt::UTC);
+            Prefs prefs = Prefs::LoadOrSetAside(folder, now, setAside);
+            QCOMPARE(setAside,
+                     folder + QString("Quintrel.20261217-09%1").arg(i, 2, 10, QChar('0')) + "00.prefs");
+            QCOMPARE(prefs.value("zoom", "none"), QString("none"));
+            copies << QFileInfo(setAside).fileName();
+        }
+        QCOMPARE(QFileInfo(folder + copies.last()).size(), qint64(huge.size()));
+        QCOMPARE(FolderEntries(dir.path()), copies.mid(1));
+        // A file within the limit is read as it is.
+        PutFile(folder + "Quintrel.prefs", "zoom=200\r\n");
+        QCOMPARE(Prefs::LoadOrSetAside(folder, QDateTime::currentDateTimeUtc(), setAside).intValue("zoom", 0),
+                 200);
+        QVERIFY(setAside.isEmpty());
     }
 
     void writeIntoMissingFolder() {

@@ -322,6 +322,9 @@ class TestTableModel : public QObject {
         QTest::newRow("two at 2200") << 2 << 2200 << 1 << 1100 << QStringList{r1};
         QTest::newRow("two at 2201") << 2 << 2201 << 0 << 1 << QStringList{r2};
         QTest::newRow("two at 3500") << 2 << 3500 << 0 << 1300 << QStringList{r2};
+        QTest::newRow("three at the lowest cash")
+            << 3 << std::numeric_limits<int>::min() << 3 << 0 << QStringList{bankrupt};
+        QTest::newRow("three at -1") << 3 << -1 << 3 << 0 << QStringList{bankrupt};
         QTest::newRow("three at 500") << 3 << 500 << 3 << 0 << QStringList{bankrupt};
         QTest::newRow("three at 1099") << 3 << 1099 << 3 << 0 << QStringList{bankrupt};
         QTest::newRow("three at 1100") << 3 << 1100 << 2 << 0 << QStringList{r1};

@@ -1,6 +1,7 @@
 // How the table is shown: the zoom's arithmetic, the remembered choices and the
 // four-colour deck, through the table's menu on the offscreen platform.
 #include "fakes.h"
+#include "files.h"
 
 #include "store/viewprefs.h"
 #include "ui/main/tform1.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -199,6 +201,33 @@ class TestView : public QObject {
         QCOMPARE(viewprefs::ZoomPercent(t.Saved()),
                  viewprefs::FitZoomPercent(area.width(), area.height(), 100));
         QVERIFY(t.menu->Zoom[3]->isChecked());
+    }
+
+    // A "Quintrel.prefs" far larger than the game writes is set aside as the table is
+    // built, the player told where; the choices begin afresh and are saved anew.
+    void hugePrefsSetAside() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        const QByteArray huge = "deck.fourcolour=true\r\n" + QByteArray(Prefs::kMaxFileBytes, '=');
+        PutFile(folder + "Quintrel.prefs", huge);
+        FakeServices fakes;
+        TForm1 form(fakes.services(), folder);
+        QVERIFY(form.FormCreate());
+        fakes.dialogs.boxes.clear();
+        ViewMenu menu(form, 100);
+        const QStringList told = fakes.dialogs.Texts("info");
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].startsWith("\"" + folder +
+                                    "Quintrel.prefs\" was far larger than any the game writes. "
+                                    "It was set aside as \"Quintrel."),
+                 qPrintable(told[0]));
+        QVERIFY(!menu.FourColour->isChecked());
+        const QStringList copies = QDir(folder).entryList({"Quintrel.*.prefs"}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(told[0].contains("\"" + copies[0] + "\""));
+        QCOMPARE(QFileInfo(folder + copies[0]).size(), qint64(huge.size()));
+        menu.FourColour->trigger();
+        QCOMPARE(FileBytes(folder + "Quintrel.prefs"), QByteArray("deck.fourcolour=true\r\n"));
     }
 
     void unwritablePrefsShowTheError() {

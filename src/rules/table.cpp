@@ -20,9 +20,14 @@ struct SettleTier {
 };
 constexpr std::int64_t kNoLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
 constexpr SettleTier kSettleTiers[] = {
-    {1, 1100, kNoLimit, 1, 1},  {2, 2200, kNoLimit, 2, 2}, {2, 1100, 2200, 1, 1}, {3, 3300, kNoLimit, 3, 3},
-    {3, 2200, 3300, 2, 2},      {3, 1099, 2200, 1, 1}, // with three loans one is repaid from 1100 on
-    {3, -kNoLimit, 1099, 0, 3},
+    {1, 1100, kNoLimit, 1, 1},
+    {2, 2200, kNoLimit, 2, 2},
+    {2, 1100, 2200, 1, 1},
+    {3, 3300, kNoLimit, 3, 3},
+    {3, 2200, 3300, 2, 2},
+    {3, 1099, 2200, 1, 1}, // with three loans one is repaid from 1100 on
+    // Every cash below 1100 goes bankrupt, the lowest a profile can hold included.
+    {3, -kNoLimit - 1, 1099, 0, 3},
 };
 
 // The double-up's last card wins from this value on, the ace counting 14.

@@ -159,14 +159,28 @@ std::optional<HandRecord> ParseCsvLine(QByteArrayView line) {
     return r;
 }
 
+QByteArray ResetLine(const QDateTime& time, std::int32_t cash, std::int32_t loans) {
+    return "reset," + time.toUTC().toString(Qt::ISODate).toLatin1() + ',' + QByteArray::number(cash) + ',' +
+           QByteArray::number(loans);
+}
+
+bool IsResetLine(QByteArrayView line) {
+    return line.startsWith("reset,");
+}
+
 std::vector<HandRecord> ParseHistory(const QByteArray& text, std::size_t limit) {
     // Only lines with their line end count: a crash while appending leaves at most a
     // part of the last line, which is left out.
     std::vector<QByteArrayView> lines;
+    const qsizetype size = text.size();
     qsizetype start = 0;
-    for (qsizetype end = text.indexOf('\n'); end >= 0; end = text.indexOf('\n', start)) {
-        lines.push_back(QByteArrayView(text).sliced(start, end - start + 1));
-        start = end + 1;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines.push_back(QByteArrayView(text).sliced(start, i - start));
+        if (text[i] == '\r' && i + 1 < size && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
     }
     std::vector<HandRecord> records;
     for (auto line = lines.rbegin(); line != lines.rend() && records.size() < limit; ++line)

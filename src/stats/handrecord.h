@@ -51,7 +51,12 @@ QByteArray CsvLine(const HandRecord& record);
 // Reads one line (with or without its line end); no value when it is not a whole,
 // well-formed hand.
 std::optional<HandRecord> ParseCsvLine(QByteArrayView line);
-// Every well-formed hand of a history or CSV text, in order; a header, damaged lines
-// and a last line without its line end (torn by a crash) are left out. With a limit,
-// only the last `limit` hands.
+// The line a reset of the player leaves in the history, without its line end: "reset,",
+// the time, the cash and the loans after it. No reader takes it for a hand.
+QByteArray ResetLine(const QDateTime& time, std::int32_t cash, std::int32_t loans);
+bool IsResetLine(QByteArrayView line);
+// Every well-formed hand of a history or CSV text, in order. A line ends at CR LF, LF
+// or CR; a header, damaged lines, other lines (the history's title, resets) and a last
+// line without its line end (torn by a crash) are left out. With a limit, only the last
+// `limit` hands.
 std::vector<HandRecord> ParseHistory(const QByteArray& text, std::size_t limit = SIZE_MAX);

@@ -3,12 +3,76 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-const QByteArray kTitle = "Quintrel statistics 1";
+// The title carries the file's version: a file of a later version is not this
+// version's to read or to write.
+const QByteArray kTitlePrefix = "Quintrel statistics ";
+constexpr int kVersion = 1;
+const QByteArray kTitle = kTitlePrefix + QByteArray::number(kVersion);
 const QByteArray kEnd = "end";
+
+// More hands than a hand a second would reach in 30,000 years: every sum the figures
+// make of them (stakes, payouts) stays far from the 64-bit limit.
+constexpr std::int64_t kMaxHands = 1'000'000'000'000;
+
+bool Within(std::int64_t value, std::int64_t low, std::int64_t high) {
+    return value >= low && value <= high;
+}
+
+// Whether play could have produced the figures: every count within what the hands
+// allow, every stake one the table takes, and the figures in agreement with each other.
+bool Possible(const PlayerStats& s) {
+    if (!Within(s.hands, 0, kMaxHands))
+        return false;
+    // Every hand has one category; the best is the highest reached.
+    std::int64_t categorySum = 0;
+    HandCategory highest = -1;
+    for (int c = 0; c < 10; ++c) {
+        if (!Within(s.categories[c], 0, s.hands))
+            return false;
+        categorySum += s.categories[c];
+        if (s.categories[c] > 0)
+            highest = c;
+    }
+    if (categorySum != s.hands || s.bestCategory != highest)
+        return false;
+    // Every hand has one stake; the stakes and the most the pay table could have paid
+    // for them bound what was staked and paid.
+    std::int64_t stakeSum = 0;
+    std::int64_t staked = 0;
+    std::int64_t mostPaid = 0;
+    for (const auto& [stake, count] : s.handsAtStake) {
+        if (!Within(stake, kLowestStake, kHighestStake) || !Within(count, 1, s.hands))
+            return false;
+        stakeSum += count;
+        staked += count * stake;
+        std::int64_t top = 0;
+        for (HandCategory c = kNothing; c <= kRoyalFlush; ++c)
+            top = std::max<std::int64_t>(top, Payout(c, stake));
+        mostPaid += count * top;
+    }
+    if (stakeSum != s.hands || s.staked != staked || !Within(s.paid, 0, mostPaid))
+        return false;
+    if (s.biggestWin < 0 || (s.hands == 0 && s.biggestWin != 0))
+        return false;
+    // A double-up is offered once a hand at most, and each taken is won or lost; it adds
+    // or takes away at most the hand's win, so all of them together at most what the
+    // pay table paid.
+    if (!Within(s.doubleOffered, 0, s.hands) || !Within(s.doubleTaken, 0, s.doubleOffered) ||
+        !Within(s.doubleWon, 0, s.doubleTaken) || !Within(s.doubleLost, 0, s.doubleTaken) ||
+        s.doubleWon + s.doubleLost != s.doubleTaken || !Within(s.doubleNet, -s.paid, s.paid))
+        return false;
+    if (!Within(s.loansTaken, 0, kMaxHands) || !Within(s.loansRepaid, 0, kMaxHands) ||
+        !Within(s.bankruptcies, 0, kMaxHands) || !Within(s.resets, 0, kMaxHands))
+        return false;
+    return Within(s.advisedHands, 0, s.hands) && Within(s.bestHolds, 0, s.advisedHands) &&
+           Within(s.advisedStaked, s.advisedHands, std::min(s.staked, s.advisedHands * kHighestStake)) &&
+           s.holdCost >= 0;
+}
 
 QString Numbers(std::initializer_list<std::int64_t> values) {
     QStringList parts;
@@ -46,7 +110,8 @@ class Fields {
         const QByteArray word = m_words.value(i);
         out =
             word == "-" ? QDateTime() : QDateTime::fromString(QString::fromLatin1(word), Qt::ISODate).toUTC();
-        m_ok = m_ok && (word == "-" || out.isValid());
+        // Written in whole seconds: a fraction is no file of ours.
+        m_ok = m_ok && (word == "-" || (out.isValid() && out.time().msec() == 0));
     }
     const QByteArray& Word(qsizetype i) const { return m_words[i]; }
     bool ok() const { return m_ok; }
@@ -154,26 +219,63 @@ QStringList StatsLines(const PlayerStats& s) {
             "loans=" + Numbers({s.loansTaken, s.loansRepaid, s.bankruptcies}),
             "advice=" + Numbers({s.advisedHands, s.advisedStaked, s.bestHolds}) + ' ' +
                 QString::number(s.holdCost, 'g', 17),
+            "resets=" + QString::number(s.resets) + ' ' + Time(s.lastReset),
             QString::fromLatin1(kEnd)};
 }
 
+bool IsNewerStatsFile(const QByteArray& text) {
+    const qsizetype end = text.indexOf('\n');
+    QByteArray title = end < 0 ? text : text.left(end);
+    if (title.endsWith('\r'))
+        title.chop(1);
+    if (!title.startsWith(kTitlePrefix))
+        return false;
+    bool ok = false;
+    const int version = title.mid(kTitlePrefix.size()).toInt(&ok);
+    return ok && version > kVersion;
+}
+
 std::optional<PlayerStats> ParseStats(const QByteArray& text) {
-    QList<QByteArray> lines = text.split('\n');
-    for (QByteArray& line : lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
-    // A file cut short has no end line; one that goes on after it is no file of ours.
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    if (lines.size() < 2 || lines.first() != kTitle || lines.last() != kEnd)
+    if (text.size() > kMaxStatsFileBytes)
         return std::nullopt;
+    // The lines are taken one at a time, so that a file of blank lines costs no more
+    // memory than its own bytes; blank lines after the end line are forgiven.
     QHash<QByteArray, QByteArray> values;
-    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
-        const qsizetype eq = lines[i].indexOf('=');
-        if (eq <= 0 || values.contains(lines[i].left(eq)))
+    qsizetype pos = 0;
+    int line = 0;
+    bool ended = false;
+    while (pos < text.size()) {
+        qsizetype next = text.indexOf('\n', pos);
+        if (next < 0)
+            next = text.size();
+        QByteArrayView current = QByteArrayView(text).sliced(pos, next - pos);
+        pos = next + 1;
+        if (current.endsWith('\r'))
+            current.chop(1);
+        if (ended) {
+            // A file that goes on after its end line is no file of ours.
+            if (!current.isEmpty())
+                return std::nullopt;
+            continue;
+        }
+        if (line++ == 0) {
+            if (current != kTitle)
+                return std::nullopt;
+            continue;
+        }
+        if (current == kEnd) {
+            ended = true;
+            continue;
+        }
+        const qsizetype eq = current.indexOf('=');
+        const QByteArray key = current.first(std::max<qsizetype>(eq, 0)).toByteArray();
+        if (eq <= 0 || values.contains(key))
             return std::nullopt;
-        values.insert(lines[i].left(eq), lines[i].mid(eq + 1));
+        values.insert(key, current.sliced(eq + 1).toByteArray());
     }
+    // A file cut short has no end line.
+    if (!ended)
+        return std::nullopt;
     const QByteArrayList keys{"hands",     "categories", "stakes", "biggest_win",
                               "best_hand", "double_up",  "loans",  "advice"};
     for (const QByteArray& key : keys)
@@ -187,14 +289,10 @@ std::optional<PlayerStats> ParseStats(const QByteArray& text) {
     hands.Int64(2, s.paid);
 
     Fields categories(values["categories"]);
-    std::int64_t categorySum = 0;
-    for (int c = 0; c < 10; ++c) {
+    for (int c = 0; c < 10; ++c)
         categories.Int64(c, s.categories[c]);
-        categorySum += s.categories[c];
-    }
 
     bool stakesOk = true;
-    std::int64_t stakeSum = 0;
     if (!values["stakes"].isEmpty()) {
         for (const QByteArray& pair : values["stakes"].split(' ')) {
             const QList<QByteArray> parts = pair.split(':');
@@ -202,9 +300,10 @@ std::optional<PlayerStats> ParseStats(const QByteArray& text) {
             bool okCount = false;
             const std::int32_t stake = parts.value(0).toInt(&okStake);
             const std::int64_t count = parts.value(1).toLongLong(&okCount);
-            stakesOk = stakesOk && parts.size() == 2 && okStake && okCount && count > 0;
-            s.handsAtStake[stake] += count;
-            stakeSum += count;
+            stakesOk = stakesOk && parts.size() == 2 && okStake && okCount && !s.handsAtStake.contains(stake);
+            if (!stakesOk)
+                break;
+            s.handsAtStake[stake] = count;
         }
     }
 
@@ -243,12 +342,18 @@ std::optional<PlayerStats> ParseStats(const QByteArray& text) {
     advice.Int64(2, s.bestHolds);
     advice.Double(3, s.holdCost);
 
-    // The figures must also agree with each other: every hand has one category and
-    // one stake.
-    const bool ok = hands.ok() && categories.ok() && stakesOk && biggest.ok() && best.ok() && bestOk &&
-                    doubles.ok() && loans.ok() && advice.ok() && s.hands >= 0 && categorySum == s.hands &&
-                    stakeSum == s.hands;
-    if (!ok)
+    // Files of versions that did not mark resets have none.
+    bool resetsOk = true;
+    if (values.contains("resets")) {
+        Fields resets(values["resets"]);
+        resets.Int64(0, s.resets);
+        resets.Time(1, s.lastReset);
+        resetsOk = resets.ok() && resets.size() == 2;
+    }
+
+    const bool read = hands.ok() && categories.ok() && stakesOk && biggest.ok() && best.ok() && bestOk &&
+                      doubles.ok() && loans.ok() && advice.ok() && resetsOk;
+    if (!read || !Possible(s))
         return std::nullopt;
     return s;
 }

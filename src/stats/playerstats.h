@@ -47,6 +47,11 @@ struct PlayerStats {
     std::int64_t bestHolds = 0;
     double holdCost = 0;
 
+    // How often the player was reset (fresh cash, loans gone) and when last; the
+    // figures go on across a reset.
+    std::int64_t resets = 0;
+    QDateTime lastReset;
+
     // Counts a completed hand.
     void Add(const HandRecord& hand);
 
@@ -64,7 +69,20 @@ struct PlayerStats {
     bool operator==(const PlayerStats&) const = default;
 };
 
-// The statistics file: a title line, one "key=value" line a figure, an end line.
+// The stakes a hand can have: the bet, or less when the player is short of cash.
+constexpr std::int32_t kLowestStake = 1;
+constexpr std::int32_t kHighestStake = 1000;
+// A statistics file larger than this is none the game wrote (one with every stake
+// played and the largest counts is some 20 KB).
+constexpr qsizetype kMaxStatsFileBytes = 1 << 20;
+
+// The statistics file: a title line with the format's version, one "key=value" line a
+// figure, an end line.
 QStringList StatsLines(const PlayerStats& stats);
-// No value when the text is not a whole statistics file of this kind.
+// No value when the text is not a whole statistics file of this version, or holds
+// figures that play cannot produce (a stake outside 1..1000, a negative count, counts
+// that disagree with each other or come near the 64-bit limit).
 std::optional<PlayerStats> ParseStats(const QByteArray& text);
+// Whether the text is a statistics file of a later version of the game: one to leave
+// as it is, neither read nor written.
+bool IsNewerStatsFile(const QByteArray& text);

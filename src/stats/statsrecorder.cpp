@@ -1,14 +1,17 @@
 #include "stats/statsrecorder.h"
 
+#include "store/setaside.h"
 #include "store/textfile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -25,6 +28,13 @@ QString SystemMessage(int error) {
     return QString::fromStdString(std::generic_category().message(error));
 }
 
+const char* const kStatsAside = ".qnb";
+const char* const kHistoryAside = ".qhb";
+const QStringList kAsideFamily{QString::fromLatin1(kStatsAside), QString::fromLatin1(kHistoryAside)};
+
+const QByteArray kHistoryTitlePrefix = "Quintrel history ";
+constexpr int kHistoryVersion = 1;
+
 // Writes all the bytes to an open file; 0, or the errno of the failure.
 int WriteAll(int fd, const QByteArray& bytes) {
     qsizetype done = 0;
@@ -39,26 +49,123 @@ int WriteAll(int fd, const QByteArray& bytes) {
     return 0;
 }
 
-// Opens path with the flags, writes the bytes and closes it; 0, or the errno of the
-// failure.
-int WriteFile(const QString& path, int flags, const QByteArray& bytes) {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return errno;
-    int error = WriteAll(fd, bytes);
-    if (::close(fd) != 0 && error == 0)
+// The errno that stands for a refusal on the writer's thread, which reports numbers.
+int ErrnoOf(const IoError& error) {
+    switch (error.Refused()) {
+    case IoError::Refusal::SymbolicLink:
+        return ELOOP;
+    case IoError::Refusal::NotRegular:
+        return ENXIO;
+    default:
+        return error.Errno() != 0 ? error.Errno() : EIO;
+    }
+}
+
+// Opens path for writing with the flags (never through a link, never a pipe), writes
+// the bytes and closes it; 0, or the errno of the failure. With `title`, a file still
+// empty gets that line first.
+int WriteFile(const QString& path, int flags, const QByteArray& bytes, const QByteArray& title = {}) {
+    struct stat status {};
+    UniqueFd fd;
+    try {
+        fd = OpenRegular(path, flags | O_WRONLY, &status);
+    } catch (const IoError& error) {
+        return ErrnoOf(error);
+    }
+    int error = WriteAll(fd.Get(), status.st_size == 0 && !title.isEmpty() ? title + bytes : bytes);
+    if (fd.Close() != 0 && error == 0)
         error = errno;
     return error;
 }
 
 // Reads a whole file; empty when it does not exist. Throws IoError.
 QByteArray ReadIfThere(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw IoError(file.errorString().toStdString());
-    return file.readAll();
+    try {
+        return ReadBytes(path);
+    } catch (const IoError& error) {
+        if (error.Errno() == ENOENT)
+            return {};
+        throw;
+    }
+}
+
+// The version a history's first line names; 0 for a history without one.
+int HistoryVersion(QByteArrayView firstLine) {
+    if (!firstLine.startsWith(kHistoryTitlePrefix))
+        return 0;
+    bool ok = false;
+    const int version = firstLine.sliced(kHistoryTitlePrefix.size()).toByteArray().toInt(&ok);
+    return ok ? version : 0;
+}
+
+// A line of the history this version understands: a hand, a reset, the title.
+bool Readable(QByteArrayView line) {
+    if (line.count(',') == 14)
+        return ParseCsvLine(line).has_value();
+    return IsResetLine(line) || HistoryVersion(line) > 0;
+}
+
+// Longer than any line the history holds.
+constexpr qsizetype kLongestLine = 4096;
+
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// What a look at a history from its end finds: where its last whole line ends, and
+// whether it holds anything this version reads.
+struct HistoryScan {
+    qint64 wholeEnd = 0;
+    bool readable = false;
+};
+
+// Reads the file backward in blocks: the last line end is near the end, and so is the
+// last hand of a sound history, so only a history with nothing readable is read whole.
+HistoryScan ScanHistory(int fd, qint64 size) {
+    constexpr qint64 kBlock = 65536;
+    HistoryScan scan;
+    bool foundEnd = false;
+    QByteArray tail; // the start of the line the blocks read so far begin inside
+    qint64 from = size;
+    while (from > 0 && !scan.readable) {
+        const qint64 start = std::max<qint64>(0, from - kBlock);
+        QByteArray block(start == from ? 0 : from - start, Qt::Uninitialized);
+        if (::pread(fd, block.data(), size_t(block.size()), start) != block.size())
+            return {size, true}; // unreadable now: left as it is
+        from = start;
+        if (!foundEnd) {
+            for (qsizetype i = block.size() - 1; i >= 0; --i)
+                if (IsLineEnd(block[i])) {
+                    scan.wholeEnd = start + i + 1;
+                    foundEnd = true;
+                    block.truncate(i + 1);
+                    break;
+                }
+            if (!foundEnd)
+                continue;
+        }
+        QByteArray text = block + tail;
+        // Whole lines lie after the first line end; what is before it joins the next block.
+        qsizetype first = 0;
+        while (first < text.size() && !IsLineEnd(text[first]))
+            ++first;
+        qsizetype end = text.size();
+        while (end > first && !scan.readable) {
+            qsizetype begin = end;
+            while (begin > first && !IsLineEnd(text[begin - 1]))
+                --begin;
+            const QByteArrayView line = QByteArrayView(text).sliced(begin, end - begin);
+            scan.readable = Readable(line);
+            end = begin > first ? begin - 1 : first;
+        }
+        tail = text.left(first);
+        // No line that long is one of ours: a mark of it is enough.
+        if (tail.size() > kLongestLine)
+            tail = "#";
+    }
+    if (!scan.readable && foundEnd && !tail.isEmpty())
+        scan.readable = Readable(tail);
+    return scan;
 }
 
 } // namespace
@@ -89,9 +196,26 @@ bool StatsRecorder::DeletePlayerFiles(const QString& profile) {
     if (QFileInfo::exists(profile))
         return false;
     for (const QString& path :
-         {StatsPath(profile), HistoryPath(profile), SetAsidePath(profile), WritingPath(profile)})
+         QStringList{StatsPath(profile), HistoryPath(profile), SetAsidePath(profile), WritingPath(profile)} +
+             SetAsideCopies(profile))
         QFile::remove(path);
     return true;
+}
+
+QStringList StatsRecorder::SetAsideCopies(const QString& profile) {
+    QStringList copies = setaside::Copies(Companion(profile, ""), kAsideFamily);
+    if (QFileInfo(SetAsidePath(profile)).isFile())
+        copies.prepend(SetAsidePath(profile));
+    return copies;
+}
+
+QByteArray StatsRecorder::HistoryTitle() {
+    return kHistoryTitlePrefix + QByteArray::number(kHistoryVersion);
+}
+
+QString StatsRecorder::SetAsideFile(const QString& path, const char* extension) {
+    return setaside::SetAside(path, Companion(m_profile, ""), QString::fromLatin1(extension), kAsideFamily,
+                              m_clock());
 }
 
 void StatsRecorder::TellOnce(const QString& text) {
@@ -109,81 +233,162 @@ void StatsRecorder::PlayerLoaded(const QString& file, const QString& name, std::
     m_session = {};
     m_lifetime = {};
     m_told = false;
+    m_writeStats = m_writeHistory = true;
     m_dealt = m_drawn = false;
     m_loansSinceHand = 0;
     m_played = false;
     m_loadedCash = cash;
     LoadLifetime();
-    RepairHistory();
+    CheckHistory();
 }
 
 void StatsRecorder::LoadLifetime() {
     const QString path = StatsPath(m_profile);
-    if (!QFileInfo::exists(path))
-        return;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        if (auto stats = ParseStats(file.readAll())) {
-            m_lifetime = *stats;
+    QByteArray bytes;
+    try {
+        bytes = ReadBytes(path, kMaxStatsFileBytes);
+    } catch (const IoError& error) {
+        if (error.Errno() == ENOENT)
+            return;
+        if (error.Refused() != IoError::Refusal::TooLarge) {
+            // Not ours to replace (a pipe, a device, a folder) or not readable now: left
+            // as it is, and not written over this time.
+            m_writeStats = false;
+            TellOnce("The statistics of " + m_name + " could not be read: " + error.BoxText() +
+                     " They are not kept this time.");
             return;
         }
-        file.close();
+    }
+    if (IsNewerStatsFile(bytes)) {
+        m_writeStats = false;
+        TellOnce("The statistics of " + m_name +
+                 " were written by a later version of the game. They are left as they are and not kept "
+                 "this time.");
+        return;
+    }
+    if (auto stats = ParseStats(bytes)) {
+        m_lifetime = *stats;
+        return;
     }
     // Whatever the file holds is kept for a look, out of the way of the fresh figures.
-    const QString aside = SetAsidePath(m_profile);
-    QFile::remove(aside);
-    if (QFile::rename(path, aside))
+    try {
+        const QString aside = SetAsideFile(path, kStatsAside);
         TellOnce("The statistics of " + m_name + " could not be read. They were set aside as \"" +
                  QFileInfo(aside).fileName() + "\", and new statistics begin now.");
-    else
-        TellOnce("The statistics of " + m_name + " could not be read, nor set aside (" + file.errorString() +
-                 "). New statistics begin now.");
+    } catch (const IoError& error) {
+        m_writeStats = false;
+        TellOnce("The statistics of " + m_name + " could not be read, nor set aside (" +
+                 QString::fromUtf8(error.what()) + "). They are not kept this time.");
+    }
 }
 
 // A crash while appending can leave part of a line at the end of the history; it is
-// cut off, so the next hand's line starts on a line of its own.
-void StatsRecorder::RepairHistory() {
-    QFile file(HistoryPath(m_profile));
-    if (!file.exists() || file.size() == 0 || !file.open(QIODevice::ReadWrite))
+// cut off, so the next hand's line starts on a line of its own. Nothing else is ever
+// cut: lines this version does not read stay where they are. A history with nothing
+// readable at all is set aside as the statistics are.
+void StatsRecorder::CheckHistory() {
+    const QString path = HistoryPath(m_profile);
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return;
-    qint64 end = file.size();
-    constexpr qint64 kChunk = 4096;
-    while (end > 0) {
-        const qint64 from = std::max<qint64>(0, end - kChunk);
-        file.seek(from);
-        const QByteArray chunk = file.read(end - from);
-        if (chunk.size() != end - from)
-            return;
-        const qsizetype newline = chunk.lastIndexOf('\n');
-        if (newline >= 0) {
-            end = from + newline + 1;
+    UniqueFd fd;
+    try {
+        fd = OpenRegular(path, O_RDWR, &status);
+    } catch (const IoError& error) {
+        if (error.Refused() != IoError::Refusal::None) {
+            m_writeHistory = false;
+            TellOnce("The hand history of " + m_name + " is not kept this time: " + error.BoxText());
+        }
+        // Otherwise (no permission) the first hand's line tells.
+        return;
+    }
+    if (status.st_size == 0)
+        return;
+    QByteArray first(64, Qt::Uninitialized);
+    const ssize_t got = ::pread(fd.Get(), first.data(), size_t(first.size()), 0);
+    first.truncate(std::max<ssize_t>(got, 0));
+    for (qsizetype i = 0; i < first.size(); ++i)
+        if (IsLineEnd(first[i])) {
+            first.truncate(i);
             break;
         }
-        end = from;
+    if (HistoryVersion(first) > kHistoryVersion) {
+        m_writeHistory = false;
+        TellOnce("The hand history of " + m_name +
+                 " was written by a later version of the game. It is left as it is and not kept this time.");
+        return;
     }
-    if (end != file.size())
-        file.resize(end);
+    const HistoryScan scan = ScanHistory(fd.Get(), status.st_size);
+    const qint64 tail = status.st_size - scan.wholeEnd;
+    if (tail > kLongestLine) {
+        // No torn hand but something else that lacks its line end: it stays, ended, so
+        // that the next hand starts a line of its own.
+        (void)::pwrite(fd.Get(), "\r\n", 2, status.st_size);
+    } else if (tail > 0) {
+        (void)::ftruncate(fd.Get(), scan.wholeEnd);
+    }
+    if (scan.readable || (scan.wholeEnd == 0 && tail <= kLongestLine))
+        return;
+    fd.Reset();
+    try {
+        const QString aside = SetAsideFile(path, kHistoryAside);
+        TellOnce("The hand history of " + m_name + " could not be read. It was set aside as \"" +
+                 QFileInfo(aside).fileName() + "\", and a new history begins now.");
+    } catch (const IoError& error) {
+        m_writeHistory = false;
+        TellOnce("The hand history of " + m_name + " could not be read, nor set aside (" +
+                 QString::fromUtf8(error.what()) + "). It is not kept this time.");
+    }
 }
 
-void StatsRecorder::PlayerReset(std::int32_t, std::int32_t) {
-    ResetPlayer();
+void StatsRecorder::PlayerReset(std::int32_t cash, std::int32_t loans) {
+    MarkReset(cash, loans);
 }
 
-void StatsRecorder::ResetPlayer() {
+void StatsRecorder::MarkReset(std::int32_t cash, std::int32_t loans) {
     if (!HasPlayer())
         return;
+    // A hand open across the reset is not recorded.
+    m_dealt = m_drawn = false;
+    m_loansSinceHand = 0;
+    m_played = false;
+    m_loadedCash = cash;
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(m_clock().toSecsSinceEpoch(), Qt::UTC);
+    for (PlayerStats* stats : {&m_session, &m_lifetime}) {
+        ++stats->resets;
+        stats->lastReset = now;
+    }
+    Save();
+    // A line the history's readers pass over, as they pass over any line that is no hand.
+    if (m_writeHistory)
+        m_writer.Post(
+            [path = HistoryPath(m_profile), line = ResetLine(now, cash, loans) + "\r\n"] {
+                return WriteFile(path, O_CREAT | O_APPEND, line, StatsRecorder::HistoryTitle() + "\r\n");
+            },
+            [this, name = m_name](int error) {
+                TellOnce("The hand history of " + name + " could not be saved (" + SystemMessage(error) +
+                         "). The game goes on.");
+            });
+}
+
+bool StatsRecorder::ClearPlayer() {
+    if (!HasPlayer())
+        return true;
     m_session = {};
     m_lifetime = {};
     m_dealt = m_drawn = false;
     m_loansSinceHand = 0;
-    m_played = false;
-    m_loadedCash = 0;
     m_writer.Drain();
-    QFile::remove(HistoryPath(m_profile));
-    QFile::remove(SetAsidePath(m_profile));
-    QFile::remove(StatsPath(m_profile));
-    if (QFileInfo::exists(HistoryPath(m_profile)) || QFileInfo::exists(StatsPath(m_profile)))
-        TellOnce("The statistics of " + m_name + " could not be cleared.");
+    bool cleared = true;
+    if (m_writeHistory)
+        QFile::remove(HistoryPath(m_profile));
+    if (m_writeStats)
+        QFile::remove(StatsPath(m_profile));
+    for (const QString& path : {HistoryPath(m_profile), StatsPath(m_profile)}) {
+        struct stat status {};
+        cleared = cleared && ::lstat(QFile::encodeName(path).constData(), &status) != 0;
+    }
+    return cleared;
 }
 
 void StatsRecorder::HandDealt(const HandCards& cards, std::int32_t stake) {
@@ -283,6 +488,8 @@ void StatsRecorder::LoansSettled(std::int32_t loansBefore, std::int32_t loansAft
 // (that alone costs several milliseconds a hand); a file that a power cut leaves
 // damaged is set aside at the next start like any other.
 void StatsRecorder::Save() {
+    if (!m_writeStats)
+        return;
     const QString writing = WritingPath(m_profile);
     const QString path = StatsPath(m_profile);
     m_writer.Post(
@@ -304,12 +511,16 @@ void StatsRecorder::Save() {
 // One write of one whole line: a crash can cut only that line short, and a line cut
 // short is left out when the history is read.
 void StatsRecorder::Append(const HandRecord& record) {
-    m_writer.Post([path = HistoryPath(m_profile),
-                   line = CsvLine(record) + "\r\n"] { return WriteFile(path, O_CREAT | O_APPEND, line); },
-                  [this, name = m_name](int error) {
-                      TellOnce("The hand history of " + name + " could not be saved (" +
-                               SystemMessage(error) + "). The game goes on.");
-                  });
+    if (!m_writeHistory)
+        return;
+    m_writer.Post(
+        [path = HistoryPath(m_profile), line = CsvLine(record) + "\r\n"] {
+            return WriteFile(path, O_CREAT | O_APPEND, line, StatsRecorder::HistoryTitle() + "\r\n");
+        },
+        [this, name = m_name](int error) {
+            TellOnce("The hand history of " + name + " could not be saved (" + SystemMessage(error) +
+                     "). The game goes on.");
+        });
 }
 
 std::vector<HandRecord> StatsRecorder::RecentHands(std::size_t limit) const {

@@ -24,8 +24,11 @@ struct HoldAdvice {
 // table's events of play. Beside the profile "<name>.qnt" it keeps "<name>.qns" (the
 // figures of the player's whole life, rewritten whole after every hand) and "<name>.qnh"
 // (the history, one line appended a hand); the extensions are no longer than the
-// profile's, so the files can be made whenever the profile can. A statistics file that cannot be read is
-// renamed to "<name>.qnb", the player is told, and fresh figures begin. Failures never
+// profile's, so the files can be made whenever the profile can. A statistics file that
+// cannot be read, or holds figures play cannot produce, and a history without a single
+// readable hand are set aside ("<name>.<time>.qnb" and ".qhb", the newest five kept),
+// the player is told, and fresh figures begin. A file of a later version of the game,
+// or one that is not a regular file, is left as it is and not written. Failures never
 // reach the game: they are told once per player loaded, and play goes on.
 class StatsRecorder : public TableListener {
   public:
@@ -64,8 +67,11 @@ class StatsRecorder : public TableListener {
     void LoansSettled(std::int32_t loansBefore, std::int32_t loansAfter, std::int32_t cash,
                       bool bankrupt) override;
 
-    // Clears the current player's statistics and history, in memory and on disk.
-    void ResetPlayer();
+    // Marks a reset of the player in the statistics and the history, which go on.
+    void MarkReset(std::int32_t cash, std::int32_t loans);
+    // Clears the current player's statistics and history, in memory and on disk; the
+    // copies set aside stay. False when a file stays.
+    bool ClearPlayer();
 
     QString PlayerName() const { return m_name; }
     bool HasPlayer() const { return !m_profile.isEmpty(); }
@@ -76,19 +82,27 @@ class StatsRecorder : public TableListener {
     // Writes the whole history as CSV to path. Throws IoError.
     void ExportHistory(const QString& path) const;
 
-    // The statistics, history and set-aside files that go with a profile's path.
+    // The statistics and history files that go with a profile's path.
     static QString StatsPath(const QString& profile);
     static QString HistoryPath(const QString& profile);
+    // The single set-aside statistics file of earlier versions.
     static QString SetAsidePath(const QString& profile);
+    // The copies of a profile's files set aside, oldest first.
+    static QStringList SetAsideCopies(const QString& profile);
+    QStringList SetAsideCopies() const { return HasPlayer() ? SetAsideCopies(m_profile) : QStringList(); }
+    // The first line of a history written by this version; a history of a later
+    // version is left alone.
+    static QByteArray HistoryTitle();
     // Where the statistics are written before they replace the old file.
     static QString WritingPath(const QString& profile);
-    // Deletes a profile and, once it is gone, its statistics and history. True when
-    // the profile is gone.
+    // Deletes a profile and, once it is gone, its statistics, history and the copies
+    // set aside. True when the profile is gone.
     static bool DeletePlayerFiles(const QString& profile);
 
   private:
     void LoadLifetime();
-    void RepairHistory();
+    void CheckHistory();
+    QString SetAsideFile(const QString& path, const char* extension);
     void Save();
     void Append(const HandRecord& record);
     void TellOnce(const QString& text);
@@ -103,6 +117,9 @@ class StatsRecorder : public TableListener {
     PlayerStats m_session;
     PlayerStats m_lifetime;
     bool m_told = false;
+    // Cleared for a file left alone: a later version's, or no regular file.
+    bool m_writeStats = true;
+    bool m_writeHistory = true;
 
     // The hand in play, from its deal to its completion.
     HandRecord m_hand;

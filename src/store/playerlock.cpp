@@ -31,9 +31,7 @@ bool PlayerLock::Acquire(const QString& profilePath) {
     for (;;) {
         // Close-on-exec, so that a program started from the game (the help page's
         // browser) does not carry the lock on after the game has ended.
-        UniqueFd fd(::open(lockPath.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
-        if (!fd.Valid())
-            throw IoError::FromErrno(errno);
+        UniqueFd fd = OpenRegular(QFile::decodeName(lockPath), O_RDWR | O_CREAT);
         if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK)
                 return false;

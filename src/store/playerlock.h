@@ -17,7 +17,8 @@ class PlayerLock {
 
     // Takes the lock of the profile at profilePath, dropping any held before. False
     // when another holder has it, in this process or another. Throws IoError when the
-    // lock file cannot be opened or created (a symbolic link in its place is refused).
+    // lock file cannot be opened or created (a symbolic link, a pipe or a device in
+    // its place is refused).
     bool Acquire(const QString& profilePath);
     // Deletes the profile and its lock file while holding the lock, then lets it go.
     // A profile that cannot be deleted stays, without a report.

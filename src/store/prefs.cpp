@@ -1,8 +1,7 @@
 #include "store/prefs.h"
 
+#include "store/setaside.h"
 #include "store/textfile.h"
-
-#include <QRegularExpression>
 
 #include <cerrno>
 
@@ -59,14 +58,20 @@ Prefs Prefs::Parse(const QByteArray& bytes) {
     Prefs prefs;
     // Any of CR LF, CR or LF ends a line here; the file is no part of the old formats.
     const QString text = QString::fromUtf8(bytes);
-    static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\r|\n"));
-    for (const QString& line : text.split(kLineEnd, Qt::SkipEmptyParts)) {
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
+            ++end;
+        const QStringView line = QStringView(text).sliced(start, end - start);
+        start = end + 1;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0)
             continue;
-        const QString key = line.left(equals);
+        const QString key = line.left(equals).toString();
         if (ValidKey(key))
-            prefs.setValue(key, Unescaped(line.mid(equals + 1)));
+            prefs.Set(key, Unescaped(line.sliced(equals + 1).toString()));
     }
     return prefs;
 }
@@ -75,7 +80,7 @@ Prefs Prefs::Load(const QString& dir) {
     const QString path = dir + kFileName;
     QByteArray bytes;
     try {
-        bytes = ReadBytes(path);
+        bytes = ReadBytes(path, kMaxFileBytes);
     } catch (const IoError& error) {
         if (error.Errno() != ENOENT)
             throw;
@@ -85,11 +90,24 @@ Prefs Prefs::Load(const QString& dir) {
     return prefs;
 }
 
+Prefs Prefs::LoadOrSetAside(const QString& dir, const QDateTime& now, QString& setAside) {
+    setAside.clear();
+    try {
+        return Load(dir);
+    } catch (const IoError& error) {
+        if (error.Refused() != IoError::Refusal::TooLarge)
+            throw;
+    }
+    setAside = setaside::SetAside(dir + kFileName, dir + QStringLiteral("Quintrel"), QStringLiteral(".prefs"),
+                                  {QStringLiteral(".prefs")}, now);
+    Prefs prefs;
+    prefs.m_path = dir + kFileName;
+    return prefs;
+}
+
 QString Prefs::value(const QString& key, const QString& fallback) const {
-    for (const auto& entry : m_entries)
-        if (entry.first == key)
-            return entry.second;
-    return fallback;
+    const auto found = m_index.constFind(key);
+    return found == m_index.cend() ? fallback : m_entries[*found].second;
 }
 
 int Prefs::intValue(const QString& key, int fallback) const {
@@ -107,20 +125,29 @@ bool Prefs::boolValue(const QString& key, bool fallback) const {
     return fallback;
 }
 
+void Prefs::Set(const QString& key, const QString& value) {
+    const auto found = m_index.constFind(key);
+    if (found != m_index.cend()) {
+        m_entries[*found].second = value;
+        return;
+    }
+    m_index.insert(key, m_entries.size());
+    m_entries.append({key, value});
+}
+
 void Prefs::setValue(const QString& key, const QString& value) {
     if (!ValidKey(key))
         return;
-    for (auto& entry : m_entries) {
-        if (entry.first == key) {
-            entry.second = value;
-            return;
-        }
-    }
-    m_entries.append({key, value});
+    const auto found = m_index.constFind(key);
+    if (found != m_index.cend() && m_entries[*found].second == value)
+        return;
+    m_changed.insert(key);
+    Set(key, value);
 }
 
 QStringList Prefs::Lines() const {
     QStringList lines;
+    lines.reserve(m_entries.size());
     for (const auto& entry : m_entries)
         lines << entry.first + QLatin1Char('=') + Escaped(entry.second);
     return lines;
@@ -130,6 +157,12 @@ QByteArray Prefs::Bytes() const {
     return JoinLines(Lines());
 }
 
-void Prefs::Save() const {
-    WriteLines(m_path, Lines());
+void Prefs::Save() {
+    const qsizetype slash = m_path.lastIndexOf(QLatin1Char('/'));
+    Prefs current = Load(m_path.left(slash + 1));
+    for (const auto& [key, value] : m_entries)
+        if (m_changed.contains(key))
+            current.Set(key, value);
+    WriteLines(m_path, current.Lines());
+    m_changed.clear();
 }

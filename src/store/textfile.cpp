@@ -26,14 +26,44 @@ bool IsLineBreak(char c) {
 
 } // namespace
 
+UniqueFd OpenRegular(const QString& path, int flags, struct stat* status) {
+    const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+    flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (writing)
+        flags |= O_NOFOLLOW;
+    UniqueFd fd(::open(QFile::encodeName(path).constData(), flags, 0666));
+    if (!fd.Valid()) {
+        // A pipe opened for writing with no reader; a link met by O_NOFOLLOW.
+        if (errno == ENXIO)
+            throw IoError::NotRegular(path);
+        if (writing && errno == ELOOP)
+            throw IoError::SymbolicLink(path);
+        throw IoError::FromErrno(errno);
+    }
+    struct stat own {};
+    struct stat& st = status ? *status : own;
+    if (::fstat(fd.Get(), &st) != 0)
+        throw IoError::FromErrno(errno);
+    if (S_ISDIR(st.st_mode))
+        throw IoError::FromErrno(EISDIR);
+    if (!S_ISREG(st.st_mode))
+        throw IoError::NotRegular(path);
+    return fd;
+}
+
 // Through the system calls themselves, so that a failure carries the system's own
 // errno and message.
-QByteArray ReadBytes(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    const UniqueFd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC));
-    if (!fd.Valid())
-        throw IoError::FromErrno(errno);
+QByteArray ReadBytes(const QString& path, qint64 maxBytes) {
+    struct stat status {};
+    const UniqueFd fd = OpenRegular(path, O_RDONLY, &status);
+    if (maxBytes >= 0 && status.st_size > maxBytes)
+        throw IoError::TooLarge(path);
+    // With a limit, reserved at the size seen (a file that grows meanwhile is read as
+    // far as the limit allows); without one, grown as it is read, so that a file too
+    // large for memory fails as it fills it rather than at once.
     QByteArray bytes;
+    if (maxBytes >= 0)
+        bytes.reserve(qsizetype(status.st_size));
     char chunk[16384];
     for (;;) {
         const ssize_t got = ::read(fd.Get(), chunk, sizeof chunk);
@@ -45,6 +75,8 @@ QByteArray ReadBytes(const QString& path) {
         if (got == 0)
             break;
         bytes.append(chunk, got);
+        if (maxBytes >= 0 && bytes.size() > maxBytes)
+            throw IoError::TooLarge(path);
     }
     return bytes;
 }
@@ -69,11 +101,17 @@ mode_t ModeForSave(const QByteArray& target) {
         // Nothing there (or a dangling link, which the save replaces): a new file.
         if (errno == ENOENT)
             return NewFileMode();
+        // A pipe with nobody reading it.
+        if (errno == ENXIO)
+            throw IoError::NotRegular(QFile::decodeName(target));
         throw IoError::FromErrno(errno);
     }
     struct stat status {};
     if (::fstat(existing.Get(), &status) != 0)
         throw IoError::FromErrno(errno);
+    // A pipe or a device is no file to replace: whatever made it keeps it.
+    if (!S_ISREG(status.st_mode))
+        throw IoError::NotRegular(QFile::decodeName(target));
     return status.st_mode & 07777;
 }
 
@@ -110,6 +148,29 @@ struct TemporaryFile {
 IoError IoError::FromErrno(int error) {
     IoError made(std::generic_category().message(error));
     made.m_errno = error;
+    return made;
+}
+
+IoError IoError::NotRegular(const QString& path) {
+    IoError made(("\"" + path +
+                  "\" is not a regular file (a named pipe, a device or a socket), so the game "
+                  "leaves it alone. Move it away or remove it to go on")
+                     .toStdString());
+    made.m_refusal = Refusal::NotRegular;
+    return made;
+}
+
+IoError IoError::SymbolicLink(const QString& path) {
+    IoError made(
+        ("\"" + path + "\" is a symbolic link, and the game never writes through one. Move it away to go on")
+            .toStdString());
+    made.m_refusal = Refusal::SymbolicLink;
+    return made;
+}
+
+IoError IoError::TooLarge(const QString& path) {
+    IoError made(("\"" + path + "\" is far larger than any the game writes").toStdString());
+    made.m_refusal = Refusal::TooLarge;
     return made;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "store/uniquefd.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -6,26 +8,50 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 // An input/output error on one of the game's text files. what() holds the runtime's
 // standard text for it, without a final full stop: the system's own message for a
 // failed open, read or write, or "Invalid numeric format" for a number that does
-// not convert.
+// not convert; or, for the refusals below, a text that names the file.
 class IoError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
     // The error for an errno value, worded by the C runtime (strerror).
     static IoError FromErrno(int error);
+    // A named pipe, a device or a socket where the game wants a file of its own: it is
+    // never opened for good, so it cannot hold the game up. The text names the file.
+    static IoError NotRegular(const QString& path);
+    // A symbolic link where the game would write: the game never writes through one.
+    static IoError SymbolicLink(const QString& path);
+    // A file larger than the game ever writes at that place.
+    static IoError TooLarge(const QString& path);
     // The errno value the error came from; 0 for one that did not come from the system.
     int Errno() const { return m_errno; }
+    // Which of the refusals above the error is, if any.
+    enum class Refusal { None, NotRegular, SymbolicLink, TooLarge };
+    Refusal Refused() const { return m_refusal; }
     // The text as the error box shows it: the message ended by a full stop.
     QString BoxText() const;
 
   private:
     int m_errno = 0;
+    Refusal m_refusal = Refusal::None;
 };
 
-// The whole file's bytes, read through the system calls. Throws IoError.
-QByteArray ReadBytes(const QString& path);
+// Opens a file the game keeps, the one way every such file is opened: never waiting
+// (O_NONBLOCK), so a named pipe or a device in its place cannot hold the game up, and
+// refused unless it is a regular file (IoError::NotRegular; a folder gives the
+// system's "Is a directory"). Opened for writing, a symbolic link in its place is
+// refused too (IoError::SymbolicLink). flags are open()'s access and creation flags; a
+// file made gets 0666 less the umask. status, when given, receives the file's fstat.
+// Throws IoError.
+UniqueFd OpenRegular(const QString& path, int flags, struct stat* status = nullptr);
+
+// The whole file's bytes, opened by OpenRegular and read through the system calls.
+// With maxBytes >= 0, a file larger than that is refused (IoError::TooLarge) before
+// anything is read; the memory taken is the file's own size. Throws IoError.
+QByteArray ReadBytes(const QString& path, qint64 maxBytes = -1);
 
 // Reads a text file line by line by position. A line ends at a carriage return, and a
 // line feed right after it belongs to that line end; a line feed alone does not end

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QScreen>
 
 namespace {
@@ -15,10 +17,17 @@ namespace {
 const char* const kZoomValues[4] = {"100", "150", "200", "fit"};
 const char* const kZoomTexts[4] = {"Zoom 100 %", "Zoom 150 %", "Zoom 200 %", "Zoom to fit the screen"};
 
-// The remembered choices; a file that cannot be read counts as no choice made.
-Prefs LoadPrefs(const QString& dir) {
+// The remembered choices; a file that cannot be read counts as no choice made. One far
+// larger than the game writes is set aside, and the player told where it went.
+Prefs LoadPrefs(const QString& dir, Dialogs& dialogs) {
     try {
-        return Prefs::Load(dir);
+        QString setAside;
+        Prefs prefs = Prefs::LoadOrSetAside(dir, QDateTime::currentDateTimeUtc(), setAside);
+        if (!setAside.isEmpty())
+            dialogs.Information("\"" + dir + Prefs::kFileName +
+                                "\" was far larger than any the game writes. It was set aside as \"" +
+                                QFileInfo(setAside).fileName() + "\", and your view choices begin afresh.");
+        return prefs;
     } catch (const IoError&) {
         return Prefs();
     }
@@ -28,7 +37,7 @@ Prefs LoadPrefs(const QString& dir) {
 
 ViewMenu::ViewMenu(TForm1& table, int runningPercent)
     : QObject(&table), m_table(table), m_runningPercent(runningPercent) {
-    const Prefs prefs = LoadPrefs(table.DataDir);
+    const Prefs prefs = LoadPrefs(table.DataDir, *table.services().dialogs);
 
     FourColour = new QAction("Four-colour deck", this);
     FourColour->setCheckable(true);

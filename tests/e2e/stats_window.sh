@@ -56,10 +56,12 @@ settled() {
 wait_until 10 settled || fail "the statistics window keeps changing"
 keep stats "$WORK/stats.ppm" -crop "${WW}x${WH}+$WX+$WY" +repage
 
-# The history: one line a hand, in the order played.
+# The history: its title, then one line a hand, in the order played.
 history=$PLAY_DIR/Sal.qnh
 [[ -f $history ]] || fail "no hand history Sal.qnh"
 mapfile -t lines < <(tr -d '\r' <"$history")
+[[ ${lines[0]} == "Quintrel history 1" ]] || fail "the history does not begin with its title: ${lines[0]}"
+lines=("${lines[@]:1}")
 ((${#lines[@]} == hands)) || fail "the history holds ${#lines[@]} lines for $hands hands"
 for i in $(seq 0 $((hands - 1))); do
     IFS=, read -r -a f <<<"${lines[i]}"

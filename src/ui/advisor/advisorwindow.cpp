@@ -196,6 +196,8 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
         const Prefs prefs = Prefs::Load(m_table.DataDir);
         m_warnAction.setChecked(prefs.boolValue("advisor.warn", false));
         m_showAction.setChecked(prefs.boolValue("advisor.shown", false));
+        m_savedWarn = m_warnAction.isChecked();
+        m_savedShown = m_showAction.isChecked();
         const int x = prefs.intValue("advisor.x", INT_MIN);
         const int y = prefs.intValue("advisor.y", INT_MIN);
         if (x != INT_MIN && y != INT_MIN) {
@@ -320,16 +322,23 @@ bool AdvisorWindow::ConfirmDraw() {
 
 void AdvisorWindow::SavePrefs() {
     try {
-        // Read again first: other features keep their own keys in the same file.
+        // Read again first: other features keep their own keys in the same file. Only
+        // the choices made here since the last save are written, so that another copy
+        // of the game keeps the ones it made meanwhile.
         Prefs prefs = Prefs::Load(m_table.DataDir);
-        prefs.setValue("advisor.shown", m_showAction.isChecked());
-        prefs.setValue("advisor.warn", m_warnAction.isChecked());
-        if (m_placed) {
+        if (m_showAction.isChecked() != m_savedShown)
+            prefs.setValue("advisor.shown", m_showAction.isChecked());
+        if (m_warnAction.isChecked() != m_savedWarn)
+            prefs.setValue("advisor.warn", m_warnAction.isChecked());
+        if (m_placed && pos() != m_savedPosition) {
             prefs.setValue("advisor.x", pos().x());
             prefs.setValue("advisor.y", pos().y());
-            m_savedPosition = pos();
         }
         prefs.Save();
+        m_savedShown = m_showAction.isChecked();
+        m_savedWarn = m_warnAction.isChecked();
+        if (m_placed)
+            m_savedPosition = pos();
     } catch (const IoError&) {
         // The advisor's choices are a convenience: the game goes on without them.
     }

@@ -87,4 +87,6 @@ class AdvisorWindow : public QWidget {
     QTimer m_tick;
     bool m_placed = false;
     QPoint m_savedPosition; // as last read from or written to the file
+    bool m_savedShown = false;
+    bool m_savedWarn = false;
 };

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-QAction* StatsWindow::AddToTable(TForm1& table, const StatsRecorder& recorder, Dialogs& dialogs, Show show) {
+QAction* StatsWindow::AddToTable(TForm1& table, StatsRecorder& recorder, Dialogs& dialogs, Show show) {
     auto* action = new QAction("Statistics", &table);
     action->setShortcut(Qt::Key_F5);
     QObject::connect(action, &QAction::triggered, [&recorder, &dialogs, &table, show = std::move(show)] {
@@ -22,12 +22,12 @@ QAction* StatsWindow::AddToTable(TForm1& table, const StatsRecorder& recorder, D
 }
 
 StatsWindow::Show StatsWindow::FromModule(const QString& folder) {
-    using Entry = void (*)(const StatsRecorder&, Dialogs&, QWidget*);
+    using Entry = void (*)(StatsRecorder&, Dialogs&, QWidget*);
     // Loaded at the first showing and kept for the run; a failed load is tried again at
     // the next.
     auto entry = std::make_shared<Entry>(nullptr);
     const QString path = QDir(folder).filePath(QString::fromLatin1(kModuleFileName));
-    return [entry, path](const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
+    return [entry, path](StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
         if (*entry == nullptr) {
             QLibrary library(path);
             // Every symbol bound now: a module that does not fit this program is refused here.

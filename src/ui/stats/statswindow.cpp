@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
@@ -104,7 +105,7 @@ struct StatsWindow::Figure {
     std::function<QString(const PlayerStats&)> text;
 };
 
-StatsWindow::StatsWindow(const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent)
+StatsWindow::StatsWindow(StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), m_recorder(recorder), m_dialogs(dialogs) {
     setObjectName("StatsWindow");
     setWindowTitle("Statistics");
@@ -174,7 +175,8 @@ StatsWindow::StatsWindow(const StatsRecorder& recorder, Dialogs& dialogs, QWidge
     });
     add("loans", "Loans taken / repaid",
         [](const PlayerStats& s) { return QString("%1 / %2").arg(s.loansTaken).arg(s.loansRepaid); });
-    add("bankruptcies", "Bankruptcies", [](const PlayerStats& s) { return QString::number(s.bankruptcies); });
+    add("bankruptcies", "Bankruptcies / resets",
+        [](const PlayerStats& s) { return QString("%1 / %2").arg(s.bankruptcies).arg(s.resets); });
     add("bestHolds", "Holds among the best", [](const PlayerStats& s) {
         return s.advisedHands > 0 ? QString("%1 of %2").arg(s.bestHolds).arg(s.advisedHands) : kNone;
     });
@@ -220,20 +222,29 @@ StatsWindow::StatsWindow(const StatsRecorder& recorder, Dialogs& dialogs, QWidge
         right->addWidget(view, 1);
     }
 
+    m_setAside = MakeLabel(QString(), 12, false, panel);
+    m_setAside->setObjectName("setAside");
+    m_setAside->setWordWrap(true);
+    outer->addWidget(m_setAside);
+
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
     m_export = new QPushButton("&Export hand history...", panel);
     m_export->setObjectName("btExport");
+    m_clear = new QPushButton("C&lear statistics and history...", panel);
+    m_clear->setObjectName("btClear");
     m_close = new QPushButton("&Close", panel);
     m_close->setObjectName("btClose");
-    for (QPushButton* button : {m_export, m_close}) {
+    for (QPushButton* button : {m_export, m_clear, m_close}) {
         button->setFont(TextFont(15));
         button->setAutoDefault(false);
     }
     buttons->addWidget(m_export);
+    buttons->addWidget(m_clear);
     buttons->addStretch(1);
     buttons->addWidget(m_close);
     connect(m_export, &QPushButton::clicked, this, &StatsWindow::ExportClick);
+    connect(m_clear, &QPushButton::clicked, this, &StatsWindow::ClearClick);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
     Refresh();
@@ -241,7 +252,7 @@ StatsWindow::StatsWindow(const StatsRecorder& recorder, Dialogs& dialogs, QWidge
 
 StatsWindow::~StatsWindow() = default;
 
-void StatsWindow::ShowFor(const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
+void StatsWindow::ShowFor(StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
     StatsWindow window(recorder, dialogs, parent);
     window.adjustSize();
     CentreOnScreen(&window);
@@ -257,6 +268,13 @@ void StatsWindow::Refresh() {
     FillCategories();
     FillCashChart();
     FillCategoryChart();
+    // The copies are named so the player can find them beside the profile.
+    QStringList names;
+    for (const QString& path : m_recorder.SetAsideCopies())
+        names << QFileInfo(path).fileName();
+    m_setAside->setText(names.isEmpty() ? QString()
+                                        : "Damaged files set aside beside the profile: " + names.join(", "));
+    m_setAside->setVisible(!names.isEmpty());
 }
 
 void StatsWindow::FillCategories() {
@@ -384,8 +402,17 @@ void StatsWindow::ExportClick() {
     }
 }
 
+void StatsWindow::ClearClick() {
+    if (!m_dialogs.Confirm("Clear all the statistics and the hand history of " + m_recorder.PlayerName() +
+                           "? This cannot be undone."))
+        return;
+    if (!m_recorder.ClearPlayer())
+        m_dialogs.Error("The statistics of " + m_recorder.PlayerName() + " could not all be cleared.");
+    Refresh();
+}
+
 // The statistics module's entry: the game opens the window through it.
 extern "C" __attribute__((visibility("default"))) void
-quintrel_stats_show(const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
+quintrel_stats_show(StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
     StatsWindow::ShowFor(recorder, dialogs, parent);
 }

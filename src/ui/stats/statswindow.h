@@ -18,23 +18,24 @@ class TForm1;
 
 // The current player's statistics: this run and the player's whole life side by side,
 // the cash after each of the last 1000 hands with the loans marked, the final hands
-// against perfect play, and the export of the hand history as CSV.
+// against perfect play, the copies of damaged files set aside, the export of the hand
+// history as CSV, and the clearing of the statistics and history.
 class StatsWindow : public QDialog {
     Q_OBJECT
   public:
-    StatsWindow(const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent = nullptr);
+    StatsWindow(StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent = nullptr);
     ~StatsWindow() override;
 
     // Shows the window modally for the recorder's current player.
-    static void ShowFor(const StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent = nullptr);
+    static void ShowFor(StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent = nullptr);
 
     // The game itself holds only what follows (statsmenu.cpp); the window and its charts
     // are in the statistics module in the program folder, loaded the first time the
     // window is asked for.
-    using Show = std::function<void(const StatsRecorder&, Dialogs&, QWidget* parent)>;
+    using Show = std::function<void(StatsRecorder&, Dialogs&, QWidget* parent)>;
     // Adds "Statistics" (key F5) to the table's right-click menu; it shows the window
     // over the table through `show`. The action belongs to the table.
-    static QAction* AddToTable(TForm1& table, const StatsRecorder& recorder, Dialogs& dialogs, Show show);
+    static QAction* AddToTable(TForm1& table, StatsRecorder& recorder, Dialogs& dialogs, Show show);
     // Shows the window through the statistics module in `folder`, loading it at the first
     // call; when it cannot be loaded, an information box says so.
     static Show FromModule(const QString& folder);
@@ -47,6 +48,8 @@ class StatsWindow : public QDialog {
     void Refresh();
     // Asks for a file and writes the hand history to it as CSV.
     void ExportClick();
+    // Asks whether to, then clears the player's statistics and history.
+    void ClearClick();
 
     // How many hands the cash chart shows at most.
     static constexpr std::size_t kChartHands = 1000;
@@ -57,13 +60,15 @@ class StatsWindow : public QDialog {
     void FillCashChart();
     void FillCategoryChart();
 
-    const StatsRecorder& m_recorder;
+    StatsRecorder& m_recorder;
     Dialogs& m_dialogs;
     QLabel* m_title = nullptr;
     std::vector<Figure> m_figures;
     std::array<std::array<QLabel*, 3>, 10> m_categoryCells{}; // session, all time, perfect play
     QChartView* m_cashChart = nullptr;
     QChartView* m_categoryChart = nullptr;
+    QLabel* m_setAside = nullptr;
     QPushButton* m_export = nullptr;
+    QPushButton* m_clear = nullptr;
     QPushButton* m_close = nullptr;
 };
