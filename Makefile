@@ -42,10 +42,13 @@ test: test-deps build
 	$(MAKE) test-asan
 
 # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer,
-# built with clang, which also builds and runs the fuzz targets.
+# built with clang, which also builds and runs the fuzz targets. It builds only what the
+# tests need: no benchmarks, and no asset generators where the normal build has made
+# the assets, which it copies.
+ASSETS_FROM = $(if $(wildcard $(BUILD)/game/Quintimg.dll),$(abspath $(BUILD)))
 test-asan: test-deps
 	@CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUINTREL_WERROR=ON \
-		-DQUINTREL_SANITIZE=ON -DQUINTREL_FUZZ=ON
+		-DQUINTREL_SANITIZE=ON -DQUINTREL_FUZZ=ON -DQUINTREL_BENCH=OFF -DQUINTREL_ASSETS_FROM=$(ASSETS_FROM)
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE no-sanitize
 
@@ -57,6 +60,8 @@ package: test-deps build
 bench: test-deps build
 	$(BUILD)/bench/bench_evaluate
 	$(BUILD)/bench/bench_strategy
+	$(BUILD)/bench/bench_chart
+	bench/analyze_hands.sh $(BUILD)
 	$(BUILD)/bench/bench_stats $(BUILD)
 	$(BUILD)/bench/bench_prefs
 	QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy $(BUILD)/bench/bench_table $(BUILD)/game

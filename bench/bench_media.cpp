@@ -5,7 +5,6 @@
 //  - processor time used while idle after a cue, with no music, thread by thread;
 //  - the user-interface thread's processor time at each cue's first play, and again after
 //    the cues gave the device back, with the resident memory they take.
-#include "media/cuebank.h"
 #include "media/mixerlease.h"
 #include "media/musicdevice.h"
 #include "media/soundcues.h"
@@ -197,15 +196,6 @@ void CuePlays() {
     const QStringList names = {"trumpet",  "adios", "card",  "money", "wooho",
                                "histeric", "glass", "crowd", "data",  "ouch"};
     const double before = ResidentMiB();
-    // As the audio module does on its loading thread once it is loaded.
-    const double prepareStart = CpuSeconds() * 1e3;
-    std::thread(cuebank::Prepare).join();
-    std::size_t kept = 0;
-    for (const QString& name : names)
-        kept += cuebank::Samples(name, cuebank::DeviceFormat()).size();
-    std::printf(
-        "cues converted on a thread of their own: %.1f ms of processor time, %.1f KiB of samples kept\n",
-        CpuSeconds() * 1e3 - prepareStart, kept / 1024.0);
     auto cues = MakeSdlSoundCues(std::chrono::milliseconds(200));
     for (const char* round : {"first plays", "after the device's rest"}) {
         double total = 0;

@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
 
     SilentDialogs dialogs;
     // The sound and the music from the audio module in the program folder, as in the game.
-    const DesktopServices desktop(argv[1]);
+    DesktopServices desktop(argv[1]);
+    desktop.StartAudio();
     Services services = desktop.services();
     services.dialogs = &dialogs;
     StatsRecorder stats([](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });

@@ -10,7 +10,7 @@ RUNS=${2:-15}
 WORK=$(mktemp -d)
 trap 'kill $XVFB 2> /dev/null || true; rm -rf "$WORK"' EXIT
 cp -r "$BUILD/game" "$WORK/game"
-rm -f "$WORK"/game/*.qnt "$WORK"/game/*.lock
+rm -f "$WORK"/game/*.qn? "$WORK"/game/*.lck "$WORK"/game/Quintrel.prefs
 printf '[Music]\r\nFalse\r\n%s\r\n[Sound]\r\nTrue\r\n[Splash]\r\nFalse\r\n[AltCards]\r\nFalse\r\n' \
     "$WORK/game/mivel.mid" > "$WORK/game/Quintrel.ini"
 DISPLAY_NUMBER=$((90 + $$ % 100))

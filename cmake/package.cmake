@@ -29,6 +29,11 @@ foreach(page IN LISTS quintrel_man_pages)
     quintrel_man_page(${page})
 endforeach()
 
+# The analysis command sits beside the game's command when it is part of the build.
+if(TARGET quintrel-analyze)
+    install(TARGETS quintrel-analyze RUNTIME DESTINATION ${QUINTREL_COMMAND_DIR})
+endif()
+
 # What a Debian package carries in its documentation folder: the change log (compressed,
 # under the name a native package gives it) and the copyright file in Debian's
 # machine-readable format, with the licences of everything shipped.

@@ -119,10 +119,12 @@ class FakeSound : public SoundCues {
 class FakeCardLibrary : public CardLibrary {
   public:
     bool loadable = true;
+    bool decodes = true;
     bool loaded = false;
     int releases = 0;
     QStringList fetched;
     bool Load(const QString&) override { return loaded = loadable; }
+    bool Complete() override { return loaded && decodes; }
     QPixmap Fetch(const QString& name) override {
         fetched << name;
         static const QRegularExpression pattern("^CARD_([1-9][0-9]?)$");

@@ -2,6 +2,8 @@
 // A folder in which no file can be made, for the user we run as. Root ignores
 // permission bits, so as root the folder is a small tmpfs mounted read-only; as
 // anyone else it is a folder without write permission.
+#include "skip.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -43,7 +45,8 @@ class ReadOnlyFolder {
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
 
-    // False when the folder could not be made (no mount allowed here): skip the test.
+    // False when the folder could not be made (no mount allowed here): skip the test
+    // (SKIP_UNLESS_CI).
     bool Ready() const { return m_ready; }
     // The folder, ending in a separator.
     QString Path() const { return m_path + "/"; }

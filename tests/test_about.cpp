@@ -1,6 +1,8 @@
 // The About and splash window on top of a real table. The splash timer is shortened so
 // nothing waits two real seconds; the links go to a recording shell.
+#include "deadline.h"
 #include "fakes.h"
+#include "skip.h"
 
 #include "ui/aboutpas/tform4.h"
 #include "ui/main/tform1.h"
@@ -86,7 +88,7 @@ class TestAbout : public QObject {
         QCOMPARE(TForm4(rig.table).Timer1->interval(), 2000);
 
         f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(QTest::qWaitForWindowExposed(&f, kDeadlineMs));
         QCOMPARE(f.frameGeometry().center(), f.screen()->geometry().center());
     }
 
@@ -133,7 +135,7 @@ class TestAbout : public QObject {
 
     void picture() {
         if (!QFile::exists(":/images/about.png"))
-            QSKIP("the About picture is not in the resources yet");
+            SKIP_UNLESS_CI("the About picture is not in the resources yet");
         Rig rig;
         // The picture is there once the window is shown.
         rig.about.show();
@@ -215,7 +217,7 @@ class TestAbout : public QObject {
         QVERIFY(!rig.about.isVisible());
         QCOMPARE(rig.about.Tag, 1);
         // The timer still fires once, unseen.
-        QTRY_COMPARE(rig.about.Tag, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.about.Tag, 0, kDeadlineMs);
         QVERIFY(!rig.about.Timer1->isActive());
         QVERIFY(!rig.about.isVisible());
     }

@@ -1,6 +1,7 @@
 // The strategy advisor without its window: the holds in words, the ranked holds and
 // the verdict of a hand played through the table's model, the return figure's rounds,
 // and the engine's draw rule against the model's own draw.
+#include "deadline.h"
 #include "holdmarks.h"
 #include "scriptedrandom.h"
 
@@ -9,6 +10,9 @@
 #include "strategy/holdkind.h"
 #include "strategy/returnfigures.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLocale>
 #include <QTest>
 
 #include <cmath>
@@ -319,6 +323,54 @@ class TestAdvisor : public QObject {
         // The margin is rounded up, never down.
         QCOMPARE(QString::fromStdString(ReturnText(1000, {1000, 0.9, 0.00051})),
                  QString("At 1000 $ a hand, perfect play returns 90.0 % ± 0.2"));
+    }
+
+    // The default rounds end: within the stated margin or at the stated count of hands,
+    // whichever comes first, after which nothing runs.
+    void defaultRoundsEnd() {
+        Advisor advisor;
+        ReturnFigures figures;
+        const ReturnRounds& rounds = figures.Rounds();
+        QVERIFY(rounds.most <= 5'000'000);
+        const Analyzer& at250 = advisor.AnalyzerFor(250);
+        QTRY_VERIFY_WITH_TIMEOUT((figures.Work(at250), figures.Settled(250)), 600000);
+        const ReturnEstimate figure = *figures.For(250);
+        QVERIFY(figure.hands == rounds.most || 2 * figure.standardError <= rounds.margin);
+        QVERIFY(figure.hands <= rounds.most);
+        figures.Work(at250);
+        QVERIFY(!figures.Running());
+        QCOMPARE(
+            QString::fromStdString(PrecisionText(rounds, figure.hands, true)),
+            QString("Simulated over %1 hands: final.").arg(QLocale(QLocale::English).toString(figure.hands)));
+        QCOMPARE(QString::fromStdString(PrecisionText({1, 1, 4'000'000, 0.005}, 250'000, false)),
+                 QString("Simulated until ± 0.5 or 4,000,000 hands."));
+        QCOMPARE(QString::fromStdString(PrecisionText({1, 1, 12'345, 0.01}, 999, true)),
+                 QString("Simulated over 999 hands: final."));
+    }
+
+    // The simulation's thread runs at the lowest priority: play comes first.
+    void runGivesWay() {
+        Advisor advisor;
+        ReturnRun run;
+        run.Start(advisor.AnalyzerFor(250), 2'000'000'000, 1);
+        // The nineteenth field of a task's stat is its niceness.
+        const auto niceThreads = [] {
+            int count = 0;
+            const QString tasks = "/proc/self/task";
+            for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile stat(tasks + "/" + task + "/stat");
+                if (!stat.open(QIODevice::ReadOnly))
+                    continue;
+                const QByteArray line = stat.readAll();
+                const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+                count += fields.size() > 16 && fields[16] == "19";
+            }
+            return count;
+        };
+        // The run's thread, and any the simulation starts from it (which inherit its niceness).
+        QTRY_VERIFY_WITH_TIMEOUT(niceThreads() >= 1, kDeadlineMs);
+        run.Cancel();
+        QCOMPARE(niceThreads(), 0);
     }
 
     void cancelledRunStops() {

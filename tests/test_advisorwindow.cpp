@@ -1,12 +1,14 @@
 // The advisor's window beside the real table on the offscreen platform, with scripted
 // boxes and a scripted generator: its actions and keys, the list, the marks, the
 // verdict, the best hold, the warning before a costly draw and its remembered choices.
+#include "deadline.h"
 #include "fakes.h"
 #include "holdmarks.h"
 
 #include "store/prefs.h"
 #include "ui/advisor/advisorwindow.h"
 #include "ui/main/tform1.h"
+#include "ui/placement.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
@@ -42,7 +44,7 @@ struct Table {
         form->FormShow();
         advisor->Restore();
         // The keys reach the table's actions while the table has the keyboard.
-        if (!QTest::qWaitForWindowActive(form.get()))
+        if (!QTest::qWaitForWindowActive(form.get(), kDeadlineMs))
             qFatal("the table is not active");
         fakes.dialogs.boxes.clear();
     }
@@ -88,7 +90,7 @@ class TestAdvisorWindow : public QObject {
     void menuKeysAndPlace() {
         Table t;
         t.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get(), kDeadlineMs));
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                                 t.form->Panel1->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(t.form->Panel1, &event);
@@ -110,10 +112,15 @@ class TestAdvisorWindow : public QObject {
         QVERIFY(t.advisor->ShowAction()->isChecked());
         const QRect felt(t.form->Panel1->mapToGlobal(QPoint(0, 0)), t.form->Panel1->size());
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY(screen.contains(t.advisor->geometry()));
-        // Beside the felt, never over it, where the screen leaves room.
+        QVERIFY(screen.contains(t.advisor->frameGeometry()));
+        // Beside the felt, never over it, where the screen leaves room; on this screen
+        // (800 x 600) there is none, and the window goes over the pay table, shortened,
+        // never over the cards, the buttons or the player box.
         if (screen.right() - felt.right() >= t.advisor->width())
             QVERIFY(!t.advisor->geometry().intersects(felt));
+        QVERIFY(CoversNothing(screen, t.advisor->KeepClear(), t.advisor->frameGeometry()));
+        QCOMPARE(t.advisor->KeepClear().size(), 3 + 5 + 8);
+        QVERIFY(t.advisor->height() >= t.advisor->minimumSizeHint().height());
         QCOMPARE(t.advisor->findChild<QLabel*>("Heading")->text(),
                  QString("Deal a hand: its holds are listed here, best first."));
         QTest::keyClick(t.form.get(), Qt::Key_F2);
@@ -262,7 +269,7 @@ class TestAdvisorWindow : public QObject {
             ini = FileBytes(t.dir.path() + "/Quintrel.ini");
             QTest::keyClick(t.form.get(), Qt::Key_F2);
             QTest::keyClick(t.form.get(), Qt::Key_F4);
-            place = t.advisor->pos() - QPoint(30, 20);
+            place = t.advisor->pos() + QPoint(30, 20);
             t.advisor->move(place);
             t.Deal("AH KH QH JH 2C", 50);
             t.form->SpeedButton1Click();
@@ -337,12 +344,22 @@ class TestAdvisorWindow : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(t.advisor->Figures().For(1000).has_value(), 600000);
         QCOMPARE(text->text(), QString::fromStdString(ReturnText(1000, *t.advisor->Figures().For(1000))));
         QVERIFY(text->text().startsWith("At 1000 $ a hand, perfect play returns "));
-        QCOMPARE(t.advisor->Figures().For(1000)->hands, std::int64_t{200000});
-        // Refining goes on while the window is open; hidden, it stops.
-        QTRY_VERIFY(t.advisor->Figures().Running());
+        const std::int64_t first = t.advisor->Figures().Rounds().first;
+        QCOMPARE(t.advisor->Figures().For(1000)->hands, first);
+        auto* precision = t.advisor->findChild<QLabel*>("Precision");
+        QCOMPARE(precision->text(), QString("Simulated until ± 0.5 or 4,000,000 hands."));
+        // Refining goes on while the window is open; with the table minimised it waits,
+        // and goes on once the table is back.
+        QTRY_VERIFY_WITH_TIMEOUT(t.advisor->Figures().Running(), kDeadlineMs);
+        t.form->showMinimized();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.advisor->Figures().Running(), kDeadlineMs);
+        QVERIFY(bar->isHidden());
+        t.form->showNormal();
+        QTRY_VERIFY_WITH_TIMEOUT(t.advisor->Figures().Running(), kDeadlineMs);
+        // Hidden, it stops.
         QTest::keyClick(t.form.get(), Qt::Key_F2);
         QVERIFY(!t.advisor->Figures().Running());
-        QCOMPARE(t.advisor->Figures().For(1000)->hands, std::int64_t{200000});
+        QCOMPARE(t.advisor->Figures().For(1000)->hands, first);
         // No bet, no figure.
         QTest::keyClick(t.form.get(), Qt::Key_F2);
         t.form->Edit1->setText("0");

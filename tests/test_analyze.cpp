@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 struct Run {
@@ -44,19 +46,19 @@ class TestAnalyze : public QObject {
                                     << "five cards needed, 4 given";
         QTest::newRow("six cards") << QStringList{"hand", "Ah", "Kh", "Qh", "Jh", "Th", "9h"}
                                    << "five cards needed, 6 given";
-        QTest::newRow("bet off the grid") << QStringList{"hand", "--bet", "75", "Ah", "Kh", "Qh", "Jh", "Th"}
-                                          << "the bet must be 50 to 1000 in steps of 50: 75";
         QTest::newRow("bet too high")
-            << QStringList{"game", "--bet", "1050"} << "the bet must be 50 to 1000 in steps of 50: 1050";
-        QTest::newRow("bet zero") << QStringList{"game", "--bet", "0"}
-                                  << "the bet must be 50 to 1000 in steps of 50: 0";
+            << QStringList{"game", "--bet", "1050"} << "the bet must be 1 to 1000 $: 1050";
+        QTest::newRow("bet zero") << QStringList{"chart", "--bet", "0"} << "the bet must be 1 to 1000 $: 0";
         QTest::newRow("bet negative")
-            << QStringList{"game", "--bet", "-50"} << "the bet must be 50 to 1000 in steps of 50: -50";
+            << QStringList{"game", "--bet", "-50"} << "the bet must be 1 to 1000 $: -50";
+        QTest::newRow("short is for charts")
+            << QStringList{"game", "--short"} << "unknown option for game: --short";
         QTest::newRow("unknown pay table") << QStringList{"game", "--paytable", "10/7"}
                                            << "unknown pay table: 10/7 (use quintrel, 9/6 or 8/5)";
         QTest::newRow("unknown rule")
             << QStringList{"game", "--draw", "shoe"} << "unknown drawing rule: shoe (use game or deck)";
-        QTest::newRow("unknown command") << QStringList{"play"} << "unknown command: play (use hand or game)";
+        QTest::newRow("unknown command")
+            << QStringList{"play"} << "unknown command: play (use hand, chart or game)";
     }
     void badInput() {
         QFETCH(QStringList, args);
@@ -95,6 +97,65 @@ class TestAnalyze : public QObject {
         const QJsonObject deckDoc = QJsonDocument::fromJson(deck.out).object();
         QCOMPARE(deckDoc["draw"].toString(), QString("deck"));
         QCOMPARE(deckDoc["holds"].toArray()[0].toObject()["perStake"].toString(), QString("925/47"));
+    }
+
+    // Many hands in one run: one answer per line, in order, a bad line answered by an
+    // error in its place; any bet from 1 to 1000 $.
+    void handsFromStandardInput() {
+        QProcess process;
+        process.start(QUINTREL_ANALYZE, {"hand", "--bet", "75", "-"});
+        process.write("Tc Jc Qc Kc 2h\nAh Kh 7s 2c Zd\n  9h 9c 4d 5s 2h  \n");
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(-1));
+        QCOMPARE(process.exitCode(), 2);
+        const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+        QCOMPARE(lines.size(), 4); // three answers and the end of the last line
+        // (1,000,000 + 118 x 75) / 48 dollars, as at 50 $ below with the bet changed.
+        QCOMPARE(lines[0], QByteArray("Tc Jc Qc Kc 2h\tTc Jc Qc Kc\t21017.7083"));
+        QVERIFY(lines[1].startsWith("error: no such card: Zd"));
+        QVERIFY(lines[2].startsWith("9h 9c 4d 5s 2h\t9h 9c\t"));
+        QVERIFY(process.readAllStandardError().startsWith("quintrel-analyze: line 2: no such card: Zd"));
+    }
+
+    // As JSON, one document per line, each naming the full chart's pick and its line.
+    void handsAsJsonWithTheChartsPick() {
+        QProcess process;
+        process.start(QUINTREL_ANALYZE, {"hand", "--json", "--bet", "50", "-"});
+        process.write("Kh Qh Qs 7d 2c\nKh Qh 8c 7d 2c\n");
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(-1));
+        QCOMPARE(process.exitCode(), 0);
+        const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        const QJsonObject first = QJsonDocument::fromJson(lines[0]).object();
+        const QJsonObject second = QJsonDocument::fromJson(lines[1]).object();
+        QCOMPARE(first["bet"].toInt(), 50);
+        // At 50 $ the chart breaks the queens for K Q suited, and both hands play one line.
+        QCOMPARE(first["chartHeld"].toArray(), (QJsonArray{"Kh", "Qh"}));
+        QCOMPARE(second["chartHeld"].toArray(), (QJsonArray{"Kh", "Qh"}));
+        QVERIFY(first["chartLine"].toInt() >= 1);
+        QCOMPARE(first["chartLine"].toInt(), second["chartLine"].toInt());
+        QVERIFY(first["chartLineWords"].toString().startsWith("2 to a royal"));
+    }
+
+    // The chart: numbered lines ending in "draw five", its return below perfect play's
+    // by the cost it reports, the short one within 15 lines.
+    void chartAsJson() {
+        const Run run = Analyze({"chart", "--json", "--short", "--paytable", "9/6"});
+        QCOMPARE(run.status, 0);
+        const QJsonObject doc = QJsonDocument::fromJson(run.out).object();
+        QCOMPARE(doc["size"].toString(), QString("short"));
+        QCOMPARE(doc["draw"].toString(), QString("deck"));
+        const QJsonArray lines = doc["lines"].toArray();
+        QVERIFY(lines.size() >= 5 && lines.size() <= 15);
+        QCOMPARE(lines.last().toObject()["words"].toString(), QString("draw five"));
+        QCOMPARE(lines.first().toObject()["line"].toInt(), 1);
+        QCOMPARE(lines.first().toObject()["example"].toArray().size(), 5);
+        QCOMPARE(doc["perfect"].toString(), QString("1653526326983/1661102543100"));
+        const double cost = doc["cost"].toDouble();
+        QVERIFY(cost > 0 && cost < 0.003);
+        QVERIFY(std::abs(doc["perfectValue"].toDouble() - doc["returnValue"].toDouble() - cost) < 1e-12);
+        QVERIFY(!doc["exceptions"].toArray().isEmpty());
     }
 
     void gameAsJson() {

@@ -1,6 +1,7 @@
 // The sound and the music as the game gets them: through the audio module loaded from
 // the program folder. This program links neither SDL nor FluidSynth; what plays comes
 // from the module.
+#include "deadline.h"
 #include "fakes.h"
 #include "files.h"
 #include "recording.h"
@@ -9,7 +10,9 @@
 #include "ui/main/tform1.h"
 
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,7 +60,7 @@ class TestAudioModule : public QObject {
             QVERIFY(SdlLoaded());
             // A quarter of a second of sound written; the cues close the device as they go.
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() >= kRecordedRate * kRecordedFrameBytes / 4,
-                                     60000);
+                                     kDeadlineMs);
         }
         QVERIFY(RecordedPeak(FileBytes(recording)) > 1000);
 
@@ -80,11 +83,19 @@ class TestAudioModule : public QObject {
         QTest::newRow("missing") << QByteArray();
         QTest::newRow("not a library") << QByteArray("\x7f"
                                                      "ELF but nothing more");
-        // A library of the system that has no entry of ours.
+        // A library of the system that is no Qt plugin.
         const QByteArray zlib = FileBytes(QString::fromLocal8Bit(LibraryPath("libz.so.1")));
         QVERIFY(zlib.startsWith("\x7f"
                                 "ELF"));
-        QTest::newRow("no entry") << zlib;
+        QTest::newRow("no plugin") << zlib;
+        // A Qt plugin of another kind: Qt's own GIF reader.
+        const QByteArray gif =
+            FileBytes(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/imageformats/libqgif.so");
+        QVERIFY(gif.startsWith("\x7f"
+                               "ELF"));
+        QTest::newRow("another plugin") << gif;
+        // Our module as an earlier version built it (it ends the program if it is made).
+        QTest::newRow("earlier version") << FileBytes(QStringLiteral(QUINTREL_OLD_AUDIO_MODULE));
     }
     void missingModulePlaysSilently() {
         QFETCH(QByteArray, contents);
@@ -92,6 +103,8 @@ class TestAudioModule : public QObject {
         if (!contents.isEmpty())
             PutFile(dir.filePath(AudioModule::kFileName), contents);
         AudioModule module(dir.filePath(AudioModule::kFileName));
+        // One line says why.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^No sound: "));
         auto cues = MakeModuleSoundCues(module);
         auto music = MakeModuleMusicDevice(module);
         FakeServices fakes;

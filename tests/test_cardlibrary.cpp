@@ -1,8 +1,6 @@
 #include "media/cardbundle.h"
 #include "media/cardlibrary.h"
-#include "media/sha256.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -230,6 +228,8 @@ class TestCardLibrary : public QObject {
         QCOMPARE(library->Load(folders[loaded]), good);
         if (started)
             library->StartDecoding();
+        // The start's check of every picture, decoded or still to be.
+        QCOMPARE(library->Complete(), good);
         const QPixmap back = library->Fetch("CARD_53");
         QCOMPARE(back.isNull(), !good);
         if (good) {
@@ -380,6 +380,8 @@ class TestCardLibrary : public QObject {
         }
         auto library = MakeFileCardLibrary();
         QVERIFY(library->Load(dir.path() + '/'));
+        // The start checks every picture once decoded: this library fails it.
+        QVERIFY(!library->Complete());
         QVERIFY(library->Fetch("CARD_1").isNull());
         for (const QString& name : names) {
             if (name != "CARD_1")
@@ -404,25 +406,6 @@ class TestCardLibrary : public QObject {
             QByteArray damaged = file;
             damaged[at] = char(damaged[at] ^ 0x10);
             QVERIFY2(!cardbundle::Read(damaged), qPrintable(QString("byte %1").arg(at)));
-        }
-    }
-
-    // The seal's digest through the processor's SHA instructions agrees with Qt's at every
-    // length where the padding changes shape (the length fits in the last block or spills
-    // into one more), on a published value, and on a library-sized input.
-    void sealDigestMatchesQt() {
-        QCOMPARE(sha256::Digest("abc").toHex(),
-                 QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
-        if (sha256::HardwareDigest("").isEmpty())
-            QSKIP("this processor has no SHA instructions");
-        QByteArray data(1 << 20, Qt::Uninitialized);
-        for (qsizetype i = 0; i < data.size(); ++i)
-            data[i] = static_cast<char>((i * 2654435761u) >> 13);
-        for (qsizetype size : {0, 1, 3, 55, 56, 57, 63, 64, 65, 119, 120, 128, 1000, 1 << 20}) {
-            const QByteArrayView part = QByteArrayView(data).first(size);
-            QVERIFY2(sha256::HardwareDigest(part) ==
-                         QCryptographicHash::hash(part, QCryptographicHash::Sha256),
-                     qPrintable(QString("length %1").arg(size)));
         }
     }
 

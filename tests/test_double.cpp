@@ -1,5 +1,6 @@
 // The double-up window on top of a real table, with a scripted generator, pauses that
 // return at once and cues that are only recorded.
+#include "deadline.h"
 #include "fakes.h"
 
 #include "ui/double/tform3.h"
@@ -84,7 +85,7 @@ class TestDouble : public QObject {
         }
 
         f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(QTest::qWaitForWindowExposed(&f, kDeadlineMs));
         QCOMPARE(f.frameGeometry().center(), f.screen()->geometry().center());
         // The picture takes the size of the card shown.
         QCOMPARE(f.Image1->size(), QSize(71, 96));

@@ -1,3 +1,4 @@
+#include "deadline.h"
 #include "files.h"
 #include "media/midilength.h"
 #include "media/musicdevice.h"
@@ -109,7 +110,7 @@ class TestMusic : public QObject {
     // Lets the event loop run until `seconds` more of sound were recorded.
     void WaitForSound(double seconds) {
         const double until = RecordedSeconds() + seconds;
-        QTRY_VERIFY_WITH_TIMEOUT(RecordedSeconds() >= until, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(RecordedSeconds() >= until, kDeadlineMs);
     }
 
     QByteArray Recording() const { return FileBytes(Path("out.raw")); }
@@ -243,24 +244,38 @@ class TestMusic : public QObject {
             qPrintable(QStringLiteral("first round %1, after its first note %2").arg(first).arg(hanging)));
     }
 
+    // Each refusal is logged with the file and the reason (the table's box says only
+    // "Couldn't open MIDI device").
     void openFails_data() {
         QTest::addColumn<QString>("file");
-        QTest::newRow("missing") << "missing.mid";
-        QTest::newRow("garbage named .mid") << "garbage.mid";
-        QTest::newRow("empty") << "empty.mid";
-        QTest::newRow("MIDI header without tracks") << "notracks.mid";
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing") << "missing.mid"
+                                 << "No such file or directory";
+        QTest::newRow("garbage named .mid") << "garbage.mid"
+                                            << "it is no music file the mixer can play";
+        QTest::newRow("empty") << "empty.mid"
+                               << "it is no music file the mixer can play";
+        QTest::newRow("MIDI header without tracks") << "notracks.mid"
+                                                    << "it is no MIDI file this game can read";
         // Tunes that would end as soon as they began, restarted on every notice.
-        QTest::newRow("one empty track") << "emptytrack.mid";
-        QTest::newRow("half a second") << "halfsecond.mid";
+        QTest::newRow("one empty track") << "emptytrack.mid"
+                                         << "it plays for less than a second";
+        QTest::newRow("half a second") << "halfsecond.mid"
+                                       << "it plays for less than a second";
     }
     void openFails() {
         QFETCH(QString, file);
+        QFETCH(QString, why);
         auto music = MakeSdlMusicDevice();
         music->SetFileName(Path("short.mid"));
         QVERIFY(music->Open());
         QVERIFY(music->Play());
         // A new open closes the playing file first, whether or not the new one opens.
         music->SetFileName(m_dir.filePath(file));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^The music file " +
+                                                QRegularExpression::escape(m_dir.filePath(file)) +
+                                                " cannot be played: " + why));
         QVERIFY(!music->Open());
         QCOMPARE(music->GetMode(), Mode::NotOpen);
         QVERIFY(!music->Play());
@@ -305,7 +320,7 @@ class TestMusic : public QObject {
         QVERIFY(music->Open());
         start = RecordedSeconds();
         QVERIFY(music->Play());
-        QTRY_COMPARE_WITH_TIMEOUT(rounds.size(), qsizetype(2), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(rounds.size(), qsizetype(2), kDeadlineMs);
         for (double seconds : rounds) {
             qInfo("notice after %.3f s of sound", seconds);
             QVERIFY2(seconds >= 2.0 && seconds <= 3.5, qPrintable(QString::number(seconds)));
@@ -324,9 +339,12 @@ class TestMusic : public QObject {
         WaitForSound(0.3);
         music->Stop();
         QCOMPARE(music->GetMode(), Mode::Stopped);
-        WaitForSound(2.4); // past the tune's end and the notice it would have had
-        QTest::qWait(100);
-        QCOMPARE(notices, 0);
+        // The same tune played through to its end: its notice comes, and the stopped one's
+        // would have come before it, so one notice in all shows that the stop gave none.
+        QVERIFY(music->Open());
+        QVERIFY(music->Play());
+        QTRY_COMPARE_WITH_TIMEOUT(notices, 1, kDeadlineMs);
+        QCOMPARE(music->GetMode(), Mode::Stopped);
     }
 
     // Opening and playing again mid-tune starts over: one notice, timed from the new start.
@@ -342,7 +360,7 @@ class TestMusic : public QObject {
         QVERIFY(music->Open());
         start = RecordedSeconds();
         QVERIFY(music->Play());
-        QTRY_COMPARE_WITH_TIMEOUT(notices.size(), qsizetype(1), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(notices.size(), qsizetype(1), kDeadlineMs);
         WaitForSound(0.3);
         QCOMPARE(notices.size(), qsizetype(1));
         QVERIFY2(notices[0] >= 2.0 && notices[0] <= 3.5, qPrintable(QString::number(notices[0])));
@@ -362,10 +380,16 @@ class TestMusic : public QObject {
         int notices = 0;
         music->SetNotify([&] { ++notices; });
         music->SetFileName(m_dir.filePath(file));
+        // Refused at once or at the next open, the log names the file and why.
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression("^The music file " + QRegularExpression::escape(m_dir.filePath(file)) +
+                               " cannot be played: (it plays for less than a second|its last "
+                               "play ended as soon as it began)\\.$"));
         bool opened = music->Open();
         if (opened) {
             QVERIFY(music->Play());
-            QTRY_COMPARE_WITH_TIMEOUT(notices, 1, 60000);
+            QTRY_COMPARE_WITH_TIMEOUT(notices, 1, kDeadlineMs);
             QCOMPARE(music->GetMode(), Mode::Stopped);
             opened = music->Open();
         }
@@ -388,7 +412,7 @@ class TestMusic : public QObject {
         bool opened = music->Open();
         if (opened) {
             QVERIFY(music->Play());
-            QTRY_COMPARE_WITH_TIMEOUT(notices, 1, 60000);
+            QTRY_COMPARE_WITH_TIMEOUT(notices, 1, kDeadlineMs);
             opened = music->Open();
         }
         qunsetenv("SDL_SOUNDFONTS");

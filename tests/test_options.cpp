@@ -1,5 +1,6 @@
 // The Options dialog over a real table on the offscreen platform, with scripted boxes
 // and a fake music device.
+#include "deadline.h"
 #include "fakes.h"
 
 #include "stats/statsrecorder.h"
@@ -51,7 +52,7 @@ struct Options {
     void Show() const {
         options->show();
         options->activateWindow();
-        if (!QTest::qWaitForWindowActive(options.get()))
+        if (!QTest::qWaitForWindowActive(options.get(), kDeadlineMs))
             qFatal("the dialog did not become active");
     }
 };
@@ -305,7 +306,8 @@ class TestOptions : public QObject {
         o.options->Button3->click();
         const QStringList errors = o.fakes.dialogs.Texts("error");
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().endsWith('.') && errors.first().size() > 1, qPrintable(errors.first()));
+        QCOMPARE(errors.first().section('\n', 0, 0), QString("Is a directory."));
+        QCOMPARE(errors.first().section('\n', 2, 2), o.dir + "Quintrel.ini");
         QVERIFY(!o.table->SoundOn);
         QCOMPARE(o.fakes.music.calls, QStringList());
         QVERIFY(o.options->isVisible());
@@ -419,7 +421,11 @@ class TestOptions : public QObject {
         o.table->Loans = 3;
         o.options->show();
         o.options->Button1->click();
-        QCOMPARE(o.fakes.dialogs.Texts("error"), QStringList{"No such file or directory."});
+        // The system's word, the file, and what to do.
+        QCOMPARE(o.fakes.dialogs.Texts("error"),
+                 QStringList{"No such file or directory.\n\n" + o.table->PlayerFile +
+                             "\nA folder on its path is missing or is a file: create the folder or move the "
+                             "file away, then try again."});
         QCOMPARE(o.table->Cash, 10);
         QCOMPARE(o.table->Loans, 3);
         QVERIFY(o.options->isVisible());

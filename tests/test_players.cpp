@@ -3,6 +3,7 @@
 #include "readonlyfolder.h"
 
 #include "store/playerlock.h"
+#include "store/textfile.h"
 #include "ui/main/tform1.h"
 #include "ui/player/tplayers.h"
 
@@ -84,6 +85,14 @@ struct Chooser {
         return players->exec();
     }
 };
+
+// The system's word that opens an error box (the file and the remedy follow).
+QStringList Words(const QStringList& boxes) {
+    QStringList words;
+    for (const QString& box : boxes)
+        words << box.section('\n', 0, 0);
+    return words;
+}
 
 QByteArray Profile(const QString& name, const QByteArray& cash, const QByteArray& loans) {
     return "[Name]\r\n" + name.toUtf8() + "\r\n[Money]\r\n" + cash + "\r\n[Loans]\r\n" + loans + "\r\n";
@@ -307,7 +316,7 @@ class TestPlayers : public QObject {
     void readOnlyProgramFolder() {
         ReadOnlyFolder program("Quintimg.dll", "cards");
         if (!program.Ready())
-            QSKIP("no read-only folder can be made here");
+            SKIP_UNLESS_CI("no read-only folder can be made here");
         QTemporaryDir home;
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("share")));
         const QString data = home.filePath("share/quintrel/");
@@ -408,7 +417,8 @@ class TestPlayers : public QObject {
         c.players->show();
         c.fakes.dialogs.inputs = {name};
         c.players->Button2->click();
-        QCOMPARE(c.fakes.dialogs.Texts("error"), QStringList{error});
+        QCOMPARE(Words(c.fakes.dialogs.Texts("error")), QStringList{error});
+        QVERIFY(c.fakes.dialogs.Texts("error").value(0).endsWith("short enough for a file name."));
         QCOMPARE(c.fakes.dialogs.Texts("info"), QStringList());
         QCOMPARE(c.Everything(), before);
         QCOMPARE(c.table->PlayerFile, QString());
@@ -506,7 +516,8 @@ class TestPlayers : public QObject {
             c.Click("Dee.qnt");
             c.players->Button1->click();
         });
-        QCOMPARE(errors, QStringList{error});
+        QCOMPARE(Words(errors), QStringList{error});
+        QCOMPARE(errors.value(0).section("\n", 2, 2), c.dir + "Cy.qnt");
         QVERIFY(openAfterError);
         // The reading stops at the failing line; what was read before it stays.
         QCOMPARE(nameAfterError, nameRead);
@@ -515,21 +526,112 @@ class TestPlayers : public QObject {
         QCOMPARE(c.table->Cash, 900);
     }
 
-    // Escape does not close the chooser; the system's close ends it without a profile.
-    void onlyTheSystemClosesWithoutChoice() {
+    // The chooser can always be left without a profile (which ends the program): by
+    // Escape, by Alt+F4 where no window manager takes it, and by the system's close.
+    void leftWithoutChoice_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Escape") << "Escape";
+        QTest::newRow("Alt+F4") << "Alt+F4";
+        QTest::newRow("the system's close") << "close";
+    }
+    void leftWithoutChoice() {
+        QFETCH(QString, how);
         Chooser c;
         c.Put("Ann.qnt", kFreshAnn);
-        bool openAfterEscape = false;
+        bool openAfterReturn = false;
         const int result = c.Exec([&] {
             c.Click("Ann.qnt");
-            QTest::keyClick(c.players->FileListBox1, Qt::Key_Escape);
+            // Enter presses only a focused button; the list has the focus.
             QTest::keyClick(c.players->FileListBox1, Qt::Key_Return);
-            openAfterEscape = c.players->isVisible();
-            c.players->close();
+            openAfterReturn = c.players->isVisible();
+            if (how == "Escape")
+                QTest::keyClick(c.players->FileListBox1, Qt::Key_Escape);
+            else if (how == "Alt+F4")
+                QTest::keyClick(c.players->FileListBox1, Qt::Key_F4, Qt::AltModifier);
+            else
+                c.players->close();
         });
-        QVERIFY(openAfterEscape);
+        QVERIFY(openAfterReturn);
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(c.table->PlayerFile, QString());
+    }
+
+    // A data folder where nothing can be made ends the start with a box that names the
+    // folder and what to do, before any window that could trap the player.
+    void dataFolderThatTraps_data() {
+        QTest::addColumn<bool>("fileInPlace");
+        QTest::newRow("XDG_DATA_HOME names a file") << true;
+        QTest::newRow("a read-only folder, as without a home folder") << false;
+    }
+    void dataFolderThatTraps() {
+        QFETCH(bool, fileInPlace);
+        ReadOnlyFolder program("Quintimg.dll", "cards");
+        if (!program.Ready())
+            QSKIP("no read-only folder can be made here");
+        QTemporaryDir scratch;
+        PutFile(scratch.filePath("plain"), "x");
+        const QString dataHome = fileInPlace ? scratch.filePath("plain") : program.Path() + "share";
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+        FakeServices fakes;
+        TForm1 table(fakes.services(), program.Path());
+        qunsetenv("XDG_DATA_HOME");
+        QCOMPARE(table.DataDir, dataHome + "/quintrel/");
+        QVERIFY(!table.FormCreate());
+        const QStringList errors = fakes.dialogs.Texts("error");
+        QCOMPARE(errors.size(), 1);
+        // The folder could not be made in the read-only one, so it is missing.
+        QCOMPARE(errors[0].section('\n', 0, 0),
+                 fileInPlace ? QString("Not a directory.") : QString("No such file or directory."));
+        QCOMPARE(errors[0].section('\n', 2, 2), table.DataDir);
+        QVERIFY(errors[0].contains("set XDG_DATA_HOME to a folder you can write"));
+        QCOMPARE(fakes.dialogs.Texts().size(), 1);
+        QCOMPARE(program.Entries(), QStringList{"Quintimg.dll"});
+    }
+
+    // A lock file the player cannot open: the box names it and what to do, and the
+    // chooser stays open for another player or to be left.
+    void lockFileThatCannotBeOpened() {
+        Chooser c;
+        c.Put("Ann.qnt", kFreshAnn);
+        c.Put("Bob.qnt", Profile("Bob", "900", "0"));
+        // Root opens any file: a folder in the lock file's place refuses everyone.
+        QVERIFY(QDir(c.dir).mkdir("Ann.lck"));
+        QStringList errors;
+        const int result = c.Exec([&] {
+            c.Click("Ann.qnt");
+            c.players->Button1->click();
+            errors = c.fakes.dialogs.Texts("error");
+            c.Click("Bob.qnt");
+            c.players->Button1->click();
+        });
+        QCOMPARE(Words(errors), QStringList{"Is a directory."});
+        QCOMPARE(errors[0].section('\n', 2, 2), c.dir + "Ann.lck");
+        QVERIFY(errors[0].contains("or choose another player."));
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(c.table->PlayerName, QString("Bob"));
+    }
+
+    // Delete in a data folder that became read-only during the run: the error names the
+    // lock file, the list is read again and, nothing being selected, OK and Delete are off.
+    void deleteInAFolderTurnedReadOnly() {
+        ReadOnlyFolder folder("Ann.qnt", kFreshAnn);
+        if (!folder.Ready())
+            QSKIP("no read-only folder can be made here");
+        Chooser c;
+        c.table->DataDir = folder.Path();
+        c.players->show();
+        QCOMPARE(c.Listed(), QStringList{"Ann.qnt"});
+        c.Click("Ann.qnt");
+        QVERIFY(c.DeleteEnabled());
+        c.players->Button3->click();
+        const QStringList errors = c.fakes.dialogs.Texts("error");
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors[0].section('\n', 2, 2), folder.Path() + "Ann.lck");
+        QCOMPARE(c.Listed(), QStringList{"Ann.qnt"});
+        QVERIFY(c.players->FileListBox1->selectedItems().isEmpty());
+        QVERIFY(!c.OkEnabled());
+        QVERIFY(!c.DeleteEnabled());
+        QCOMPARE(folder.Entries(), QStringList{"Ann.qnt"});
     }
 };
 

@@ -1,5 +1,6 @@
 // Handing pages and links to the desktop, and what the game does where the desktop has
 // no handler: the help page in a window of its own, an address in a box to copy.
+#include "deadline.h"
 #include "fakes.h"
 
 #include "ui/helpwindow.h"
@@ -69,7 +70,7 @@ class TestShell : public QObject {
         const auto shell = MakeDesktopShell();
         std::optional<bool> answer;
         shell->Open("mailto:quintrel@example.org", [&](bool ok) { answer = ok; });
-        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), kDeadlineMs);
         QCOMPARE(*answer, opened);
         if (!launcher.isEmpty())
             QCOMPARE(FileBytes(seen), QByteArray("mailto:quintrel@example.org"));

@@ -1,5 +1,5 @@
+#include "deadline.h"
 #include "files.h"
-#include "media/cuebank.h"
 #include "media/mixerlease.h"
 #include "media/soundcues.h"
 #include "recording.h"
@@ -123,11 +123,11 @@ class TestSound : public QObject {
             // The device may have written silence while the first cue was loading.
             double last = recorded();
             if (!secondCue.isEmpty()) {
-                QTRY_VERIFY_WITH_TIMEOUT(recorded() >= last + *at, 60000);
+                QTRY_VERIFY_WITH_TIMEOUT(recorded() >= last + *at, kDeadlineMs);
                 last = *at = recorded();
                 QVERIFY(cues->Play(secondCue));
             }
-            QTRY_VERIFY_WITH_TIMEOUT(recorded() >= last + after, 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(recorded() >= last + after, kDeadlineMs);
         }
         raw = FileBytes(file);
     }
@@ -239,91 +239,18 @@ class TestSound : public QObject {
         QCOMPARE(RecordedPeak(raw, cut + 0.25), 0);
     }
 
-    void samplesAreTheMixersOwn_data() {
-        QTest::addColumn<bool>("lease");
-        QTest::addColumn<int>("rate");
-        QTest::addColumn<int>("format");
-        QTest::addColumn<int>("channels");
-        QTest::addColumn<bool>("beside");
-        const cuebank::Format device = cuebank::DeviceFormat();
-        QTest::newRow("the cues' device")
-            << true << device.rate << int{device.sampleFormat} << device.channels << false;
-        // A device that would not take ours gets the cues converted again for its own.
-        QTest::newRow("another device") << false << 22050 << int{AUDIO_F32SYS} << 1 << false;
-        // Back to ours, with the preparation converting them on another thread as they are
-        // asked for here, as when a cue plays while the audio module prepares them.
-        QTest::newRow("prepared beside")
-            << true << device.rate << int{device.sampleFormat} << device.channels << true;
-    }
-    // Every cue's samples, converted once and kept, are those the mixer would make of the
-    // file itself for the open device, to the byte and to the length.
-    void samplesAreTheMixersOwn() {
-        QFETCH(bool, lease);
-        QFETCH(int, rate);
-        QFETCH(int, format);
-        QFETCH(int, channels);
-        QFETCH(bool, beside);
-        std::optional<MixerLease> cues;
-        if (lease) {
-            cues.emplace();
-            QVERIFY(cues->IsOpen());
-        } else {
-            QCOMPARE(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
-            QCOMPARE(Mix_OpenAudioDevice(rate, static_cast<Uint16>(format), channels, 1024, nullptr, 0), 0);
-        }
-        const auto close = qScopeGuard([lease] {
-            if (!lease) {
-                Mix_CloseAudio();
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            }
-        });
-        int openRate = 0;
-        Uint16 openFormat = 0;
-        int openChannels = 0;
-        QVERIFY(Mix_QuerySpec(&openRate, &openFormat, &openChannels) != 0);
-        QCOMPARE(openRate, rate);
-        QCOMPARE(int{openFormat}, format);
-        QCOMPARE(openChannels, channels);
-        const cuebank::Format open{openRate, openFormat, openChannels};
-        std::thread preparation;
-        if (beside) {
-            preparation = std::thread(cuebank::Prepare);
-        }
-        const auto join = qScopeGuard([&preparation] {
-            if (preparation.joinable()) {
-                preparation.join();
-            }
-        });
-        const QStringList files = QDir(QStringLiteral(":/sounds")).entryList(QDir::Files);
-        QVERIFY(!files.isEmpty());
-        for (const QString& file : files) {
-            const QByteArray bytes = FileBytes(QStringLiteral(":/sounds/") + file);
-            Mix_Chunk* own =
-                Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1);
-            QVERIFY(own != nullptr);
-            const auto freeOwn = qScopeGuard([own] { Mix_FreeChunk(own); });
-            const std::span<const unsigned char> kept = cuebank::Samples(file.chopped(4), open);
-            QVERIFY2(kept.size() == own->alen, qPrintable(QStringLiteral("%1: %2 bytes, the mixer's %3")
-                                                              .arg(file)
-                                                              .arg(kept.size())
-                                                              .arg(own->alen)));
-            QVERIFY2(std::equal(kept.begin(), kept.end(), own->abuf), qPrintable(file));
-        }
-        QVERIFY(cuebank::Samples(QStringLiteral("cards"), open).empty());
-    }
-
     // Between cues the device rests: it mixes while a cue sounds and pauses after.
     void deviceRestsBetweenCues() {
         auto cues = MakeSdlSoundCues();
         QVERIFY(!MixerLease::Mixing());
         QVERIFY(cues->Play(QStringLiteral("trumpet")));
         QVERIFY(MixerLease::Mixing());
-        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::Mixing(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::Mixing(), kDeadlineMs);
         QVERIFY(cues->Play(QStringLiteral("card")));
         QVERIFY(MixerLease::Mixing());
         QVERIFY(cues->Play(QStringLiteral("nothing"))); // no such cue: the card plays on
         QVERIFY(MixerLease::Mixing());
-        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::Mixing(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::Mixing(), kDeadlineMs);
     }
 
     // Once the cues have been quiet for their rest, the device closes (with no music, its
@@ -332,11 +259,11 @@ class TestSound : public QObject {
         auto cues = MakeSdlSoundCues(std::chrono::milliseconds(0));
         QVERIFY(cues->Play(QStringLiteral("card")));
         QVERIFY(MixerLease::DeviceOpen());
-        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::DeviceOpen(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::DeviceOpen(), kDeadlineMs);
         QVERIFY(cues->Play(QStringLiteral("trumpet")));
         QVERIFY(MixerLease::DeviceOpen());
         QVERIFY(MixerLease::Mixing());
-        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::DeviceOpen(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MixerLease::DeviceOpen(), kDeadlineMs);
     }
 };
 

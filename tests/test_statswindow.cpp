@@ -1,3 +1,4 @@
+#include "deadline.h"
 #include "fakes.h"
 #include "statsplay.h"
 #include "ui/main/tform1.h"
@@ -15,6 +16,8 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -154,7 +157,7 @@ class TestStatsWindow : public QObject {
         // It fits a 1024 x 768 screen with room for a title bar; the picture is kept
         // for a look.
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, kDeadlineMs));
         QVERIFY(window.width() <= 1024 && window.height() <= 768 - 40);
         const QString shot = QDir(QUINTREL_SHOT_DIR).filePath("stats.png");
         QVERIFY(QDir().mkpath(QUINTREL_SHOT_DIR));
@@ -253,17 +256,31 @@ class TestStatsWindow : public QObject {
         QCOMPARE(s.dialogs.Texts("error"), QStringList());
     }
 
+    // Shown modally, whole on the screen: on a screen narrower than the window (this
+    // one), its contents scroll and Close can be reached.
     void showForIsModalAndCloses() {
         Session s;
         bool seen = false;
+        bool onScreen = false;
+        bool closeReached = false;
         QTimer::singleShot(0, [&] {
             auto* window = qobject_cast<StatsWindow*>(QApplication::activeModalWidget());
             seen = window != nullptr;
-            if (window)
-                window->findChild<QPushButton*>("btClose")->click();
+            if (!window)
+                return;
+            const QRect area = window->screen()->availableGeometry();
+            onScreen = area.contains(window->frameGeometry());
+            auto* close = window->findChild<QPushButton*>("btClose");
+            if (auto* scroll = window->findChild<QScrollArea*>("FitScroll"))
+                scroll->ensureWidgetVisible(close);
+            closeReached = area.contains(QRect(close->mapToGlobal(QPoint(0, 0)), close->size())) &&
+                           !close->visibleRegion().isEmpty();
+            close->click();
         });
         StatsWindow::ShowFor(s.recorder, s.dialogs);
         QVERIFY(seen);
+        QVERIFY(onScreen);
+        QVERIFY(closeReached);
     }
 
     // On the table, F5 and the menu item "Statistics" show the window over it,
@@ -278,7 +295,7 @@ class TestStatsWindow : public QObject {
         QCOMPARE(action->text(), QString("Statistics"));
         QCOMPARE(table.actions(), QList<QAction*>{action});
         table.show();
-        QVERIFY(QTest::qWaitForWindowActive(&table));
+        QVERIFY(QTest::qWaitForWindowActive(&table, kDeadlineMs));
         QStringList seen;
         const auto closeIt = [&] {
             auto* window = qobject_cast<StatsWindow*>(QApplication::activeModalWidget());
@@ -293,16 +310,6 @@ class TestStatsWindow : public QObject {
         QTimer::singleShot(0, closeIt);
         action->trigger();
         QCOMPARE(seen, QStringList({"Statistics of Ann 3", "Statistics of Ann 3"}));
-    }
-
-    // The game shows the window through its module; without one in the program folder
-    // an F5 says so and the game goes on.
-    void missingModuleSaysSo() {
-        Session s;
-        const StatsWindow::Show show = StatsWindow::FromModule(s.dir.path());
-        show(s.recorder, s.dialogs, nullptr);
-        show(s.recorder, s.dialogs, nullptr);
-        QCOMPARE(s.dialogs.Texts(), QStringList(2, "The statistics window could not be opened."));
     }
 };
 

@@ -533,7 +533,7 @@ class TestStore : public QObject {
         } else {
             ReadOnlyFolder folder("Ann.qnt", "old");
             if (!folder.Ready())
-                QSKIP("no read-only folder can be made here");
+                SKIP_UNLESS_CI("no read-only folder can be made here");
             QCOMPARE(QString(Raised([&] { WritePlayerFile(folder.Path() + "Ann.qnt", record); })), error);
             QCOMPARE(FileBytes(folder.Path() + "Ann.qnt"), QByteArray("old"));
             QCOMPARE(folder.Entries(), QStringList{"Ann.qnt"});
@@ -617,6 +617,21 @@ class TestStore : public QObject {
         save.PlayerReset(5000, 0);
         QCOMPARE(save.Stored().cash, 5000);
         QCOMPARE(save.Stored().loans, 0);
+
+        // The deal writes the cash after the bet: a game killed before the draw, or with
+        // a win on offer for the double-up, keeps the bet lost and the win not banked.
+        save.HandDealt({1, 2, 3, 4, 5}, 250);
+        QCOMPARE(FileBytes(path), JoinLines(PlayerLines({"Ann", 4750, 0})));
+        save.HandDrawn({1, 2, 3, 4, 5}, {}, kJacksOrBetter, 250);
+        save.DoubleUpOffered(250);
+        QCOMPARE(FileBytes(path), JoinLines(PlayerLines({"Ann", 4750, 0})));
+        save.HandCompleted(500, 5250, 0);
+        QCOMPARE(FileBytes(path), JoinLines(PlayerLines({"Ann", 5250, 0})));
+        // A loan between hands, then a deal that takes it all.
+        save.LoanTaken(6250, 1);
+        save.HandDealt({1, 2, 3, 4, 5}, 6250);
+        QCOMPARE(FileBytes(path), JoinLines(PlayerLines({"Ann", 0, 1})));
+        QCOMPARE(reports.size(), 1);
     }
 
     void lockRefusedWhileHeld() {
@@ -773,7 +788,7 @@ class TestStore : public QObject {
     void dataFolderReadOnly() {
         ReadOnlyFolder programDir("Quintimg.dll", "cards");
         if (!programDir.Ready())
-            QSKIP("no read-only folder can be made here");
+            SKIP_UNLESS_CI("no read-only folder can be made here");
         QTemporaryDir home;
         const QByteArray oldData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("share")));

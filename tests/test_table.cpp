@@ -1,5 +1,6 @@
 // The table window driven for real on the offscreen platform, with scripted boxes,
 // a scripted generator and pauses that return at once.
+#include "deadline.h"
 #include "fakes.h"
 #include "readonlyfolder.h"
 #include "recordinglistener.h"
@@ -350,10 +351,10 @@ class TestTable : public QObject {
     void altDPressesDeal() {
         Table t;
         t.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get(), kDeadlineMs));
         QTest::keyClick(t.form.get(), Qt::Key_D, Qt::AltModifier);
         // A mnemonic clicks its button after a short animation.
-        QTRY_COMPARE(t.form->DealStep, std::uint8_t{1});
+        QTRY_COMPARE_WITH_TIMEOUT(t.form->DealStep, std::uint8_t{1}, kDeadlineMs);
         QCOMPARE(t.form->Cash, 4750);
     }
 
@@ -408,8 +409,11 @@ class TestTable : public QObject {
         // The close was held back until the deal had ended, then asked as usual.
         QVERIFY(t.fakes.dialogs.Texts("confirm").isEmpty());
         t.fakes.dialogs.confirmAnswers = {false};
-        QTRY_COMPARE(t.fakes.dialogs.Texts("confirm"), QStringList{"Do you want to terminate Quintrel?"});
-        QVERIFY(!QFile::exists(t.form->PlayerFile));
+        QTRY_COMPARE_WITH_TIMEOUT(t.fakes.dialogs.Texts("confirm"),
+                                  QStringList{"Do you want to terminate Quintrel?"}, kDeadlineMs);
+        // No closing ran: the profile holds what the deal wrote.
+        QVERIFY(!t.fakes.sound.played.contains("adios"));
+        QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(4750, 0));
         // The hand goes on and pays once.
         for (int p = 0; p < 5; ++p)
             t.form->ImageClick(p);
@@ -479,7 +483,7 @@ class TestTable : public QObject {
     void tableActions() {
         Table t;
         t.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get(), kDeadlineMs));
         auto rightClick = [&](QWidget* on) {
             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), on->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(on, &event);
@@ -502,7 +506,7 @@ class TestTable : public QObject {
             QVERIFY2(menu, qPrintable(on->objectName()));
             QCOMPARE(menu->actions(), QList<QAction*>{&action});
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(&action).center());
-            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), kDeadlineMs);
         }
         QCOMPARE(triggered, 4);
         // Nothing of the table itself changed.
@@ -627,8 +631,8 @@ class TestTable : public QObject {
         QCOMPARE(t.fakes.cards.releases, 1);
     }
 
-    // The profile is written as the cash and loans stand after every completed hand and
-    // every loan, the loans unsettled, never in the middle of a hand; the closing
+    // The profile is written as the cash and loans stand at every deal (the stake taken),
+    // after every completed hand and every loan, the loans unsettled; the closing
     // settles and writes as ever.
     void profileSavedAfterEveryHandAndLoan() {
         Table t;
@@ -639,7 +643,7 @@ class TestTable : public QObject {
         t.fakes.random.Queue("KS KH 7D 9C 2S");
         t.form->SpeedButton1Click();
         QCOMPARE(t.form->Cash, 5000);
-        QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(5250, 0));
+        QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(5000, 0));
         t.form->SpeedButton2Click(); // a loan while the hand is open
         QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(6000, 1));
         for (int p = 0; p < 5; ++p)
@@ -658,7 +662,7 @@ class TestTable : public QObject {
     void profileInAReadOnlyFolder() {
         ReadOnlyFolder folder("Ann.qnt", AnnProfile(5000, 0));
         if (!folder.Ready())
-            QSKIP("no read-only folder can be made here");
+            SKIP_UNLESS_CI("no read-only folder can be made here");
         Table t(5000, 0, folder.Path() + "Ann.qnt");
         const QString question = "Your profile could not be saved. Quit without saving this session?\n\n";
         t.fakes.dialogs.confirmAnswers = {true, false};
@@ -746,6 +750,22 @@ class TestTable : public QObject {
         QCOMPARE(fakes.dialogs.Texts("info").last(), QString("Error loading Quintimg.dll."));
         // The settings file created on the way stays; nothing else is written.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Quintrel.ini"});
+    }
+
+    // A library that loads but whose pictures do not all decode ends the start after
+    // the chooser, with the library's usual box; the table never shows.
+    void undecodableCardsEndTheProgram() {
+        QTemporaryDir dir;
+        FakeServices fakes;
+        fakes.cards.decodes = false;
+        TForm1 form(fakes.services(), dir.path() + "/");
+        QVERIFY(form.FormCreate());
+        QVERIFY(!form.StartFailed());
+        QVERIFY(!form.FormShow());
+        QVERIFY(form.StartFailed());
+        QCOMPARE(fakes.dialogs.Texts("info").filter("Quintimg"), QStringList{"Error loading Quintimg.dll."});
+        QCOMPARE(fakes.dialogs.Texts("info").last(), QString("Error loading Quintimg.dll."));
+        QVERIFY(!form.isVisible());
     }
 
     void soundSwitchAndFailure() {

@@ -1,19 +1,25 @@
 // How the table is shown: the zoom's arithmetic, the remembered choices and the
-// four-colour deck, through the table's menu on the offscreen platform.
+// four-colour deck, through the table's menu on the offscreen platform; where windows
+// go beside the table, and windows larger than the screen.
+#include "deadline.h"
 #include "fakes.h"
 #include "files.h"
 
 #include "store/viewprefs.h"
 #include "ui/main/tform1.h"
+#include "ui/placement.h"
 #include "ui/viewmenu.h"
 #include "ui/widgets.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,6 +82,7 @@ class TestView : public QObject {
         QTest::newRow("measured while zoomed 150 %") << QSize(1280, 693) << 150 << 216;
         QTest::newRow("small screen stays at 100 %") << QSize(800, 400) << 100 << 100;
         QTest::newRow("huge screen kept to 1000 %") << QSize(100000, 100000) << 100 << 1000;
+        QTest::newRow("1024 x 768 measured at 450 %") << QSize(227, 170) << 450 << 159;
     }
     void fitZoom() {
         QFETCH(QSize, available);
@@ -91,23 +98,98 @@ class TestView : public QObject {
         }
     }
 
+    // The zoom a start begins at (percent), and the one it runs at on a screen where
+    // 160 % is the most that fits (on 1024 x 768).
     void zoomFromPrefs_data() {
         QTest::addColumn<QString>("prefs");
         QTest::addColumn<int>("percent");
-        QTest::newRow("unset") << "" << 100;
-        QTest::newRow("150") << "zoom=150\r\n" << 150;
-        QTest::newRow("200") << "zoom=200\r\n" << 200;
-        QTest::newRow("fit") << "zoom.fit=216\r\nzoom=fit\r\n" << 216;
-        QTest::newRow("fit without its figure") << "zoom=fit\r\n" << 100;
-        QTest::newRow("fit figure too large") << "zoom=fit\r\nzoom.fit=99999\r\n" << 1000;
-        QTest::newRow("fit figure too small") << "zoom=fit\r\nzoom.fit=5\r\n" << 100;
-        QTest::newRow("not a choice") << "zoom=175\r\n" << 100;
-        QTest::newRow("damaged") << "zoom=2x\r\n" << 100;
+        QTest::addColumn<int>("on1024");
+        QTest::newRow("unset") << "" << 100 << 100;
+        QTest::newRow("150") << "zoom=150\r\n" << 150 << 150;
+        QTest::newRow("200") << "zoom=200\r\n" << 200 << 160;
+        QTest::newRow("fit") << "zoom.fit=216\r\nzoom=fit\r\n" << 216 << 160;
+        QTest::newRow("fit without its figure") << "zoom=fit\r\n" << 100 << 160;
+        QTest::newRow("fit figure too large") << "zoom=fit\r\nzoom.fit=99999\r\n" << 1000 << 160;
+        QTest::newRow("fit figure too small") << "zoom=fit\r\nzoom.fit=5\r\n" << 100 << 160;
+        QTest::newRow("an older game's fit, 450 %") << "zoom=450\r\n" << 450 << 160;
+        QTest::newRow("450 % after a start on 1024 x 768") << "zoom=450\r\nzoom.fit=160\r\n" << 160 << 160;
+        QTest::newRow("175 %") << "zoom=175\r\n" << 175 << 160;
+        QTest::newRow("below 100 %") << "zoom=20\r\n" << 100 << 100;
+        QTest::newRow("damaged") << "zoom=2x\r\n" << 100 << 100;
     }
     void zoomFromPrefs() {
         QFETCH(QString, prefs);
         QFETCH(int, percent);
-        QCOMPARE(viewprefs::ZoomPercent(Parsed(prefs.toLatin1().constData())), percent);
+        QFETCH(int, on1024);
+        const Prefs parsed = Parsed(prefs.toLatin1().constData());
+        QCOMPARE(viewprefs::ZoomPercent(parsed), percent);
+        QCOMPARE(viewprefs::ZoomForScreen(parsed, viewprefs::FitZoomPercent(1024, 768, 100)), on1024);
+        // With the advisor's room beside the felt, 1024 pixels take no more than 100 %.
+        QCOMPARE(viewprefs::FitZoomPercent(1024, 768, 100, viewprefs::kTableWidthWithAdvisor), 100);
+        QCOMPARE(viewprefs::FitZoomPercent(3840, 2160, 100, viewprefs::kTableWidthWithAdvisor), 377);
+    }
+
+    // Where a window goes beside the table: screen, felt and the parts to keep clear in
+    // screen pixels. The table's parts are those of the 640 x 480 felt at its zoom.
+    void placeBesideTable_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("expected");
+        // Room right of the felt.
+        QTest::newRow("1920 x 1080 at 100 %") << QRect(0, 0, 1920, 1080) << QRect(1284, 300, 184, 480);
+        QTest::newRow("1024 x 768 at 100 %") << QRect(0, 0, 1024, 768) << QRect(836, 144, 184, 480);
+        // 1024 x 768 at fit (160 %) is 640 x 480 units: the felt fills the screen, and the
+        // window goes over the pay table at the left, down to just above the first card.
+        QTest::newRow("1024 x 768 at 160 %") << QRect(0, 0, 640, 480) << QRect(0, 0, 184, 312);
+        // A screen lower than the felt: the window is cut to the room above the cards.
+        QTest::newRow("lower than the felt") << QRect(0, 0, 700, 300) << QRect(0, 0, 184, 222);
+        // A second screen to the right of the first.
+        QTest::newRow("screen at an offset") << QRect(1920, 0, 1920, 1080) << QRect(3204, 300, 184, 480);
+    }
+    void placeBesideTable() {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, expected);
+        // The felt centred on the screen, as the table shows it.
+        const QRect felt(screen.center() - QPoint(319, 239), QSize(640, 480));
+        // The table's parts on the felt: player box, bet box, cards, buttons.
+        QList<QRect> keep{QRect(472, 16, 145, 169), QRect(480, 224, 120, 24)};
+        for (const int left : {40, 128, 216, 304, 392})
+            keep << QRect(left, 312, 71, 96);
+        keep << QRect(480, 270, 80, 30);
+        for (const int left : {40, 136, 232, 328, 424, 520})
+            keep << QRect(left, 440, 80, 22);
+        for (QRect& r : keep)
+            r.translate(felt.topLeft());
+        const QRect place = PlaceBesideTable(screen, felt, keep, QSize(184, 480), 150, 4);
+        QCOMPARE(place, expected);
+        QVERIFY(CoversNothing(screen, keep, place));
+    }
+
+    // A window laid out by hand that is larger than the screen is cut to it; its parts
+    // scroll, so the far corner's button can still be reached.
+    void largerThanTheScreenScrolls() {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QDialog window;
+        window.setFixedSize(area.width() + 400, area.height() + 300);
+        auto* far = new QPushButton("Close", &window);
+        far->setGeometry(window.width() - 90, window.height() - 40, 80, 30);
+        FitOnScreen(&window);
+        CentreOnScreen(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(area.contains(window.frameGeometry()));
+        auto* scroll = window.findChild<QScrollArea*>("FitScroll");
+        QVERIFY(scroll);
+        scroll->ensureWidgetVisible(far);
+        const QRect onScreen(far->mapToGlobal(QPoint(0, 0)), far->size());
+        QVERIFY(area.contains(onScreen));
+        QVERIFY(!far->visibleRegion().isEmpty());
+
+        // One that fits is left as it is.
+        QDialog small;
+        small.setFixedSize(300, 200);
+        FitOnScreen(&small);
+        QCOMPARE(small.size(), QSize(300, 200));
+        QVERIFY(!small.findChild<QScrollArea*>());
     }
 
     void scaleFactor_data() {
@@ -150,7 +232,7 @@ class TestView : public QObject {
         QCOMPARE(t.ShownCards(), (QStringList{"CARD_13", "CARD_25", "CARD_33", "CARD_49", "CARD_1"}));
 
         t.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get(), kDeadlineMs));
         QTest::keyClick(t.form.get(), Qt::Key_F6);
         QVERIFY(t.menu->FourColour->isChecked());
         QVERIFY(t.fakes.cards.FourColour());

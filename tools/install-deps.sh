@@ -7,7 +7,7 @@ set -e
 # libqt6opengl6-dev: the charts' CMake package needs it, though qt6-charts-dev does not pull it in.
 RUN="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev \
 libsdl2-mixer-dev libsdl2-dev libfluidsynth-dev libfontconfig-dev timgm6mb-soundfont fonts-liberation libgl-dev libx11-dev"
-TEST="clang clang-format libclang-rt-14-dev xvfb xdotool imagemagick x11-utils xauth \
+TEST="clang clang-format xvfb xdotool imagemagick x11-utils xauth \
 desktop-file-utils appstream dpkg-dev file man-db reuse lintian"
 case "${1:-run}" in
 run) PKGS="$RUN" ;;
@@ -17,16 +17,26 @@ test) PKGS="$RUN $TEST" ;;
     exit 2
     ;;
 esac
-missing=""
-for p in $PKGS; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $p"
-    fi
-done
-[ -z "$missing" ] && exit 0
-echo "Installing:$missing"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends $missing
+updated=""
+# install_missing PACKAGES...: installs those of them that are missing.
+install_missing() {
+    missing=""
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing="$missing $p"
+        fi
+    done
+    [ -z "$missing" ] && return 0
+    echo "Installing:$missing"
+    [ -n "$updated" ] || $SUDO apt-get update -qq
+    updated=1
+    $SUDO apt-get install -y -qq --no-install-recommends $missing
+}
+install_missing $PKGS
+# The sanitizers' runtime for the clang that is installed, whichever version it is.
+if [ "${1:-run}" = test ]; then
+    install_missing "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
+fi

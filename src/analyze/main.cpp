@@ -1,5 +1,6 @@
-// quintrel-analyze: the exact values of the 32 holds of a hand, and the return of
-// perfect play over the whole game, from the command line.
+// quintrel-analyze: the exact values of the 32 holds of a hand, the return of perfect
+// play over the whole game, and strategy charts, from the command line.
+#include "strategy/chart.h"
 #include "strategy/strategy.h"
 
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ namespace {
 
 constexpr const char* kHelp = R"(Usage:
   quintrel-analyze hand [--bet N] [--paytable TABLE] [--draw RULE] [--json] CARD CARD CARD CARD CARD
+  quintrel-analyze hand [--bet N] [--paytable TABLE] [--draw RULE] [--json] -
+  quintrel-analyze chart [--bet N] [--paytable TABLE] [--draw RULE] [--short] [--json]
   quintrel-analyze game [--bet N | --all-bets] [--paytable TABLE] [--draw RULE]
                         [--simulate HANDS [--seed S]] [--json]
   quintrel-analyze --help
@@ -39,9 +43,10 @@ given in table order, left to right: the game's draw depends on where the
 thrown cards lie.
 
 Options:
-  --bet N          The bet. On the quintrel table 50 to 1000 in steps of 50
-                   (default 250, the game's opening bet); on the casino tables a
-                   number of coins, 1 to 1000 (default 1).
+  --bet N          The bet. On the quintrel table 1 to 1000 dollars (default 250,
+                   the game's opening bet; the game bets in steps of 50 and less
+                   when a player is short); on the casino tables a number of
+                   coins, 1 to 1000 (default 1).
   --all-bets       (game) Every bet of the quintrel table in turn (on the casino
                    tables the return per coin is the same at every bet).
   --paytable TABLE quintrel (the game's own, default): 1, 2, 3, 4, 5, 8, 25 and
@@ -57,6 +62,7 @@ Options:
   --simulate HANDS (game) Also simulate HANDS hands as the game deals, each
                    played with the best hold.
   --seed S         (game) Seed of the simulation (default 1).
+  --short          (chart) The short chart, at most 15 lines.
   --json           Print one JSON document instead of the text.
   --help           This text.
 
@@ -77,6 +83,8 @@ struct Options {
     std::int64_t simulate = 0;
     std::uint64_t seed = 1;
     bool json = false;
+    bool brief = false;
+    bool fromInput = false; // hand -: hands on standard input
     std::vector<std::string> cards;
 };
 
@@ -94,6 +102,22 @@ std::optional<std::int64_t> ParseNumber(const std::string& text, std::int64_t ma
     return n;
 }
 
+// Five cards in table order; the reason when they are not a hand.
+std::string ParseHand(const std::vector<std::string>& words, Cards5& cards) {
+    if (words.size() != 5)
+        return "five cards needed, " + std::to_string(words.size()) + " given";
+    for (std::size_t i = 0; i < 5; ++i) {
+        const auto code = ParseCard(words[i]);
+        if (!code)
+            return "no such card: " + words[i] + " (rank 2-9 T J Q K A, suit c d h s, e.g. Ah)";
+        for (std::size_t j = 0; j < i; ++j)
+            if (cards[j] == *code)
+                return "card given twice: " + words[i];
+        cards[i] = static_cast<std::uint8_t>(*code);
+    }
+    return {};
+}
+
 Options Parse(int argc, char** argv) {
     Options o;
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -103,10 +127,10 @@ Options Parse(int argc, char** argv) {
             std::exit(0);
         }
     if (args.empty())
-        Fail("say hand or game (see --help)");
+        Fail("say hand, chart or game (see --help)");
     o.command = args[0];
-    if (o.command != "hand" && o.command != "game")
-        Fail("unknown command: " + o.command + " (use hand or game)");
+    if (o.command != "hand" && o.command != "game" && o.command != "chart")
+        Fail("unknown command: " + o.command + " (use hand, chart or game)");
     auto value = [&](std::size_t& i) -> const std::string& {
         if (i + 1 >= args.size())
             Fail(args[i] + " needs a value");
@@ -143,6 +167,8 @@ Options Parse(int argc, char** argv) {
             seedGiven = true;
         } else if (a == "--json")
             o.json = true;
+        else if (a == "--short" && o.command == "chart")
+            o.brief = true;
         else if (a.size() > 1 && a[0] == '-' && a[1] == '-')
             Fail("unknown option for " + o.command + ": " + a);
         else if (o.command == "hand")
@@ -158,27 +184,22 @@ Options Parse(int argc, char** argv) {
         if (o.allBets)
             Fail("give either --bet or --all-bets");
         const auto bet = ParseNumber(betText, 1000);
-        if (quintrel && (!bet || *bet < 50 || *bet % 50 != 0))
-            Fail("the bet must be 50 to 1000 in steps of 50: " + betText);
+        if (quintrel && (!bet || *bet < 1))
+            Fail("the bet must be 1 to 1000 $: " + betText);
         if (!quintrel && (!bet || *bet < 1))
             Fail("the bet must be 1 to 1000 coins: " + betText);
         o.bet = bet;
     }
     if (seedGiven && o.simulate == 0)
         Fail("--seed goes with --simulate");
-    if (o.command == "hand") {
-        if (o.cards.size() != 5)
-            Fail("five cards needed, " + std::to_string(o.cards.size()) + " given");
-        std::vector<int> seen;
-        for (const auto& c : o.cards) {
-            const auto code = ParseCard(c);
-            if (!code)
-                Fail("no such card: " + c + " (rank 2-9 T J Q K A, suit c d h s, e.g. Ah)");
-            for (int s : seen)
-                if (s == *code)
-                    Fail("card given twice: " + c);
-            seen.push_back(*code);
-        }
+    if (o.command == "hand" && o.cards.size() == 1 && o.cards[0] == "-") {
+        o.fromInput = true;
+        o.cards.clear();
+    } else if (o.command == "hand") {
+        Cards5 cards{};
+        const std::string error = ParseHand(o.cards, cards);
+        if (!error.empty())
+            Fail(error);
     }
     return o;
 }
@@ -248,29 +269,100 @@ class ProgressLine {
     bool m_shown = false;
 };
 
-int AnalyzeHand(const Options& o, const PayTable& table, DrawRule rule, std::int64_t bet, const char* unit) {
-    Cards5 cards{};
-    for (int i = 0; i < 5; ++i)
-        cards[i] = static_cast<std::uint8_t>(*ParseCard(o.cards[i]));
-    const Analyzer analyzer(table, bet, rule);
+// The chart's pick for a hand, as JSON fields.
+std::string ChartFields(const Chart& chart, const Cards5& cards) {
+    const ChartPick pick = ChartLineFor(chart, cards);
+    return ",\"chartHeld\":" + HeldCards(cards, pick.held, true) +
+           ",\"chartLine\":" + std::to_string(pick.line + 1) +
+           ",\"chartLineWords\":" + JsonString(chart.lines[pick.line].words);
+}
+
+std::string HandJson(const Analyzer& analyzer, const Chart& chart, const Cards5& cards, const char* unit) {
     const auto holds = analyzer.RankedHolds(cards);
-    if (o.json) {
-        std::printf("{\"command\":\"hand\",\"cards\":%s,\"paytable\":%s,\"bet\":%" PRId64
-                    ",\"unit\":%s,\"draw\":\"%s\",\"holds\":[",
-                    HeldCards(cards, 31, true).c_str(), JsonString(table.name).c_str(), bet,
-                    JsonString(unit).c_str(), RuleName(rule));
-        for (std::size_t i = 0; i < holds.size(); ++i) {
-            const HoldValue& h = holds[i];
-            std::printf("%s{\"held\":%s,\"value\":\"%s\",\"amount\":%.10g,\"perStake\":\"%s\","
-                        "\"perStakeValue\":%.10g,"
-                        "\"equalToPrevious\":%s}",
-                        i ? "," : "", HeldCards(cards, h.held, true).c_str(), h.amount.ToString().c_str(),
-                        h.amount.Value(), h.perStake.ToString().c_str(), h.perStake.Value(),
-                        i > 0 && h.amount == holds[i - 1].amount ? "true" : "false");
+    std::string out = "{\"command\":\"hand\",\"cards\":" + HeldCards(cards, 31, true) +
+                      ",\"paytable\":" + JsonString(analyzer.Table().name) +
+                      ",\"bet\":" + std::to_string(analyzer.Stake()) + ",\"unit\":" + JsonString(unit) +
+                      ",\"draw\":\"" + RuleName(analyzer.Rule()) + "\"" + ChartFields(chart, cards) +
+                      ",\"holds\":[";
+    char number[64];
+    for (std::size_t i = 0; i < holds.size(); ++i) {
+        const HoldValue& h = holds[i];
+        out += i ? ",{\"held\":" : "{\"held\":";
+        out += HeldCards(cards, h.held, true);
+        out += ",\"value\":\"" + h.amount.ToString() + "\",\"amount\":";
+        std::snprintf(number, sizeof number, "%.10g", h.amount.Value());
+        out += number;
+        out += ",\"perStake\":\"" + h.perStake.ToString() + "\",\"perStakeValue\":";
+        std::snprintf(number, sizeof number, "%.10g", h.perStake.Value());
+        out += number;
+        out += i > 0 && h.amount == holds[i - 1].amount ? ",\"equalToPrevious\":true}"
+                                                        : ",\"equalToPrevious\":false}";
+    }
+    return out + "]}";
+}
+
+// The full chart for the hand's pay table, bet and rule (a second or two).
+Chart FullChart(const Analyzer& analyzer) {
+    ProgressLine line("strategy chart");
+    return DeriveCharts(analyzer, {std::ref(line), nullptr}).full;
+}
+
+// hand -: one answer per line of standard input.
+int AnalyzeHands(const Options& o, const Analyzer& analyzer, const char* unit) {
+    std::optional<Chart> chart;
+    if (o.json)
+        chart = FullChart(analyzer);
+    std::string line;
+    int status = 0;
+    long number = 0;
+    std::string out;
+    while (std::getline(std::cin, line)) {
+        ++number;
+        std::vector<std::string> words;
+        std::size_t at = 0;
+        while (at < line.size()) {
+            const std::size_t from = line.find_first_not_of(" \t\r", at);
+            if (from == std::string::npos)
+                break;
+            at = std::min(line.size(), line.find_first_of(" \t\r", from));
+            words.push_back(line.substr(from, at - from));
         }
-        std::printf("]}\n");
+        Cards5 cards{};
+        const std::string error = ParseHand(words, cards);
+        if (!error.empty()) {
+            std::fprintf(stderr, "quintrel-analyze: line %ld: %s\n", number, error.c_str());
+            out += o.json ? "{\"line\":" + std::to_string(number) + ",\"error\":" + JsonString(error) + "}\n"
+                          : "error: " + error + "\n";
+            status = 2;
+        } else if (o.json) {
+            out += HandJson(analyzer, *chart, cards, unit) + "\n";
+        } else {
+            const HoldMask best = analyzer.BestHold(cards);
+            const std::int64_t raw = analyzer.RawValues(cards)[best];
+            out += HeldCards(cards, 31, false) + "\t" + HeldCards(cards, best, false) + "\t" +
+                   Decimal(static_cast<double>(raw) / static_cast<double>(analyzer.CommonDenominator()), 4) +
+                   "\n";
+        }
+        if (out.size() > 1 << 16) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return status;
+}
+
+int AnalyzeHand(const Options& o, const PayTable& table, DrawRule rule, std::int64_t bet, const char* unit) {
+    const Analyzer analyzer(table, bet, rule);
+    if (o.fromInput)
+        return AnalyzeHands(o, analyzer, unit);
+    Cards5 cards{};
+    ParseHand(o.cards, cards);
+    if (o.json) {
+        std::printf("%s\n", HandJson(analyzer, FullChart(analyzer), cards, unit).c_str());
         return 0;
     }
+    const auto holds = analyzer.RankedHolds(cards);
     std::printf("%s   pay table %s, bet %s, %s draw\n\n", HeldCards(cards, 31, false).c_str(),
                 table.name.c_str(), BetText(bet, unit).c_str(),
                 rule == DrawRule::Game ? "the game's" : "47-card deck");
@@ -285,6 +377,83 @@ int AnalyzeHand(const Options& o, const PayTable& table, DrawRule rule, std::int
     std::printf("\n\"=\" marks a hold worth exactly as much as the one above it. Holds of equal value\n"
                 "are equally best; they are listed with more cards held first, then by the\n"
                 "leftmost card held.\n");
+    return 0;
+}
+
+// A deal with its held cards in brackets: "[Qh] [Jh] 8c 5d 2s".
+std::string MarkedHand(const Cards5& cards, HoldMask held) {
+    std::string out;
+    for (int i = 0; i < 5; ++i) {
+        const std::string card = CardText(cards[i]);
+        out += (i ? " " : "") + (held & (1u << i) ? "[" + card + "]" : card);
+    }
+    return out;
+}
+
+int AnalyzeChart(const Options& o, const PayTable& table, DrawRule rule, std::int64_t bet, const char* unit) {
+    const Analyzer analyzer(table, bet, rule);
+    ChartSet set;
+    {
+        ProgressLine line("strategy chart");
+        set = DeriveCharts(analyzer, {std::ref(line), nullptr});
+    }
+    const Chart& chart = o.brief ? set.brief : set.full;
+    const double cost = chart.Cost();
+    if (o.json) {
+        std::string out = "{\"command\":\"chart\",\"paytable\":" + JsonString(table.name) +
+                          ",\"bet\":" + std::to_string(bet) + ",\"unit\":" + JsonString(unit) +
+                          ",\"draw\":\"" + RuleName(rule) + "\",\"size\":\"" + (o.brief ? "short" : "full") +
+                          "\",\"lines\":[";
+        for (std::size_t l = 0; l < chart.lines.size(); ++l) {
+            const ChartLine& line = chart.lines[l];
+            out += (l ? "," : "") + std::string("{\"line\":") + std::to_string(l + 1) +
+                   ",\"words\":" + JsonString(line.words) +
+                   ",\"example\":" + HeldCards(line.example, 31, true) +
+                   ",\"exampleHeld\":" + HeldCards(line.example, line.exampleHeld, true) + "}";
+        }
+        char tail[512];
+        std::snprintf(tail, sizeof tail,
+                      "],\"return\":\"%s\",\"returnValue\":%.12g,\"perfect\":\"%s\",\"perfectValue\":%.12g,"
+                      "\"cost\":%.12g,\"seconds\":%.3f,\"exceptions\":[",
+                      chart.chartReturn.ToString().c_str(), chart.ReturnValue(),
+                      chart.perfectReturn.ToString().c_str(), chart.PerfectValue(), cost, chart.cpuSeconds);
+        out += tail;
+        for (std::size_t i = 0; i < chart.exceptions.size(); ++i) {
+            const ChartException& e = chart.exceptions[i];
+            std::snprintf(tail, sizeof tail,
+                          ",\"line\":%d,\"costPerHand\":%.10g,\"probability\":%.10g,\"cost\":%.10g}",
+                          e.line + 1, e.costPerHand, e.probability, e.costPerStake);
+            out += (i ? "," : "") + std::string("{\"cards\":") + HeldCards(e.cards, 31, true) +
+                   ",\"chartHeld\":" + HeldCards(e.cards, e.chartHeld, true) +
+                   ",\"bestHeld\":" + HeldCards(e.cards, e.bestHeld, true) + tail;
+        }
+        std::printf("%s]}\n", out.c_str());
+        return 0;
+    }
+    std::printf("%s strategy chart: pay table %s, bet %s, %s\n", o.brief ? "Short" : "Full",
+                table.name.c_str(), BetText(bet, unit).c_str(),
+                rule == DrawRule::Game ? "the game's draw" : "47-card deck");
+    std::printf("Play the first line that fits the deal. Where a line fits more than one hold, keep\n"
+                "more cards, then the lower cards. High cards are jack to ace; \"ways\" counts the\n"
+                "straights the cards fit.\n\n");
+    for (std::size_t l = 0; l < chart.lines.size(); ++l)
+        std::printf("%3zu  %-60s e.g. %s\n", l + 1, chart.lines[l].words.c_str(),
+                    MarkedHand(chart.lines[l].example, chart.lines[l].exampleHeld).c_str());
+    std::printf("\nReturn of the chart, every deal%s: %s = %s %%\n",
+                rule == DrawRule::Game ? " in every order of its cards" : "",
+                chart.chartReturn.ToString().c_str(), Decimal(chart.ReturnValue() * 100, 5).c_str());
+    std::printf("Return of perfect play: %s %%\n", Decimal(chart.PerfectValue() * 100, 5).c_str());
+    std::printf("Cost of the chart: %s %% of the bet, %s %s a hand\n", Decimal(cost * 100, 5).c_str(),
+                Decimal(cost * static_cast<double>(bet), 4).c_str(), unit);
+    std::printf("Worked out in %.2f s of processor time (the full and the short chart)\n", chart.cpuSeconds);
+    if (!chart.exceptions.empty())
+        std::printf("\nCostliest exceptions (the same cards in any order and suits alike):\n");
+    for (const ChartException& e : chart.exceptions)
+        std::printf("  %s  line %d keeps %s, best %s: %s %s a hand, 1 deal in %.0f\n",
+                    HeldCards(e.cards, 31, false).c_str(), e.line + 1,
+                    HeldCards(e.cards, e.chartHeld, false).c_str(),
+                    HeldCards(e.cards, e.bestHeld, false).c_str(), Decimal(e.costPerHand, 4).c_str(), unit,
+                    1.0 / e.probability);
     return 0;
 }
 
@@ -364,6 +533,8 @@ int main(int argc, char** argv) {
     const std::int64_t bet = o.bet.value_or(quintrel ? 250 : 1);
     if (o.command == "hand")
         return AnalyzeHand(o, table, rule, bet, unit);
+    if (o.command == "chart")
+        return AnalyzeChart(o, table, rule, bet, unit);
     std::vector<std::int64_t> bets{bet};
     if (o.allBets && quintrel) {
         bets.clear();

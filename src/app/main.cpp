@@ -1,12 +1,10 @@
 #include "media/cardlibrary.h"
 #include "stats/statsadvice.h"
 #include "store/datafolder.h"
-#include "store/prefs.h"
-#include "store/textfile.h"
-#include "store/viewprefs.h"
 #include "ui/aboutpas/tform4.h"
 #include "ui/advisor/advisorwindow.h"
 #include "ui/afterfirstwindow.h"
+#include "ui/chart/chartwindow.h"
 #include "ui/double/tform3.h"
 #include "ui/earlyfonts.h"
 #include "ui/main/tform1.h"
@@ -16,6 +14,7 @@
 #include "ui/sessionbus.h"
 #include "ui/stats/statswindow.h"
 #include "ui/viewmenu.h"
+#include "ui/zoomstart.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,21 +34,6 @@ QString ProgramFolder(const char* argv0) {
     return QDir::toNativeSeparators(QFileInfo(program.canonicalFilePath()).absolutePath() + "/");
 }
 
-// The remembered zoom, applied through Qt's scale factor, which is read only as the
-// application object is made. Returns the zoom in percent.
-int ApplyZoom(const QString& dataDir) {
-    int percent = 100;
-    try {
-        percent = viewprefs::ZoomPercent(Prefs::Load(dataDir));
-    } catch (const IoError&) {
-        // An unreadable file leaves the table at its own size.
-    }
-    const QByteArray factor = viewprefs::ScaleFactorFor(percent, qgetenv("QT_SCALE_FACTOR"));
-    if (!factor.isEmpty())
-        qputenv("QT_SCALE_FACTOR", factor);
-    return percent;
-}
-
 // The icon at every size it is drawn at, so that each screen gets a sharp one; the
 // windows already shown take it too.
 void SetWindowIcon() {
@@ -63,19 +47,20 @@ void SetWindowIcon() {
 
 int main(int argc, char** argv) {
     const QString programDir = ProgramFolder(argv[0]);
-    const int zoom = ApplyZoom(ChooseDataDir(programDir));
-    // Where no session bus can be found or started, the search for one is not made at all;
-    // where there is one, it is connected to beside the making of the application object.
+    const QString dataDir = ChooseDataDir(programDir);
+    const int zoom = zoomstart::Apply(dataDir);
+    // Where no session bus can be found or started, the search for one is not made at all.
     sessionbus::SkipSearchIfNone();
-    const std::jthread connectBus = sessionbus::ConnectEarly();
-    // The font configuration is read beside it too.
+    // The font configuration is read beside the making of the application object.
     std::jthread readFonts = earlyfonts::ReadConfiguration();
 
     QApplication app(argc, argv);
     readFonts.join();
+    // A zoom this screen cannot take starts the game again at one it can.
+    zoomstart::CheckScreen(dataDir, zoom, argv);
     QApplication::setApplicationName("Quintrel");
 
-    const DesktopServices desktop;
+    DesktopServices desktop;
     const Services services = desktop.services();
     // The card library is read and checked beside the making of the table; the table's
     // creation still waits for the verdict at its own step.
@@ -104,26 +89,31 @@ int main(int argc, char** argv) {
     ViewMenu viewMenu(form1, zoom);
     // The strategy advisor: its keys and menu entries on the table, its window beside it.
     AdvisorWindow advisor(form1);
+    // The strategy chart (F7), worked out in the background for the bet shown.
+    ChartWindow chart(form1, advisor);
     form1.Model().AddListener(&stats);
     form1.Model().AddListener(&perfect);
     form1.Model().AddListener(&judge);
-    StatsWindow::AddToTable(form1, stats, *services.dialogs, StatsWindow::FromModule(programDir));
+    StatsWindow::AddToTable(form1, stats, *services.dialogs, &StatsWindow::ShowFor);
 
     // Reading the icons (and loading the image plugins that sniff their format), decoding
-    // the card pictures and building the strategy engine's tables (which takes every
-    // processor for a few tenths of a second) wait until the first window, the splash or
-    // the chooser, is on the screen; the player takes longer to choose than they take.
-    const AfterFirstWindow afterFirstWindow([&perfect, cards = services.cards] {
+    // the card pictures, loading the audio module and building the strategy engine's
+    // tables (which takes every processor for a few tenths of a second) wait until the
+    // first window, the splash or the chooser, is on the screen; the player takes longer
+    // to choose than they take. Left to the table's first cue, the audio module's loading
+    // would hold up the table's first paint.
+    const AfterFirstWindow afterFirstWindow([&perfect, &desktop, cards = services.cards] {
         sessionbus::RestoreEnvironment();
         SetWindowIcon();
         cards->StartDecoding();
+        desktop.StartAudio();
         perfect.Start();
     });
     // The table shows itself once the splash and the chooser are done and its displays
     // filled; until then the closing splash is no last window that ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     if (!form1.FormShow())
-        return 0;
+        return form1.StartFailed() ? 1 : 0;
     QApplication::setQuitOnLastWindowClosed(true);
     advisor.Restore();
     for (const auto& [stake, hands] : stats.Lifetime().handsAtStake)

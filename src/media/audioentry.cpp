@@ -1,19 +1,18 @@
+// The audio module's root object: the plugin the game loads from the program folder.
 #include "media/audioentry.h"
 
-#include "media/cuebank.h"
 #include "media/musicdevice.h"
 #include "media/soundcues.h"
 
-namespace {
+#include <QObject>
 
-const AudioEntry kEntry{
-    [] { return MakeSdlSoundCues().release(); },
-    [] { return MakeSdlMusicDevice().release(); },
-    &cuebank::Prepare,
+class SdlAudio final : public QObject, public AudioEntry {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QUINTREL_AUDIO_IID)
+    Q_INTERFACES(AudioEntry)
+  public:
+    std::unique_ptr<SoundCues> MakeCues() override { return MakeSdlSoundCues(); }
+    std::unique_ptr<MusicDevice> MakeMusic() override { return MakeSdlMusicDevice(); }
 };
 
-} // namespace
-
-extern "C" __attribute__((visibility("default"))) const AudioEntry* quintrel_audio_entry() {
-    return &kEntry;
-}
+#include "audioentry.moc"

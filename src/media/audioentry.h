@@ -1,19 +1,21 @@
 #pragma once
+#include <QtPlugin>
+
+#include <memory>
 
 class MusicDevice;
 class SoundCues;
 
-// What the audio module (the SDL2_mixer and FluidSynth side of the game, a library of its
-// own in the program folder) hands the game: makers of its real sound cues and music
-// device, and the cues' preparation (their samples converted for the sound device once,
-// a long piece of work for a thread other than the user interface's). The game owns what
-// they make.
-struct AudioEntry {
-    SoundCues* (*makeCues)();
-    MusicDevice* (*makeMusic)();
-    void (*prepareCues)();
+// What the audio module (the SDL2_mixer and FluidSynth side of the game, a Qt plugin of
+// its own in the program folder) hands the game: its real sound cues and music device.
+class AudioEntry {
+  public:
+    virtual ~AudioEntry() = default;
+    virtual std::unique_ptr<SoundCues> MakeCues() = 0;
+    virtual std::unique_ptr<MusicDevice> MakeMusic() = 0;
 };
 
-// The one symbol the module exports.
-#define QUINTREL_AUDIO_ENTRY "quintrel_audio_entry"
-extern "C" const AudioEntry* quintrel_audio_entry();
+// The interface's id. Its number goes up with every change to the class above, so that a
+// module built for another version is refused as it loads instead of being called.
+#define QUINTREL_AUDIO_IID "org.example.quintrel.AudioEntry/2"
+Q_DECLARE_INTERFACE(AudioEntry, QUINTREL_AUDIO_IID)

@@ -2,7 +2,8 @@
 
 #include "media/audioentry.h"
 
-#include <QLibrary>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <QtGlobal>
 
 #include <utility>
@@ -20,8 +21,8 @@ class ModuleUser {
     explicit ModuleUser(AudioModule& module) : m_module(module) {}
 
   protected:
-    const AudioEntry* Entry() {
-        const AudioEntry* entry = m_module.Entry(m_waited ? std::chrono::milliseconds(0) : kLoadWait);
+    AudioEntry* Entry() {
+        AudioEntry* entry = m_module.Entry(m_waited ? std::chrono::milliseconds(0) : kLoadWait);
         m_waited = true;
         return entry;
     }
@@ -37,8 +38,8 @@ class ModuleSoundCues final : public SoundCues, ModuleUser {
 
     bool Play(const QString& name) override {
         if (!m_real) {
-            if (const AudioEntry* entry = Entry())
-                m_real.reset(entry->makeCues());
+            if (AudioEntry* entry = Entry())
+                m_real = entry->MakeCues();
         }
         return m_real ? m_real->Play(name) : true; // no module: a silent cue
     }
@@ -59,10 +60,10 @@ class ModuleMusicDevice final : public MusicDevice, ModuleUser {
 
     bool Open() override {
         if (!m_real) {
-            const AudioEntry* entry = Entry();
+            AudioEntry* entry = Entry();
             if (!entry)
                 return false; // no module: no device
-            m_real.reset(entry->makeMusic());
+            m_real = entry->MakeMusic();
             m_real->SetFileName(m_fileName);
             m_real->SetNotify([this] {
                 if (m_notify)
@@ -102,7 +103,7 @@ void AudioModule::Start() {
     m_loader = std::thread([this] { Load(); });
 }
 
-const AudioEntry* AudioModule::Entry(std::chrono::milliseconds limit) {
+AudioEntry* AudioModule::Entry(std::chrono::milliseconds limit) {
     Start();
     std::unique_lock lock(m_mutex);
     m_loaded.wait_for(lock, limit, [this] { return m_finished; });
@@ -111,26 +112,27 @@ const AudioEntry* AudioModule::Entry(std::chrono::milliseconds limit) {
 
 void AudioModule::Load() {
     // The module is linked whole (it takes nothing from the program) and stays loaded for
-    // the whole run.
-    QLibrary library(m_path);
-    const AudioEntry* entry = nullptr;
-    if (library.load()) {
-        using EntryFunction = const AudioEntry* (*)();
-        if (auto function = reinterpret_cast<EntryFunction>(library.resolve(QUINTREL_AUDIO_ENTRY)))
-            entry = function();
-    }
+    // the whole run. Its interface id is read from the file before any of its code runs.
+    QPluginLoader loader(m_path);
+    const QString iid = loader.metaData().value(QLatin1String("IID")).toString();
+    AudioEntry* entry = nullptr;
+    QString why;
+    if (iid.isEmpty())
+        why = loader.errorString();
+    else if (iid != QLatin1String(QUINTREL_AUDIO_IID))
+        why =
+            QStringLiteral("%1 is the module %2, not %3").arg(m_path, iid, QLatin1String(QUINTREL_AUDIO_IID));
+    else if (QObject* root = loader.instance())
+        entry = qobject_cast<AudioEntry*>(root);
+    else
+        why = loader.errorString();
     if (entry == nullptr)
-        qWarning("No sound: %s", qPrintable(library.errorString()));
-    {
-        const std::lock_guard lock(m_mutex);
-        m_entry = entry;
-        m_finished = true;
-        m_loaded.notify_all();
-    }
-    // The music may start meanwhile, and a cue played before its turn here is converted as
-    // it plays.
-    if (entry != nullptr)
-        entry->prepareCues();
+        qWarning("No sound: %s",
+                 qPrintable(why.isEmpty() ? QStringLiteral("%1 has no audio entry").arg(m_path) : why));
+    const std::lock_guard lock(m_mutex);
+    m_entry = entry;
+    m_finished = true;
+    m_loaded.notify_all();
 }
 
 std::unique_ptr<SoundCues> MakeModuleSoundCues(AudioModule& module) {

@@ -10,13 +10,14 @@
 #include <mutex>
 #include <thread>
 
-struct AudioEntry;
+class AudioEntry;
 
 // The audio module, "libquintrel_audio.so" in the program folder: the sound cues and the
 // music through SDL2_mixer and FluidSynth, kept out of the program so that their many
-// libraries are not loaded before the first window. It is loaded once, on a thread of its
-// own, and never unloaded; that thread then converts the cues for the sound device, so
-// that none is converted on the user-interface thread.
+// libraries are not loaded before the first window. It is a Qt plugin whose interface id
+// (QUINTREL_AUDIO_IID) is checked before it is loaded: a module missing, damaged or made
+// for another version leaves the game without sound and says why in one line of the log.
+// It is loaded once, on a thread of its own, and never unloaded.
 class AudioModule {
   public:
     // The module's file name in the program folder.
@@ -31,7 +32,7 @@ class AudioModule {
     void Start();
     // The module's entry, once loaded; starts the load if need be and waits for it at
     // most `limit`. Null when the module is missing or unusable, or still loading.
-    const AudioEntry* Entry(std::chrono::milliseconds limit);
+    AudioEntry* Entry(std::chrono::milliseconds limit);
 
   private:
     void Load();
@@ -41,7 +42,7 @@ class AudioModule {
     std::condition_variable m_loaded;
     bool m_started = false;
     bool m_finished = false;
-    const AudioEntry* m_entry = nullptr;
+    AudioEntry* m_entry = nullptr;
     std::thread m_loader;
 };
 

@@ -1,8 +1,8 @@
 #include "media/cardbundle.h"
 
-#include "media/sha256.h"
 #include "rules/cards.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 #include <QtEndian>
 
@@ -23,8 +23,9 @@ constexpr qsizetype kEntrySize = kNameSize + 12;
 constexpr quint32 kVersion = 1;
 constexpr quint32 kMaxPictures = 4096;
 
+// The seal detects a damaged file; it is no guard against one made so on purpose.
 QByteArray SealOf(const QByteArray& file) {
-    return sha256::Digest(QByteArrayView(file).sliced(kSealedFrom));
+    return QCryptographicHash::hash(QByteArrayView(file).sliced(kSealedFrom), QCryptographicHash::Sha256);
 }
 
 void PutNumber(QByteArray& out, quint32 value) {

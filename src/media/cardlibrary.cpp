@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 
@@ -99,6 +100,18 @@ class FileCardLibrary : public CardLibrary {
                 return face.value();
         }
         return m_pictures.value(name);
+    }
+
+    bool Complete() override {
+        if (!m_loaded)
+            return false;
+        if (m_decoding.valid()) {
+            LetGo(true);
+            TakeDecoded();
+        }
+        const QStringList names = cardbundle::RequiredNames();
+        return std::all_of(names.cbegin(), names.cend(),
+                           [this](const QString& name) { return m_pictures.contains(name); });
     }
 
     void Release() override {

@@ -28,6 +28,10 @@ class CardLibrary {
     // After a preload, its pictures are decoded only from this call (or the first fetch)
     // on, so that the decoding need not compete with the making of the first window.
     virtual void StartDecoding() {}
+    // Waits for the pictures of a load to be decoded (starting it, after a preload) and
+    // says whether every picture the game uses decoded. Data that does not decode behind
+    // a good seal (a file re-sealed on purpose) passes the load but not this.
+    virtual bool Complete() { return true; }
     // The picture of that name, owned by the caller (a cheap shared copy of the one
     // decoded once after the load); a null pixmap when the library holds no such name,
     // its picture did not decode, or no library is loaded. On a screen with a pixel

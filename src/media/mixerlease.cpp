@@ -1,7 +1,5 @@
 #include "media/mixerlease.h"
 
-#include "media/cuebank.h"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -28,8 +26,7 @@ bool OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
-    const cuebank::Format format = cuebank::DeviceFormat();
-    if (Mix_OpenAudio(format.rate, format.sampleFormat, format.channels, 1024) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "media/mixerlease.h"
 
 #include <QByteArray>
+#include <QDebug>
 #include <QFile>
 #include <QObject>
 #include <QRegularExpression>
@@ -158,14 +159,14 @@ class SdlMusicDevice final : public MusicDevice {
         Close();
         if (!m_endedAtOnce.isEmpty() && m_endedAtOnce == m_fileName) {
             m_endedAtOnce.clear();
-            return false; // its last play ended as soon as it began
+            return Refuse("its last play ended as soon as it began");
         }
         if (!OpenMixer()) {
-            return false;
+            return Refuse(QStringLiteral("no sound device (%1)").arg(QString::fromUtf8(SDL_GetError())));
         }
         QFile file(m_fileName);
         if (!file.open(QIODevice::ReadOnly)) {
-            return false;
+            return Refuse(file.errorString());
         }
         m_data = file.readAll();
         if (m_data.startsWith("MThd")) {
@@ -179,7 +180,8 @@ class SdlMusicDevice final : public MusicDevice {
         }
         if (!m_music) {
             m_data.clear();
-            return false;
+            return Refuse(QStringLiteral("it is no music file the mixer can play (%1)")
+                              .arg(QString::fromUtf8(Mix_GetError())));
         }
         Mix_VolumeMusic(kMusicVolume);
         return true;
@@ -254,11 +256,22 @@ class SdlMusicDevice final : public MusicDevice {
         return true;
     }
 
+    // The box says only "Couldn't open MIDI device"; the log says which file and why.
+    bool Refuse(const QString& why) const {
+        qWarning().noquote()
+            << QStringLiteral("The music file %1 cannot be played: %2.").arg(m_fileName, why);
+        return false;
+    }
+
     bool OpenMidi() {
         const std::optional<double> length = MidiPlayingTime(m_data);
-        if (!length || *length + kRingOut < kShortestPlay || !m_synth || m_synth->Failed()) {
+        const char* why = !length                              ? "it is no MIDI file this game can read"
+                          : *length + kRingOut < kShortestPlay ? "it plays for less than a second"
+                          : !m_synth || m_synth->Failed()      ? "no SoundFont could be loaded"
+                                                               : nullptr;
+        if (why) {
             m_data.clear();
-            return false;
+            return Refuse(QString::fromLatin1(why));
         }
         m_playFrames = std::llround((*length + kRingOut) * m_rate);
         m_midi = true;

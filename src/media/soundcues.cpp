@@ -1,8 +1,8 @@
 #include "media/soundcues.h"
 
-#include "media/cuebank.h"
 #include "media/mixerlease.h"
 
+#include <QFile>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -17,6 +17,27 @@ namespace {
 
 // Cues play on a channel of their own, so a new cue cuts off the one still sounding.
 constexpr int kCueChannel = 0;
+
+// Cue names are plain words; anything else could reach other resources.
+bool IsCueName(const QString& name) {
+    if (name.isEmpty()) {
+        return false;
+    }
+    for (QChar c : name) {
+        if (c < u'a' || c > u'z') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The device's format as the mixer opened it.
+struct Format {
+    int rate = 0;
+    Uint16 sampleFormat = 0;
+    int channels = 0;
+    friend bool operator==(const Format&, const Format&) = default;
+};
 
 struct ChunkFree {
     void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
@@ -57,23 +78,22 @@ class SdlSoundCues final : public SoundCues {
 
     bool Play(const QString& name) override {
         const QString key = name.toLower();
+        QFile wave(QStringLiteral(":/sounds/%1.wav").arg(key));
+        if (!IsCueName(key) || !wave.exists()) {
+            return true; // no such cue: nothing to play
+        }
+        if (!OpenMixer()) {
+            return true; // no sound device: cues are silent
+        }
         auto found = m_chunks.find(key);
         if (found == m_chunks.end()) {
-            if (!cuebank::Known(key)) {
-                return true; // no such cue: nothing to play
-            }
-            if (!OpenMixer()) {
-                return true; // no sound device: cues are silent
-            }
-            // The samples were converted for the device once and are kept for the whole run;
-            // the chunk only points at them.
-            const std::span<const unsigned char> samples = cuebank::Samples(key, m_format);
-            if (samples.empty()) {
+            // Converted for the device at its first play and kept for the whole run.
+            if (!wave.open(QIODevice::ReadOnly)) {
                 return false;
             }
-            // The mixer only reads them.
+            const QByteArray bytes = wave.readAll();
             ChunkPtr chunk(
-                Mix_QuickLoad_RAW(const_cast<Uint8*>(samples.data()), static_cast<Uint32>(samples.size())));
+                Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1));
             if (!chunk) {
                 return false;
             }
@@ -101,6 +121,11 @@ class SdlSoundCues final : public SoundCues {
                 Uint16 format = 0;
                 int channels = 0;
                 Mix_QuerySpec(&rate, &format, &channels);
+                // A device opened in another format than the last one needs the cues
+                // converted again.
+                if (m_format != Format{rate, format, channels}) {
+                    m_chunks.clear();
+                }
                 m_format = {rate, format, channels};
             } else {
                 m_mixer.reset();
@@ -121,7 +146,7 @@ class SdlSoundCues final : public SoundCues {
     }
 
     // Gives the cues' share of the device back, so that with no music the device closes and
-    // its thread ends. The chunks go with it; their samples stay.
+    // its thread ends. The chunks stay for the next time it opens.
     void CloseMixer() {
         m_quiet.stop();
         m_rest.stop();
@@ -129,16 +154,15 @@ class SdlSoundCues final : public SoundCues {
             return;
         }
         Mix_HaltChannel(kCueChannel);
-        m_chunks.clear(); // before the lease, while the mixer is still open
         m_mixer.reset();
     }
 
     std::optional<MixerLease> m_mixer; // held while the cues have the device open
     bool m_noDevice = false;
-    cuebank::Format m_format; // what the open device plays
-    QTimer m_quiet;           // when the last cue has played out
-    QTimer m_rest;            // how long the channel stays quiet before the device is given back
-    std::map<QString, ChunkPtr> m_chunks;
+    Format m_format;                      // what the open device plays, and the chunks were converted for
+    QTimer m_quiet;                       // when the last cue has played out
+    QTimer m_rest;                        // how long the channel stays quiet before the device is given back
+    std::map<QString, ChunkPtr> m_chunks; // each cue converted at its first play
 };
 
 } // namespace

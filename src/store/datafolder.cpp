@@ -6,18 +6,24 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-bool CanWriteIn(const QString& folder) {
+int WriteProblemIn(const QString& folder) {
     QByteArray probe = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".quintrel-XXXXXX")));
     UniqueFd fd(::mkostemp(probe.data(), O_CLOEXEC));
     if (!fd.Valid())
-        return false;
+        return errno;
     fd.Reset();
     ::unlink(probe.constData());
-    return true;
+    return 0;
+}
+
+bool CanWriteIn(const QString& folder) {
+    return WriteProblemIn(folder) == 0;
 }
 
 QString UserDataDir() {

@@ -8,6 +8,8 @@
 // True when a file can really be made in folder: a probe file is created there and
 // removed again. Permission bits alone would say yes to root on a read-only mount.
 bool CanWriteIn(const QString& folder);
+// Why no file can be made in folder: the system's errno for the probe, 0 when one can.
+int WriteProblemIn(const QString& folder);
 
 // The desktop's per-user application data location for the game, ending in a
 // separator: ~/.local/share/quintrel/, or $XDG_DATA_HOME/quintrel/ when that is set.

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <limits>
 #include <system_error>
 
@@ -83,12 +84,24 @@ QByteArray ReadBytes(const QString& path, qint64 maxBytes) {
 
 namespace {
 
-// The permissions a newly created file gets. umask() can only be read by setting it,
-// so it is put straight back; the game makes no files from other threads meanwhile.
+// The permissions a newly created file gets. The umask is read from the process's status
+// file: umask() can only be read by setting it, and another thread (the statistics
+// written behind play) may create a file at that moment, with the mask as set meanwhile.
+// Only a system without that line (Linux before 4.7) reads it the old way.
 mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    unsigned mask = 0;
+    bool found = false;
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+    }
+    if (!found) {
+        mask = ::umask(0);
+        ::umask(static_cast<mode_t>(mask));
+    }
+    return 0666 & ~static_cast<mode_t>(mask);
 }
 
 // The permissions the saved file is to have: those of a file already at target, which

@@ -147,3 +147,17 @@ std::string WarningText(const Advisor::Verdict& verdict) {
            ". Yours, " + Named(verdict.chosen) + ", is worth " + DollarText(verdict.chosen.value) +
            ". Draw anyway?";
 }
+
+std::string ChartAdviceText(const strategy::Chart& chart, const strategy::Cards5& dealt) {
+    const strategy::Analyzer& analyzer = *chart.analyzer;
+    const strategy::ChartPick pick = strategy::ChartLineFor(chart, dealt);
+    const HoldMask best = analyzer.BestHold(dealt);
+    const auto raw = analyzer.RawValues(dealt);
+    std::string text = "Chart: " + strategy::ChartLineText(chart, pick.line) + ".";
+    if (raw[best] > raw[pick.held])
+        text += " An exception: the chart says " + strategy::HeldCardsText(dealt, pick.held) +
+                ", the exact best is " + strategy::HeldCardsText(dealt, best) + ", " +
+                DollarText(Fraction::Make(raw[best] - raw[pick.held], analyzer.CommonDenominator())) +
+                " more.";
+    return text;
+}

@@ -4,6 +4,7 @@
 // which of them are best, the player's holds as they stand and, after the draw, what
 // the hold chosen cost against the best. The window only shows this state.
 #include "rules/tableevents.h"
+#include "strategy/chart.h"
 #include "strategy/strategy.h"
 
 #include <functional>
@@ -37,6 +38,8 @@ class Advisor : public TableListener {
     bool Holding() const { return m_holding; }
     // True once a hand was dealt in this run.
     bool HasHand() const { return m_stake > 0; }
+    // The cards of the last hand dealt, in table order.
+    const strategy::Cards5& Dealt() const { return m_dealt; }
     std::int64_t Stake() const { return m_stake; }
 
     // The 32 holds of the last hand dealt, best first, with their marks; empty before
@@ -83,3 +86,8 @@ std::string DollarText(const strategy::Fraction& amount);
 std::string VerdictText(const Advisor::Verdict& verdict, bool drawn);
 // The question before a costly draw: names the best hold and both values.
 std::string WarningText(const Advisor::Verdict& verdict);
+// The strategy chart on a deal at the chart's stake: the line the chart plays, "Chart:
+// line 7: 2 to a royal.", and where the exact best hold is worth more than the chart's
+// pick, what it is: "... An exception: the chart says Q♥ J♥, the exact best is K♥ Q♥ J♦,
+// 0.84 $ more."
+std::string ChartAdviceText(const strategy::Chart& chart, const strategy::Cards5& dealt);

@@ -3,6 +3,27 @@
 #include <cmath>
 #include <cstdio>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// Hands as "4,000,000".
+std::string Grouped(std::int64_t n) {
+    std::string digits = std::to_string(n);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
+// The simulation gives way to everything else on the machine: the calling thread only
+// (on Linux a thread has a niceness of its own). A failure leaves it as it was.
+void LowerThisThreadsPriority() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+}
+
+} // namespace
+
 ReturnEstimate EstimateOf(const strategy::SimulatedFigure& figure) {
     return {figure.hands, figure.meanReturn, figure.standardError};
 }
@@ -41,6 +62,7 @@ void ReturnRun::Start(const strategy::Analyzer& analyzer, std::int64_t hands, st
     m_done = 0;
     m_stake = analyzer.Stake();
     m_thread = std::thread([this, analyzer, hands, seed] {
+        LowerThisThreadsPriority();
         const strategy::Progress progress{[this](double done) { m_done = done; }, &m_cancel};
         // One thread: the figure is a background nicety on a machine the game shares.
         m_figure = strategy::SimulateReturn(analyzer, hands, seed, strategy::Dealing::Game, progress, 1);
@@ -101,6 +123,14 @@ std::optional<ReturnEstimate> ReturnFigures::For(std::int64_t stake) const {
 
 bool ReturnFigures::Settled(std::int64_t stake) const {
     const auto figure = For(stake);
-    return figure &&
-           (figure->hands >= m_rounds.most || (figure->hands > 0 && 2 * figure->standardError <= 0.0005));
+    return figure && (figure->hands >= m_rounds.most ||
+                      (figure->hands > 0 && 2 * figure->standardError <= m_rounds.margin));
+}
+
+std::string PrecisionText(const ReturnRounds& rounds, std::int64_t hands, bool settled) {
+    if (settled)
+        return "Simulated over " + Grouped(hands) + " hands: final.";
+    char margin[16];
+    std::snprintf(margin, sizeof margin, "%.1f", rounds.margin * 100);
+    return "Simulated until \u00b1 " + std::string(margin) + " or " + Grouped(rounds.most) + " hands.";
 }

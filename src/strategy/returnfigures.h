@@ -32,8 +32,8 @@ class ReturnRun {
     ReturnRun& operator=(const ReturnRun&) = delete;
     ~ReturnRun();
 
-    // Starts SimulateReturn(analyzer, hands, seed, Dealing::Game) on one thread; a run
-    // still going is cancelled first.
+    // Starts SimulateReturn(analyzer, hands, seed, Dealing::Game) on one thread at the
+    // lowest priority (play comes first); a run still going is cancelled first.
     void Start(const strategy::Analyzer& analyzer, std::int64_t hands, std::uint64_t seed);
     bool Started() const { return m_thread.joinable(); }
     bool Finished() const { return m_finished.load(); }
@@ -55,13 +55,20 @@ class ReturnRun {
 };
 
 // The figures of the run, per stake, and the rounds that refine them: a quick first
-// round, then longer ones until the figure is within ± 0.05 % (two standard errors)
-// or the hands reach a ceiling.
+// round, then further ones until two standard errors are within the margin or the
+// hands reach the ceiling, whichever comes first. A hand takes about a microsecond on
+// one core, so the defaults end after a few seconds of one core's time. Rounds are
+// short because a round cut short (another bet, the window hidden, the game minimised)
+// is not counted.
 struct ReturnRounds {
-    std::int64_t first = 200'000;    // hands of the first, quick round
-    std::int64_t next = 2'000'000;   // hands of each further round
-    std::int64_t most = 100'000'000; // no further round from this many hands on
+    std::int64_t first = 250'000;  // hands of the first, quick round
+    std::int64_t next = 750'000;   // hands of each further round
+    std::int64_t most = 4'000'000; // no further round from this many hands on
+    double margin = 0.005;         // two standard errors, as a fraction of the stake
 };
+// "Simulated over 4,000,000 hands: final." once settled, or the rule the simulation
+// stops by while it runs.
+std::string PrecisionText(const ReturnRounds& rounds, std::int64_t hands, bool settled);
 class ReturnFigures {
   public:
     ReturnFigures() = default;
@@ -74,6 +81,7 @@ class ReturnFigures {
     // Stops the running round (its hands are not counted).
     void Stop();
 
+    const ReturnRounds& Rounds() const { return m_rounds; }
     std::optional<ReturnEstimate> For(std::int64_t stake) const;
     bool Settled(std::int64_t stake) const;
     // True while a round runs; its stake and fraction done.

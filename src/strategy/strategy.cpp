@@ -16,6 +16,10 @@ namespace {
 Int128 Gcd(Int128 a, Int128 b) {
     if (a < 0)
         a = -a;
+    // Hold values and their denominators fit 64 bits: a machine-word gcd is many times
+    // faster than 128-bit division, and answering many hands in a row leans on it.
+    if (a <= INT64_MAX && b > 0 && b <= INT64_MAX)
+        return std::gcd(static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b));
     while (b != 0) {
         const Int128 t = a % b;
         a = b;
@@ -44,8 +48,8 @@ double Fraction::Value() const {
 }
 
 std::string ToString(Int128 value) {
-    if (value == 0)
-        return "0";
+    if (value >= INT64_MIN && value <= INT64_MAX)
+        return std::to_string(static_cast<std::int64_t>(value));
     const bool negative = value < 0;
     std::string digits;
     while (value != 0) {

@@ -2,14 +2,17 @@
 // Inside the engine: the card-set tables and the weights of the game's draw.
 #include "strategy/strategy.h"
 
+#include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace strategy {
 
-// Bits set in a five-bit mask, and the highest of them (no popcount instruction is
-// assumed on the machines the game runs on).
+// Bits set in a five-bit mask, and the highest of them, as tables the inner loops index.
 inline constexpr std::array<std::uint8_t, 32> kBits = [] {
     std::array<std::uint8_t, 32> b{};
     for (int m = 1; m < 32; ++m)
@@ -125,5 +128,64 @@ constexpr std::int64_t GameWeight(int k, unsigned localMask) {
 bool TieBefore(HoldMask a, HoldMask b);
 
 inline constexpr std::int64_t kPow48[6] = {1, 48, 2304, 110592, 5308416, 254803968};
+
+// A deal up to a permutation of the suits, with how many deals it stands for.
+struct DealClass {
+    std::array<std::uint8_t, 5> card; // 0..51 ascending
+    std::uint8_t deals;               // 1..24
+};
+// One representative per class (134,459 of them), built once and kept.
+const std::vector<DealClass>& DealClasses();
+
+// How many orders of a deal's cards the whole-game figures count: under the game's
+// rule a hold's value depends on where its discards lie, so every order of the five.
+constexpr int OrdersCounted(DrawRule rule) {
+    return rule == DrawRule::Game ? 120 : 1;
+}
+
+// The exact values of one class's representative, summed over the orders counted, in
+// the analyzer's common denominator: the best hold of each order (perfect play), and
+// each hold (by sorted-card mask: bit j keeps the j-th lowest card) kept in every order.
+struct ClassValues {
+    std::int64_t perfect = 0;
+    std::array<std::int64_t, 32> hold{};
+};
+ClassValues ValuesOfClass(const Analyzer& analyzer, const DealClass& deal);
+
+int ThreadCount(int threads); // threads 0: all cores
+
+// Runs work(item) for items 0..count-1 on `threads` threads, each thread taking the
+// next item in turn; the calling thread reports progress until all are done. Items
+// are skipped once cancelled. done counts finished units of progress out of `units`.
+template <class Work>
+void RunParallel(int threads, int count, Work&& work, const Progress& progress,
+                 std::atomic<std::int64_t>& done, std::int64_t units) {
+    std::atomic<int> next{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    int running = threads;
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&, t] {
+            for (int item = next++; item < count; item = next++) {
+                if (progress.cancel && progress.cancel->load())
+                    break;
+                work(t, item);
+            }
+            std::lock_guard lock(mutex);
+            --running;
+            finished.notify_all();
+        });
+    {
+        std::unique_lock lock(mutex);
+        while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; }))
+            if (progress.report)
+                progress.report(units > 0 ? static_cast<double>(done.load()) / units : 0.0);
+    }
+    for (auto& thread : pool)
+        thread.join();
+    if (progress.report && !(progress.cancel && progress.cancel->load()))
+        progress.report(1.0);
+}
 
 } // namespace strategy

@@ -13,6 +13,12 @@
 
 namespace strategy {
 
+int ThreadCount(int threads) {
+    if (threads > 0)
+        return threads;
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 struct GameWork {
     static const CategoryTables& Counts(const Analyzer& a) { return *a.m_counts; }
     static const PaySums& Pays(const Analyzer& a) { return *a.m_pays; }
@@ -23,55 +29,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int ThreadCount(int threads) {
-    if (threads > 0)
-        return threads;
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
-
-// Runs work(item) for items 0..count-1 on `threads` threads, each thread taking the
-// next item in turn; the calling thread reports progress until all are done. Items
-// are skipped once cancelled. done counts finished units of progress out of `units`.
-template <class Work>
-void RunParallel(int threads, int count, Work&& work, const Progress& progress,
-                 std::atomic<std::int64_t>& done, std::int64_t units) {
-    std::atomic<int> next{0};
-    std::mutex mutex;
-    std::condition_variable finished;
-    int running = threads;
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t)
-        pool.emplace_back([&, t] {
-            for (int item = next++; item < count; item = next++) {
-                if (progress.cancel && progress.cancel->load())
-                    break;
-                work(t, item);
-            }
-            std::lock_guard lock(mutex);
-            --running;
-            finished.notify_all();
-        });
-    {
-        std::unique_lock lock(mutex);
-        while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; }))
-            if (progress.report)
-                progress.report(units > 0 ? static_cast<double>(done.load()) / units : 0.0);
-    }
-    for (auto& thread : pool)
-        thread.join();
-    if (progress.report && !(progress.cancel && progress.cancel->load()))
-        progress.report(1.0);
-}
-
-// A deal up to a permutation of the suits, with how many deals it stands for.
-struct DealClass {
-    std::array<std::uint8_t, 5> card; // 0..51 ascending
-    std::uint8_t deals;               // 1..24
-};
-
 // One representative per class: the deal whose per-suit sets of values, read as
 // 13-bit numbers, do not increase from suit 0 to suit 3.
-std::vector<DealClass> DealClasses() {
+std::vector<DealClass> MakeDealClasses() {
     std::vector<DealClass> classes;
     classes.reserve(134459);
     const int factorial[5] = {1, 1, 2, 6, 24};
@@ -180,6 +140,8 @@ struct OrderTables {
     // listed left to right), and for each order and each local subset A the weight.
     std::array<std::vector<std::int64_t>, 6> weight; // [order * 2^k + A]
     std::array<int, 6> orders{};
+    // The weight of each subset A summed over all k! orders.
+    std::array<std::array<std::int64_t, 32>, 6> weightSum{};
     // The largest and smallest weight of a subset of each size over all orders.
     std::array<std::array<std::int64_t, 6>, 6> maxWeight{}, minWeight{};
     std::array<int, 32> base{};                            // where each sorted-mask hold's values start
@@ -205,6 +167,7 @@ struct OrderTables {
                             ranked |= 1u << r;
                     const std::int64_t w = GameWeight(k, ranked);
                     weight[k].push_back(w);
+                    weightSum[k][a] += w;
                     maxWeight[k][kBits[a]] = std::max(maxWeight[k][kBits[a]], w);
                     minWeight[k][kBits[a]] = std::min(minWeight[k][kBits[a]], w);
                 }
@@ -258,66 +221,83 @@ struct Accumulator {
     std::array<Int128, 10> category{};
 };
 
+// The game's rule on one deal: each hold's 47-card totals by kept discards (t[h][a]),
+// and the best hold of each of the 120 placements of the cards.
+struct GamePlacements {
+    std::array<std::array<std::int64_t, 32>, 32> t{};
+    std::array<std::uint16_t, 120> bestSlot{};
+    std::array<std::int64_t, 120> bestValue{};
+
+    GamePlacements(const OrderTables& tables, const DealTotals& totals) {
+        // Bounds of each hold's value over all orders of its discards (all terms are
+        // non-negative), scaled to 48^5. A hold whose best order stays below the worst
+        // order of another hold is never chosen and its orders are not worked out.
+        std::array<std::int64_t, 32> upper{};
+        std::int64_t floor = 0;
+        for (unsigned h = 0; h < 32; ++h) {
+            const int k = 5 - kBits[h];
+            std::int64_t hi = 0, lo = 0;
+            for (unsigned a = 0; a < (1u << k); ++a) {
+                t[h][a] = totals.pay[tables.expand[h][a]];
+                hi += tables.maxWeight[k][kBits[a]] * t[h][a];
+                lo += tables.minWeight[k][kBits[a]] * t[h][a];
+            }
+            upper[h] = hi * kPow48[5 - k];
+            floor = std::max(floor, lo * kPow48[5 - k]);
+        }
+        std::array<std::uint8_t, 32> survivors{};
+        int count = 0;
+        std::array<std::int64_t, 326> value{};
+        for (unsigned h = 0; h < 32; ++h) {
+            if (upper[h] < floor)
+                continue;
+            survivors[count++] = static_cast<std::uint8_t>(h);
+            const int k = 5 - kBits[h];
+            const int subsets = 1 << k;
+            const std::int64_t* w = tables.weight[k].data();
+            for (int order = 0; order < tables.orders[k]; ++order, w += subsets) {
+                std::int64_t v = 0;
+                for (int a = 0; a < subsets; ++a)
+                    v += w[a] * t[h][a];
+                value[tables.base[h] + order] = v * kPow48[5 - k];
+            }
+        }
+        // The best hold of each placement; ties go to the one shown first.
+        for (int p = 0; p < 120; ++p) {
+            int best = -1;
+            std::int64_t top = -1;
+            HoldMask bestPos = 0;
+            for (int i = 0; i < count; ++i) {
+                const unsigned h = survivors[i];
+                const int slot = tables.base[h] + tables.order[p][h];
+                const HoldMask pos = tables.posMask[p][h];
+                if (value[slot] > top || (value[slot] == top && TieBefore(pos, bestPos))) {
+                    best = slot;
+                    top = value[slot];
+                    bestPos = pos;
+                }
+            }
+            bestSlot[p] = static_cast<std::uint16_t>(best);
+            bestValue[p] = top;
+        }
+    }
+};
+
+const OrderTables& TheOrderTables() {
+    static const OrderTables tables;
+    return tables;
+}
+
 void GameRuleClass(const Analyzer& analyzer, const OrderTables& tables, const DealClass& dc,
                    Accumulator& acc) {
     Cards5 codes{};
     for (int j = 0; j < 5; ++j)
         codes[j] = static_cast<std::uint8_t>(dc.card[j] + 1);
     const DealTotals totals(analyzer, SortedDeal(codes));
-
-    // Bounds of each hold's value over all orders of its discards (all terms are
-    // non-negative), scaled to 48^5. A hold whose best order stays below the worst
-    // order of another hold is never chosen and its orders are not worked out.
-    std::array<std::array<std::int64_t, 32>, 32> t{};
-    std::array<std::int64_t, 32> upper{};
-    std::int64_t floor = 0;
-    for (unsigned h = 0; h < 32; ++h) {
-        const int k = 5 - kBits[h];
-        std::int64_t hi = 0, lo = 0;
-        for (unsigned a = 0; a < (1u << k); ++a) {
-            t[h][a] = totals.pay[tables.expand[h][a]];
-            hi += tables.maxWeight[k][kBits[a]] * t[h][a];
-            lo += tables.minWeight[k][kBits[a]] * t[h][a];
-        }
-        upper[h] = hi * kPow48[5 - k];
-        floor = std::max(floor, lo * kPow48[5 - k]);
-    }
-    std::array<std::uint8_t, 32> survivors{};
-    int count = 0;
-    std::array<std::int64_t, 326> value{};
-    for (unsigned h = 0; h < 32; ++h) {
-        if (upper[h] < floor)
-            continue;
-        survivors[count++] = static_cast<std::uint8_t>(h);
-        const int k = 5 - kBits[h];
-        const int subsets = 1 << k;
-        const std::int64_t* w = tables.weight[k].data();
-        for (int order = 0; order < tables.orders[k]; ++order, w += subsets) {
-            std::int64_t v = 0;
-            for (int a = 0; a < subsets; ++a)
-                v += w[a] * t[h][a];
-            value[tables.base[h] + order] = v * kPow48[5 - k];
-        }
-    }
-    // The best hold of each placement; ties go to the one shown first.
-    std::array<std::uint16_t, 120> bestSlot{};
-    for (int p = 0; p < 120; ++p) {
-        int best = -1;
-        std::int64_t bestValue = -1;
-        HoldMask bestPos = 0;
-        for (int i = 0; i < count; ++i) {
-            const unsigned h = survivors[i];
-            const int slot = tables.base[h] + tables.order[p][h];
-            const HoldMask pos = tables.posMask[p][h];
-            if (value[slot] > bestValue || (value[slot] == bestValue && TieBefore(pos, bestPos))) {
-                best = slot;
-                bestValue = value[slot];
-                bestPos = pos;
-            }
-        }
-        bestSlot[p] = static_cast<std::uint16_t>(best);
-        acc.total += Int128{bestValue} * dc.deals;
-    }
+    GamePlacements placements(tables, totals);
+    auto& bestSlot = placements.bestSlot;
+    for (int p = 0; p < 120; ++p)
+        acc.total += Int128{placements.bestValue[p]} * dc.deals;
     // Final categories of the chosen holds; a slot chosen by several placements once.
     std::sort(bestSlot.begin(), bestSlot.end());
     for (std::size_t i = 0; i < bestSlot.size();) {
@@ -367,12 +347,47 @@ void DeckRuleClass(const Analyzer& analyzer, const DealClass& dc, std::int64_t c
 
 } // namespace
 
+const std::vector<DealClass>& DealClasses() {
+    static const std::vector<DealClass> classes = MakeDealClasses();
+    return classes;
+}
+
+ClassValues ValuesOfClass(const Analyzer& analyzer, const DealClass& deal) {
+    Cards5 codes{};
+    for (int j = 0; j < 5; ++j)
+        codes[j] = static_cast<std::uint8_t>(deal.card[j] + 1);
+    const DealTotals totals(analyzer, SortedDeal(codes));
+    ClassValues out;
+    if (analyzer.Rule() == DrawRule::Deck) {
+        const std::int64_t den = analyzer.CommonDenominator();
+        for (int m = 0; m < 32; ++m) {
+            out.hold[m] = totals.pay[m] * (den / kBinom.c[47][5 - kBits[m]]);
+            out.perfect = std::max(out.perfect, out.hold[m]);
+        }
+        return out;
+    }
+    const OrderTables& tables = TheOrderTables();
+    const GamePlacements placements(tables, totals);
+    for (std::int64_t best : placements.bestValue)
+        out.perfect += best;
+    // A hold kept in all 120 placements meets each order of its k discards 120 / k! times.
+    constexpr std::int64_t kFactorial[6] = {1, 1, 2, 6, 24, 120};
+    for (unsigned h = 0; h < 32; ++h) {
+        const int k = 5 - kBits[h];
+        std::int64_t v = 0;
+        for (unsigned a = 0; a < (1u << k); ++a)
+            v += tables.weightSum[k][a] * placements.t[h][a];
+        out.hold[h] = v * kPow48[5 - k] * (120 / kFactorial[k]);
+    }
+    return out;
+}
+
 ExactFigure ExactReturn(const Analyzer& analyzer, const Progress& progress, int threads) {
     const auto start = Clock::now();
     const int workers = ThreadCount(threads);
-    static const std::vector<DealClass> classes = DealClasses();
+    const std::vector<DealClass>& classes = DealClasses();
     const bool game = analyzer.Rule() == DrawRule::Game;
-    static const OrderTables orderTables;
+    const OrderTables& orderTables = TheOrderTables();
 
     constexpr int kChunk = 512;
     const int chunks = static_cast<int>((classes.size() + kChunk - 1) / kChunk);

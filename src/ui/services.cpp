@@ -2,7 +2,6 @@
 
 #include "media/audiomodule.h"
 #include "media/cardlibrary.h"
-#include "ui/afterfirstwindow.h"
 #include "ui/platform.h"
 
 #include <QCoreApplication>
@@ -20,11 +19,14 @@ QString AudioModulePath(const QString& folder) {
 DesktopServices::DesktopServices(const QString& moduleFolder)
     : m_dialogs(MakeQtDialogs()), m_pacer(MakeEventLoopPacer()), m_random(MakeClockSeededRandom()),
       m_shell(MakeDesktopShell()), m_audio(std::make_unique<AudioModule>(AudioModulePath(moduleFolder))),
-      m_audioStarter(std::make_unique<AfterFirstWindow>([audio = m_audio.get()] { audio->Start(); })),
       m_sound(MakeModuleSoundCues(*m_audio)), m_cards(MakeFileCardLibrary()),
       m_music(MakeModuleMusicDevice(*m_audio)) {}
 
 DesktopServices::~DesktopServices() = default;
+
+void DesktopServices::StartAudio() {
+    m_audio->Start();
+}
 
 Services DesktopServices::services() const {
     return Services{m_dialogs.get(), m_pacer.get(), m_random.get(), m_shell.get(),

@@ -8,7 +8,6 @@ class CardLibrary;
 class Dialogs;
 class MusicDevice;
 class Pacer;
-class QObject;
 class RandomSource;
 class Shell;
 class SoundCues;
@@ -29,8 +28,9 @@ struct Services {
 // library file and the music device.
 //
 // The cues and the music play through the audio module in `moduleFolder` (the program's
-// folder by default). It starts loading beside the game once the first window is on
-// the screen; a cue or music start asked for earlier waits for it.
+// folder by default). It starts loading beside the game at StartAudio (the game calls it
+// once its first window is on the screen) or at the first cue or music start, which
+// waits for it.
 class DesktopServices {
   public:
     explicit DesktopServices(const QString& moduleFolder = QString());
@@ -38,6 +38,10 @@ class DesktopServices {
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
     Services services() const;
+    // Starts loading the audio module on a thread of its own. Sooner than the first
+    // window it would hold that window up: the module brings a few dozen libraries and
+    // the system's loader lets one thread load at a time.
+    void StartAudio();
 
   private:
     std::unique_ptr<Dialogs> m_dialogs;
@@ -46,10 +50,6 @@ class DesktopServices {
     std::unique_ptr<Shell> m_shell;
     // Before the cues and the music, which it outlives.
     std::unique_ptr<AudioModule> m_audio;
-    // Starts loading the module once the first window has been drawn: sooner would hold
-    // that window up, since the module brings a few dozen libraries and the system's
-    // loader lets one thread load at a time.
-    std::unique_ptr<QObject> m_audioStarter;
     std::unique_ptr<SoundCues> m_sound;
     std::unique_ptr<CardLibrary> m_cards;
     std::unique_ptr<MusicDevice> m_music;

@@ -1,10 +1,8 @@
 #include "ui/sessionbus.h"
 
-#include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QThread>
 
 namespace sessionbus {
 namespace {
@@ -39,15 +37,6 @@ void RestoreEnvironment() {
         return;
     qunsetenv(kAddress);
     g_skipped = false;
-}
-
-std::jthread ConnectEarly() {
-    // The first thread to ask is the application's main thread, whichever makes the
-    // application object: this one must ask before the other thread does.
-    (void)QThread::currentThread();
-    if (HowFound() == Search::Launcher)
-        return {};
-    return std::jthread([] { (void)QDBusConnection::sessionBus(); });
 }
 
 } // namespace sessionbus

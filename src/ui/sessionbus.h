@@ -1,7 +1,5 @@
 #pragma once
 
-#include <thread>
-
 // The desktop session's message bus, which the accessibility bridge asks for while the first
 // window is made (to learn whether a screen reader listens).
 namespace sessionbus {
@@ -23,12 +21,5 @@ bool SkipSearchIfNone();
 // Puts the environment back as it was before SkipSearchIfNone, for the programs the game
 // starts later (a browser for the help page).
 void RestoreEnvironment();
-
-// Connects to the bus (or learns that there is none) on a thread of its own while the
-// application object is made, so that the first window does not wait for it. Not where the
-// launcher would be asked: its fork would slow the making of the application object more
-// than it saves. Makes the calling thread the application's main thread, so it must be
-// called before the application object is made, from main.
-std::jthread ConnectEarly();
 
 } // namespace sessionbus

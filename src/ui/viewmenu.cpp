@@ -92,7 +92,7 @@ bool ViewMenu::Remember(const QList<QPair<QString, QString>>& values) {
         prefs.Save();
         return true;
     } catch (const IoError& error) {
-        m_table.ShowIoError(error);
+        m_table.ShowIoError(error, m_table.DataDir + "Quintrel.prefs");
         return false;
     }
 }

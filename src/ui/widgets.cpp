@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -164,7 +165,45 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
 void CentreOnScreen(QWidget* window) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(window->screen()->geometry().center());
+    // A window as large as the screen keeps its title bar and top left corner on it.
+    const QRect area = window->screen()->availableGeometry();
+    frame.moveTopLeft(QPoint(
+        std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+        std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()))));
     window->move(frame.topLeft());
+}
+
+void FitOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen || window->layout())
+        return;
+    // The platform's window, so that its frame is known where the platform knows it
+    // before the window is shown.
+    window->winId();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    const QSize room = screen->availableGeometry().size() - frame;
+    const QSize full = window->size();
+    if (full.width() <= room.width() && full.height() <= room.height())
+        return;
+    // The window's parts move, as they are, onto a page that scrolls within it.
+    auto* page = new QWidget;
+    page->setObjectName("FitPage");
+    page->setFixedSize(full);
+    page->setPalette(window->palette());
+    page->setAutoFillBackground(window->autoFillBackground());
+    for (QWidget* part : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (part->isWindow())
+            continue;
+        const bool shown = !part->isHidden();
+        part->setParent(page);
+        part->setVisible(shown);
+    }
+    auto* scroll = new QScrollArea(window);
+    scroll->setObjectName("FitScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    window->setFixedSize(full.boundedTo(room));
+    scroll->setGeometry(window->rect());
 }
 
 void PaintBackground(QWidget* widget, const QColor& colour) {

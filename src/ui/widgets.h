@@ -88,8 +88,12 @@ QString BoundedText(const QString& text, qsizetype maxChars = 256);
 void SetLabelTextWithin(QLabel* label, const QString& text, int width);
 // Sets the colour a widget's text is drawn in.
 void SetTextColour(QWidget* widget, const QColor& colour);
-// Centres a window on its screen, frame included.
+// Centres a window on its screen, frame included; one larger than the screen's free
+// area keeps its top left corner on it.
 void CentreOnScreen(QWidget* window);
+// A window laid out by hand (no layout of its own) that is larger than its screen's free
+// area is cut to that area, its parts scrolling within it. Call before it is shown.
+void FitOnScreen(QWidget* window);
 // Fills the widget's background with the colour.
 void PaintBackground(QWidget* widget, const QColor& colour);
 // For dialogs without a Cancel or default button: swallows Escape, and lets Enter

@@ -39,7 +39,8 @@ storm() {
     xdotool "${args[@]}"
 }
 
-# Whether a click on the spinner's up arrow changes the bet box.
+# spinner_moves [seconds]: whether a click on the spinner's up arrow changes the bet box
+# (watched for that long, the DEADLINE by default).
 spinner_moves() {
     local before
     shot "$WORK/bet.ppm"
@@ -49,7 +50,7 @@ spinner_moves() {
         shot "$WORK/bet.ppm"
         [[ $(bet_box "$WORK/bet.ppm") != "$before" ]]
     }
-    wait_until 1 bet_changed
+    watch_for "${1:-$DEADLINE}" bet_changed
 }
 
 # check_finished_hand <png>: the cards on the table against the row lit in a screenshot
@@ -76,12 +77,13 @@ check_finished_hand() {
 
 # after_storm <open allowed: 0|1>: settles the boxes, then finds whether the hand is
 # finished or still open. A finished hand unlocks the spinner; an open one keeps it
-# locked until its draw. An open hand is drawn here.
+# locked until its draw. An open hand is drawn here, after which the spinner must move:
+# that the same watch then sees the change shows that it would have seen it before.
 after_storm() {
     local png=$WORK/after.ppm
     settle_hand decline_double
     shot "$png"
-    if ((ASKED_DOUBLE == 0)) && [[ -z $(lit_rows "$png") ]] && ! spinner_moves; then
+    if ((ASKED_DOUBLE == 0)) && [[ -z $(lit_rows "$png") ]] && ! spinner_moves 2; then
         (($1)) || fail "the bet spinner stays locked after the draw"
         note "the hand is still open: drawing it"
         click_panel "$DEAL_X" "$DEAL_Y"

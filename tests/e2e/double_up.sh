@@ -26,7 +26,7 @@ for step in 1 2 3 4; do
         shot "$WORK/bet.ppm"
         [[ $(bet_box "$WORK/bet.ppm") != "$before" ]]
     }
-    wait_until 2 bet_moved || fail "down arrow click $step left the bet as it was"
+    wait_until bet_moved || fail "down arrow click $step left the bet as it was"
 done
 bet=50
 
@@ -76,7 +76,7 @@ take_double() {
         shot "$png"
         [[ $(signature "$png" $((dx + 32)) $((dy + 160)) 200 22) != "$label2" ]]
     }
-    wait_until 5 outcome_shown || fail "the double-up shows no outcome"
+    wait_until outcome_shown || fail "the double-up shows no outcome"
     DOUBLE_CARD=$(card_at "$png" $((dx + 104)) $((dy + 56)))
     ((DOUBLE_CARD >= 1 && DOUBLE_CARD <= 52)) || fail "the double-up ends on no face ($DOUBLE_CARD)"
     keep double "$png" -crop "283x258+$dx+$dy" +repage

@@ -12,14 +12,14 @@ fresh_folder
 # --- the splash, over the table, for about two seconds ---------------------------------
 start_map_log
 start_game
-splash=$(wait_window '^About Quintrel$' 20)
+splash=$(wait_window '^About Quintrel$')
 note "splash after $(elapsed "$GAME_STARTED") s"
 expect_file_bytes "$PLAY_DIR/Quintrel.ini" "$DEFAULT_SETTINGS_FORMAT" "$PLAY_DIR"
 geometry "$splash"
 [[ "$WW x $WH at $WX,$WY" == "450 x 270 at 287,249" ]] || fail "splash is $WW x $WH at $WX,$WY"
 has_window '^Players$' && fail "the chooser is up while the splash shows"
-wait_no_window '^About Quintrel$' 6
-wait_until 2 bash -c "grep -q UnmapNotify '$WORK/xev.log'" || fail "the splash's unmapping was not logged"
+wait_no_window '^About Quintrel$'
+wait_until bash -c "grep -q UnmapNotify '$WORK/xev.log'" || fail "the splash's unmapping was not logged"
 splash_time=$(time_on_screen "$splash")
 note "splash shown for $splash_time s"
 awk -v t="$splash_time" 'BEGIN { exit !(t >= 1.5 && t <= 3.5) }' || fail "splash shown for $splash_time s"
@@ -33,7 +33,7 @@ click_in "$players" $((88 + 37)) $((248 + 12)) # New
 wait_window '^Your name is\.\.\.$' >/dev/null
 xdotool type --delay 20 'Ann'
 key Return
-wait_until 5 test -f "$PLAY_DIR/Ann.qnt" || fail "New did not write Ann.qnt"
+wait_until test -f "$PLAY_DIR/Ann.qnt" || fail "New did not write Ann.qnt"
 expect_file_bytes "$PLAY_DIR/Ann.qnt" "$PROFILE_FORMAT" Ann 5000 0
 wait_no_window '^Your name is\.\.\.$'
 # The list shows the new file in its first row (dark text on white).
@@ -42,7 +42,7 @@ listed() {
     (($(convert "$WORK/chooser.ppm" -crop "200x16+$((px + 10))+$((py + 9))" +repage \
         -fx 'r < 0.4' -format '%[fx:round(mean*w*h)]' info:) > 20))
 }
-wait_until 5 listed || fail "the chooser does not list the new player"
+wait_until listed || fail "the chooser does not list the new player"
 [[ $(pixel "$WORK/chooser.ppm" $((px + 3)) $((py + 120))) == "#000000" ]] || fail "the chooser is not black"
 [[ $(pixel "$WORK/chooser.ppm" $((px + 120)) $((py + 150))) == "#ffffff" ]] || fail "the list is not white"
 keep chooser "$WORK/chooser.ppm" -crop "249x282+$px+$py" +repage
@@ -51,7 +51,7 @@ click_in "$players" 45 260   # OK
 wait_no_window '^Players$'
 
 # --- the table ------------------------------------------------------------------------
-wait_until 10 backs_shown || fail "the table does not show five card backs"
+wait_until backs_shown || fail "the table does not show five card backs"
 # The music (on at a first start) and the cues play through the module beside the game.
 grep -q "/libquintrel_audio.so" "/proc/$GAME_PID/maps" || fail "the game did not load its audio module"
 table=$WORK/table.ppm
@@ -127,7 +127,7 @@ held_mark() {
 }
 # The number keys hold cards as clicks do: 1 holds the first.
 key 1
-wait_until 3 held_mark || fail "no red Held mark above the first card after the key 1"
+wait_until held_mark || fail "no red Held mark above the first card after the key 1"
 
 click_panel "$DEAL_X" "$DEAL_Y"
 settle_hand decline_double

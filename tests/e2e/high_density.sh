@@ -48,16 +48,16 @@ backs2x() {
 
 export QT_SCALE_FACTOR=2
 start_game
-players=$(wait_window '^Players$' 30)
+players=$(wait_window '^Players$')
 geometry "$players"
 ((WW > 400)) || fail "the chooser is $WW pixels wide: not drawn at scale 2"
 click_at $((WX + SCALE * 60)) $((WY + SCALE * 16))  # the entry
 click_at $((WX + SCALE * 45)) $((WY + SCALE * 260)) # OK
 wait_no_window '^Players$'
-wait_until 10 backs2x || fail "the table does not show five 2x card backs: $(cards2x "$WORK/table.ppm")"
+wait_until backs2x || fail "the table does not show five 2x card backs: $(cards2x "$WORK/table.ppm")"
 
 click_at "$(sx "$DEAL_X")" "$(sy "$DEAL_Y")"
-wait_until 10 faces_dealt || fail "no five 2x card faces after the deal: $(cards2x "$WORK/table.ppm")"
+wait_until faces_dealt || fail "no five 2x card faces after the deal: $(cards2x "$WORK/table.ppm")"
 read -r -a dealt < <(cards2x "$WORK/table.ppm")
 note "dealt ${dealt[*]}"
 
@@ -93,6 +93,6 @@ keep 'table@2x' "$WORK/table.ppm" -crop "$((640 * SCALE))x$((480 * SCALE))+$(sx 
 click_at "$(sx "$EXIT_X")" "$(sy "$EXIT_Y")"
 wait_window '^Confirm$' >/dev/null
 key Return
-wait_game_exit 15
+wait_game_exit
 ((GAME_STATUS == 0)) || fail "the game ended with status $GAME_STATUS"
 note "scale 2: the table and its cards drawn from the 2x pictures"

@@ -11,8 +11,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 require_tools
 load_card_signatures
-[[ $(id -u) == 0 ]] || { echo "SKIP: needs root (apt and a new user)"; exit 77; }
-command -v apt-get >/dev/null || { echo "SKIP: no apt on this machine"; exit 77; }
+[[ $(id -u) == 0 ]] || skip_test "needs root (apt and a new user)"
+command -v apt-get >/dev/null || skip_test "no apt on this machine"
 DEB=$(realpath "$GAME_DIR")
 if [[ -d $DEB ]]; then
     debs=("$DEB"/quintrel_*.deb)
@@ -20,8 +20,24 @@ if [[ -d $DEB ]]; then
     DEB=${debs[0]}
 fi
 [[ -f $DEB ]] || fail "no package at $DEB"
-dpkg-query -W -f='${Status}' quintrel 2>/dev/null | grep -q "install ok installed" &&
-    { echo "SKIP: quintrel is installed already; this test installs and removes it"; exit 77; }
+# What an earlier run left when it could not clean up (killed, or the machine stopped):
+# its players (qe2e and a number) and the package it installed, which the mark below
+# tells from a copy installed by someone else.
+readonly INSTALLED_MARK=/var/tmp/quintrel-e2e-installed
+installed() { dpkg-query -W -f='${Status}' quintrel 2>/dev/null | grep -q "install ok installed"; }
+remove_package() {
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quintrel >/dev/null 2>&1 && rm -f "$INSTALLED_MARK"
+}
+for user in $(getent passwd | cut -d: -f1 | grep -E '^qe2e[0-9]+$'); do
+    note "removing the player $user an earlier run left"
+    userdel -r "$user" 2>/dev/null || fail "could not remove the user $user an earlier run left"
+done
+if installed; then
+    [[ -f $INSTALLED_MARK ]] ||
+        skip_test "quintrel is installed already, not by this test; it installs and removes the package"
+    note "removing the package an earlier run left"
+    remove_package || fail "could not remove the package an earlier run left"
+fi
 
 PLAYER=qe2e$$
 cleanup_install() {
@@ -30,7 +46,7 @@ cleanup_install() {
     stop_child "$GAME_PID"
     GAME_PID=""
     id "$PLAYER" >/dev/null 2>&1 && userdel -r "$PLAYER" 2>/dev/null
-    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quintrel >/dev/null 2>&1
+    remove_package
     # teardown ends the script with the status it finds.
     (exit "$status")
     teardown
@@ -38,6 +54,7 @@ cleanup_install() {
 trap cleanup_install EXIT
 
 # --- install ----------------------------------------------------------------------------
+touch "$INSTALLED_MARK"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$DEB" >"$WORK/apt.log" 2>&1 ||
     fail "apt install: $(tail -n5 "$WORK/apt.log")"
 # The commands are where a plain user looks for games: root's PATH has no /usr/games.
@@ -53,7 +70,7 @@ done
 PROGRAM=$(realpath "$(on_player_path quintrel)") || fail "no quintrel command on the player's PATH"
 PLAY_DIR=$(dirname "$PROGRAM")
 note "installed; program folder $PLAY_DIR"
-for f in libquintrel_audio.so libquintrel_stats.so Quintimg.dll quintrel.html mivel.mid; do
+for f in libquintrel_audio.so Quintimg.dll quintrel.html mivel.mid; do
     [[ -f $PLAY_DIR/$f ]] || fail "$f is not in the program folder"
 done
 # Every file and folder of the program folder, with its size, mode, owner and content.
@@ -74,20 +91,20 @@ start_game() {
     GAME_STARTED=$(now)
 }
 start_game
-players=$(wait_window '^Players$' 30)
+players=$(wait_window '^Players$')
 note "chooser after $(elapsed "$GAME_STARTED") s"
 [[ -f $DATA_DIR/Quintrel.ini ]] || fail "no settings file in $DATA_DIR"
 click_in "$players" $((88 + 37)) $((248 + 12)) # New
 wait_window '^Your name is\.\.\.$' >/dev/null
 xdotool type --delay 20 'Ann'
 key Return
-wait_until 5 test -f "$DATA_DIR/Ann.qnt" || fail "New did not write $DATA_DIR/Ann.qnt"
+wait_until test -f "$DATA_DIR/Ann.qnt" || fail "New did not write $DATA_DIR/Ann.qnt"
 expect_file_bytes "$DATA_DIR/Ann.qnt" "$PROFILE_FORMAT" Ann 5000 0
 wait_no_window '^Your name is\.\.\.$'
 click_in "$players" 60 16  # the entry
 click_in "$players" 45 260 # OK
 wait_no_window '^Players$'
-wait_until 10 backs_shown || fail "the table does not show five card backs"
+wait_until backs_shown || fail "the table does not show five card backs"
 # The sound comes from the module in the program folder (the music is on at a first start).
 grep -q "$PLAY_DIR/libquintrel_audio.so" "/proc/$GAME_PID/maps" || fail "the game did not load its audio module"
 shot "$WORK/table.ppm"
@@ -108,6 +125,7 @@ done
 
 # --- remove -----------------------------------------------------------------------------
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quintrel >"$WORK/apt.log" 2>&1 || fail "apt remove"
+rm -f "$INSTALLED_MARK"
 [[ ! -e $PLAY_DIR ]] || fail "$PLAY_DIR is still there after removal"
 on_player_path quintrel >/dev/null && fail "the quintrel command is still there after removal"
 note "installed, played as $PLAYER and removed"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Saving while playing: hands at the opening bet of 250 without holds, each double-up
 # declined, and the profile read after every completed hand; then a hand dealt and
-# left open, and the game killed with SIGKILL. The profile holds the cash of the last
-# completed hand, and a new start shows it in the player box. Leaves killed.png.
+# left open, and the game killed with SIGKILL. The profile holds the cash after that
+# hand's bet (a crash never gives a bet back), and a new start shows it in the player
+# box. Then hands until one wins, and the game killed while the double-up is offered:
+# the win on offer is lost with the hand. Leaves killed.png.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 require_tools
 start_display
@@ -33,31 +35,58 @@ while ((hand < 3 || cash == 5000)); do
     play_declined_hand
     cash=$((cash - bet + $(payout "$category" "$bet")))
     note "hand $hand: ${drawn[*]}: category $category, cash $cash"
-    wait_until 5 profile_is "$cash" || fail "after hand $hand the profile holds: $(tr '\r\n' '  ' <"$PLAY_DIR/Kim.qnt")"
+    wait_until profile_is "$cash" || fail "after hand $hand the profile holds: $(tr '\r\n' '  ' <"$PLAY_DIR/Kim.qnt")"
 done
 saved_box=$(player_box "$WORK/drawn.ppm")
 
-# A hand dealt and left open: its stake is gone from the cash shown, not from the profile.
+# A hand dealt and left open: its stake is gone from the cash shown and from the profile.
 click_panel "$DEAL_X" "$DEAL_Y"
 settle_hand decline_double
+cash=$((cash - bet))
 shot "$WORK/dealt.ppm"
-[[ $(player_box "$WORK/dealt.ppm") != "$saved_box" ]] || fail "the player box did not change at the deal"
-profile_is "$cash" || fail "the deal changed the profile: $(tr '\r\n' '  ' <"$PLAY_DIR/Kim.qnt")"
+dealt_box=$(player_box "$WORK/dealt.ppm")
+[[ $dealt_box != "$saved_box" ]] || fail "the player box did not change at the deal"
+wait_until 5 profile_is "$cash" || fail "the deal did not save the bet: $(tr '\r\n' '  ' <"$PLAY_DIR/Kim.qnt")"
 
-kill -9 "$GAME_PID"
-wait "$GAME_PID" 2>/dev/null || true
-GAME_PID=""
+# kill_game: SIGKILL, then no temporary files left beside the profile.
+kill_game() {
+    kill -9 "$GAME_PID"
+    wait "$GAME_PID" 2>/dev/null || true
+    GAME_PID=""
+    local leftovers
+    leftovers=$(find "$PLAY_DIR" -maxdepth 1 -name '.quintrel-*')
+    [[ -z $leftovers ]] || fail "temporary files left: $leftovers"
+}
+kill_game
 note "killed with $cash $ saved"
 expect_file_bytes "$PLAY_DIR/Kim.qnt" "$PROFILE_FORMAT" Kim "$cash" 0
-leftovers=$(find "$PLAY_DIR" -maxdepth 1 -name '.quintrel-*')
-[[ -z $leftovers ]] || fail "temporary files left: $leftovers"
 
 # A new start: Kim is free again and the table shows the saved cash.
 start_game
 choose_first_player
 shot "$WORK/restarted.ppm"
-[[ $(player_box "$WORK/restarted.ppm") == "$saved_box" ]] || fail "the player box after the new start differs"
+[[ $(player_box "$WORK/restarted.ppm") == "$dealt_box" ]] || fail "the player box after the new start differs"
 keep killed "$WORK/restarted.ppm" -crop "145x169+$((PANEL_X + 472))+$((PANEL_Y + 16))" +repage
+calibrate_terminate_box
+
+# Hands until one wins; the game is killed while its double-up is offered.
+for ((hand = 1; ; hand++)); do
+    ((hand <= 40)) || fail "no win in 40 hands"
+    click_panel "$DEAL_X" "$DEAL_Y"
+    settle_hand decline_double
+    cash=$((cash - bet))
+    wait_until 5 profile_is "$cash" || fail "the deal did not save the bet: $(tr '\r\n' '  ' <"$PLAY_DIR/Kim.qnt")"
+    click_panel "$DEAL_X" "$DEAL_Y"
+    id=$(exit_until_confirm)
+    is_terminate_box "$id" || break
+    key Escape
+    wait_until 5 window_gone "$id" || fail "the terminate question did not close"
+done
+note "hand $hand won; killed with the double-up offered"
+kill_game
+expect_file_bytes "$PLAY_DIR/Kim.qnt" "$PROFILE_FORMAT" Kim "$cash" 0
+start_game
+choose_first_player
 confirm_exit
 expect_file_bytes "$PLAY_DIR/Kim.qnt" "$PROFILE_FORMAT" Kim "$cash" 0
 note "passed"

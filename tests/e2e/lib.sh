@@ -2,12 +2,14 @@
 # what the player sees from screenshots. Sourced by the scenario scripts, which are
 # run as: <scenario>.sh <game dir> <card pictures dir> <output dir>
 #
-# Every wait polls for a window, a file or a pixel state with a short sleep and an
-# overall deadline; nothing sleeps for a fixed long time.
+# Every wait polls for a window, a file or a pixel state until one generous deadline
+# (DEADLINE, set by the test registration for all tests alike); nothing sleeps for a
+# fixed time.
 
 # The constants and results set here are read by the scenario scripts.
 # shellcheck disable=SC2034
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/skip.sh"
 
 GAME_DIR=${1:?game folder}
 CARDS_DIR=${2:?folder of the CARD_n.png pictures}
@@ -90,19 +92,24 @@ require_tools() {
     for tool in Xvfb xdotool xwininfo xev import convert; do
         command -v "$tool" >/dev/null || missing+=" $tool"
     done
-    if [[ -n $missing ]]; then
-        echo "SKIP: missing$missing (tools/install-deps.sh installs them)"
-        exit 77
-    fi
+    [[ -z $missing ]] || skip_test "missing$missing (tools/install-deps.sh installs them)"
 }
 
 now() { date +%s.%N; }
 # elapsed <start> -> seconds since start, 2 decimals
 elapsed() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }'; }
 
-# wait_until <seconds> <command...>: polls the command every 50 ms until it succeeds.
-wait_until() {
-    local deadline=$(($(date +%s%N) + ${1%.*} * 1000000000)) && shift
+# How long any wait for a state lasts at most, in seconds: generous, since it only
+# matters when the state never comes, and a loaded machine may take long to get there.
+readonly DEADLINE=${QUINTREL_TEST_DEADLINE:-60}
+
+# wait_until <command...>: polls the command every 50 ms until it succeeds, at most
+# DEADLINE seconds.
+wait_until() { watch_for "$DEADLINE" "$@"; }
+# watch_for <seconds> <command...>: the same for a state that may rightly not come, where
+# the answer only picks the scenario's next step; a verdict always waits the DEADLINE.
+watch_for() {
+    local deadline=$(($(date +%s%N) + $1 * 1000000000)) && shift
     until "$@"; do
         (($(date +%s%N) < deadline)) || return 1
         sleep 0.05
@@ -117,10 +124,10 @@ start_display() {
     Xvfb -displayfd 3 -screen 0 $((SCREEN_W * SCALE))x$((SCREEN_H * SCALE))x24 -nolisten tcp -noreset \
         3>"$fdfile" >/dev/null 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
-    wait_until 10 test -s "$fdfile" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    wait_until test -s "$fdfile" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     DISPLAY=:$(head -n1 "$fdfile")
     export DISPLAY
-    wait_until 10 xwininfo -root >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
+    wait_until xwininfo -root >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
     note "display $DISPLAY"
 }
 
@@ -152,10 +159,10 @@ start_game() {
     GAME_STARTED=$(now)
 }
 
-# wait_game_exit <seconds>: sets GAME_STATUS to the program's exit status.
+# wait_game_exit: sets GAME_STATUS to the program's exit status.
 wait_game_exit() {
-    wait_until "$1" bash -c "! { s=\$(awk '{print \$3}' /proc/$GAME_PID/stat 2>/dev/null) && [ \"\$s\" != Z ]; }" ||
-        fail "the game did not end within $1 s"
+    wait_until bash -c "! { s=\$(awk '{print \$3}' /proc/$GAME_PID/stat 2>/dev/null) && [ \"\$s\" != Z ]; }" ||
+        fail "the game did not end within $DEADLINE s"
     GAME_STATUS=0
     wait "$GAME_PID" || GAME_STATUS=$?
     GAME_PID=""
@@ -185,16 +192,16 @@ time_on_screen() {
 # Visible top-level windows whose name matches the pattern (one id a line).
 windows_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
 
-# wait_window <pattern> [seconds]: prints the id of the newest visible match.
+# wait_window <pattern>: prints the id of the newest visible match.
 wait_window() {
-    local pattern=$1 seconds=${2:-10}
-    wait_until "$seconds" has_window "$pattern" || fail "no window \"$pattern\" within $seconds s"
+    local pattern=$1
+    wait_until has_window "$pattern" || fail "no window \"$pattern\" within $DEADLINE s"
     windows_named "$pattern" | tail -n1
 }
 has_window() { [[ -n $(windows_named "$1") ]]; }
 no_window() { [[ -z $(windows_named "$1") ]]; }
 wait_no_window() {
-    wait_until "${2:-10}" no_window "$1" || fail "window \"$1\" still shown after ${2:-10} s"
+    wait_until no_window "$1" || fail "window \"$1\" still shown after $DEADLINE s"
 }
 
 # window_gone <id>: the window is no longer on screen.
@@ -355,11 +362,11 @@ backs_shown() {
 # Confirms the first (only) entry of the chooser and waits for the table's card backs.
 choose_first_player() {
     local players
-    players=$(wait_window '^Players$' 20)
+    players=$(wait_window '^Players$')
     click_in "$players" 60 16  # the first entry
     click_in "$players" 45 260 # OK
     wait_no_window '^Players$'
-    wait_until 10 backs_shown || fail "the table does not show five card backs"
+    wait_until backs_shown || fail "the table does not show five card backs"
 }
 
 # Confirmation boxes ("Confirm", Yes and No). The terminate question and the double-up
@@ -384,19 +391,19 @@ is_terminate_box() {
 # After a Deal click, Exit is clicked until a confirmation box shows. A close asked
 # while cards are turning is held back until the turning has ended, so the terminate
 # question marks the end of the Deal click; a win asks the double-up question first.
-# The click is repeated only after a long wait (a game that dropped the close instead of
-# holding it back), so that a slow deal never gets a second close request that would
-# ask again after the first box was answered. Prints the id of the first box.
+# A click with no box after a long watch is taken as lost and repeated; the watch is long
+# so that a slow deal never gets a second close request that would ask again after the
+# first box was answered. Prints the id of the first box.
 exit_until_confirm() {
-    local try
-    for try in 1 2 3; do
+    local deadline=$(($(date +%s) + DEADLINE))
+    while (($(date +%s) < deadline)); do
         click_panel "$EXIT_X" "$EXIT_Y"
-        if wait_until 5 has_window '^Confirm$'; then
+        if watch_for 5 has_window '^Confirm$'; then
             windows_named '^Confirm$' | tail -n1
             return
         fi
     done
-    fail "no confirmation box after clicking Exit three times"
+    fail "no confirmation box after clicking Exit for $DEADLINE s"
 }
 
 # settle_hand <answer to a double-up question: No|Yes-callback>: handles the boxes that
@@ -411,7 +418,7 @@ settle_hand() {
     while true; do
         if is_terminate_box "$id"; then
             key Escape
-            wait_until 5 window_gone "$id" || fail "the terminate question did not close"
+            wait_until window_gone "$id" || fail "the terminate question did not close"
             # A box opened beneath it (a second close request) is answered the same way.
             id=$(windows_named '^Confirm$' | tail -n1)
             [[ -z $id ]] && return 0
@@ -422,7 +429,7 @@ settle_hand() {
         shot "$png"
         LIT_WHEN_ASKED=$(lit_rows "$png" names-only)
         "$on_double" "$id"
-        wait_until 5 window_gone "$id" || fail "the double-up question did not close"
+        wait_until window_gone "$id" || fail "the double-up question did not close"
         # The held-back close asks next, once the hand has been paid.
         id=$(wait_window '^Confirm$')
     done
@@ -449,7 +456,7 @@ confirm_exit() {
     id=$(wait_window '^Confirm$')
     is_terminate_box "$id" || fail "Exit did not ask the terminate question"
     key Return
-    wait_game_exit 15
+    wait_game_exit
     ((GAME_STATUS == 0)) || fail "the game ended with status $GAME_STATUS"
 }
 

@@ -57,9 +57,9 @@ for case in missing index-offset cut-in-index picture-byte; do
     fresh_folder
     damage "$case"
     start_game
-    wait_until 20 message_box >/dev/null || fail "$case: no box titled Quintrel"
+    wait_until message_box >/dev/null || fail "$case: no box titled Quintrel"
     box=$(message_box)
-    wait_until 5 centred || fail "$case: the box is not centred: $WW x $WH at $WX,$WY"
+    wait_until centred || fail "$case: the box is not centred: $WW x $WH at $WX,$WY"
     note "box of $WW x $WH at $WX,$WY"
     if [[ $case == missing ]]; then
         shot "$WORK/box.png"
@@ -74,7 +74,7 @@ for case in missing index-offset cut-in-index picture-byte; do
     done
 
     key Return
-    wait_game_exit 10
+    wait_game_exit
     note "the game ended with status $GAME_STATUS"
     ((GAME_STATUS != 0 && GAME_STATUS < 128)) || fail "$case: the game ended with status $GAME_STATUS"
     compgen -G "$PLAY_DIR/*.qnt" >/dev/null && fail "$case: a profile was written: $(ls "$PLAY_DIR"/*.qnt)"

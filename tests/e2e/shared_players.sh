@@ -10,7 +10,7 @@ require_tools
 # permission bits of an ordinary folder).
 RO_DIR=$WORK/ro
 mkdir -p "$RO_DIR"
-mount -t tmpfs -o size=32m tmpfs "$RO_DIR" 2>/dev/null || { echo "SKIP: cannot mount a tmpfs here"; exit 77; }
+mount -t tmpfs -o size=32m tmpfs "$RO_DIR" 2>/dev/null || skip_test "cannot mount a tmpfs here"
 SECOND_PID=""
 cleanup() {
     local status=$?
@@ -44,7 +44,7 @@ start_map_log
 # entry and presses OK. Prints the chooser's id.
 choose_first() {
     local players
-    wait_until 20 bash -c "xdotool search --onlyvisible --all --pid $1 --name '^Players\$' >/dev/null 2>&1" ||
+    wait_until bash -c "xdotool search --onlyvisible --all --pid $1 --name '^Players\$' >/dev/null 2>&1" ||
         fail "no chooser of process $1"
     players=$(xdotool search --onlyvisible --all --pid "$1" --name '^Players$' | tail -n1)
     click_in "$players" 60 16 # the first entry
@@ -64,18 +64,18 @@ box_of() {
 # --- the first copy: defaults in the data folder, a new player, the table -------------
 start_game
 first=$GAME_PID
-wait_until 20 test -f "$DATA/Quintrel.ini" || fail "no settings file in $DATA"
+wait_until test -f "$DATA/Quintrel.ini" || fail "no settings file in $DATA"
 expect_file_bytes "$DATA/Quintrel.ini" "$DEFAULT_SETTINGS_FORMAT" "$PLAY_DIR"
-players=$(wait_window '^Players$' 20)
+players=$(wait_window '^Players$')
 click_in "$players" $((88 + 37)) $((248 + 12)) # New
 wait_window '^Your name is\.\.\.$' >/dev/null
 xdotool type --delay 20 'Ann'
 key Return
-wait_until 5 test -f "$DATA/Ann.qnt" || fail "New did not write Ann.qnt in $DATA"
+wait_until test -f "$DATA/Ann.qnt" || fail "New did not write Ann.qnt in $DATA"
 wait_no_window '^Your name is\.\.\.$'
 choose_first "$first" >/dev/null
 wait_no_window '^Players$'
-wait_until 10 backs_shown || fail "the first copy shows no table"
+wait_until backs_shown || fail "the first copy shows no table"
 note "the first copy plays Ann"
 calibrate_terminate_box
 
@@ -83,12 +83,12 @@ calibrate_terminate_box
 (cd "$PLAY_DIR" && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy ./quintrel >"$WORK/second.log" 2>&1) &
 SECOND_PID=$!
 players=$(choose_first "$SECOND_PID")
-wait_until 10 box_of "$SECOND_PID" >/dev/null || fail "the second copy did not refuse Ann"
+wait_until box_of "$SECOND_PID" >/dev/null || fail "the second copy did not refuse Ann"
 box=$(box_of "$SECOND_PID")
 shot "$WORK/in_use.ppm"
 keep in_use "$WORK/in_use.ppm"
 key Return
-wait_until 5 window_gone "$box" || fail "the refusal did not close"
+wait_until window_gone "$box" || fail "the refusal did not close"
 window_gone "$players" && fail "the chooser closed after the refusal"
 note "the second copy refused Ann"
 kill "$SECOND_PID"
@@ -103,14 +103,14 @@ expect_file_bytes "$DATA/Ann.qnt" "$PROFILE_FORMAT" Ann 5000 0
 start_game
 choose_first "$GAME_PID" >/dev/null
 wait_no_window '^Players$'
-wait_until 10 backs_shown || fail "Ann was not free after the first copy ended"
+wait_until backs_shown || fail "Ann was not free after the first copy ended"
 kill -9 "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null || true
 GAME_PID=""
 start_game
 choose_first "$GAME_PID" >/dev/null
 wait_no_window '^Players$'
-wait_until 10 backs_shown || fail "Ann stayed locked after a copy was killed"
+wait_until backs_shown || fail "Ann stayed locked after a copy was killed"
 confirm_exit
 
 [[ $(ls -A "$PLAY_DIR") == "$program_files" ]] || fail "the program folder changed: $(ls -A "$PLAY_DIR")"

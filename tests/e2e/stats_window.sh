@@ -35,11 +35,8 @@ done
 xdotool mousemove $((PANEL_X + 620)) $((PANEL_Y + 300))
 eval "$(xdotool getmouselocation --shell)"
 xdotool windowfocus --sync "$WINDOW"
-# The window and its charts come from a module loaded the first time it is asked for.
-grep -q libQt6Charts "/proc/$GAME_PID/maps" && fail "the charts were loaded before the window was asked for"
 key F5
 id=$(wait_window '^Statistics$')
-grep -q "/libquintrel_stats.so" "/proc/$GAME_PID/maps" || fail "the statistics module is not loaded"
 geometry "$id"
 note "the statistics window is $WW x $WH at $WX,$WY"
 ((WW <= SCREEN_W && WH <= SCREEN_H)) || fail "the statistics window does not fit the screen"
@@ -53,7 +50,7 @@ settled() {
     previous=$now_sig
     return 1
 }
-wait_until 10 settled || fail "the statistics window keeps changing"
+wait_until settled || fail "the statistics window keeps changing"
 keep stats "$WORK/stats.ppm" -crop "${WW}x${WH}+$WX+$WY" +repage
 
 # The history: its title, then one line a hand, in the order played.

@@ -28,23 +28,23 @@ redrawn() {
     shot "$WORK/four.ppm"
     [[ $(table_cards "$WORK/four.ppm") == "$dealt" ]]
 }
-wait_until 20 redrawn || fail "after F6 the table shows $(table_cards "$WORK/four.ppm"), not $dealt in four colours"
-wait_until 20 grep -q '^deck.fourcolour=true' "$PREFS" || fail "the four-colour deck is not remembered"
+wait_until redrawn || fail "after F6 the table shows $(table_cards "$WORK/four.ppm"), not $dealt in four colours"
+wait_until grep -q '^deck.fourcolour=true' "$PREFS" || fail "the four-colour deck is not remembered"
 keep fourcolour "$WORK/four.ppm" -crop "640x480+$PANEL_X+$PANEL_Y" +repage
 
 # --- Ctrl+2: remembered, effective at the next start -----------------------------------
 key ctrl+2
-wait_until 20 grep -q '^zoom=150' "$PREFS" || fail "the zoom is not remembered"
+wait_until grep -q '^zoom=150' "$PREFS" || fail "the zoom is not remembered"
 two_windows() { (($(windows_named '^Quintrel$' | wc -l) == 2)); }
-wait_until 20 two_windows || fail "no box says when the zoom takes effect"
+wait_until two_windows || fail "no box says when the zoom takes effect"
 key Return
-wait_until 20 bash -c "(( \$(xdotool search --onlyvisible --name '^Quintrel$' | wc -l) == 1 ))" ||
+wait_until bash -c "(( \$(xdotool search --onlyvisible --name '^Quintrel$' | wc -l) == 1 ))" ||
     fail "the zoom's box did not close"
 confirm_exit
 
 # --- the next start: everything 1.5 times the size ------------------------------------
 start_game
-players=$(wait_window '^Players$' 20)
+players=$(wait_window '^Players$')
 geometry "$players"
 ((WW == 249 * 3 / 2 + 1 || WW == 249 * 3 / 2)) || fail "the chooser is $WW pixels wide at 150 %"
 click_in "$players" 90 24 # the entry
@@ -55,7 +55,7 @@ zoomed() {
     shot "$WORK/zoomed.ppm"
     [[ $(pixel "$WORK/zoomed.ppm" 62 54) == "#008000" && $(pixel "$WORK/zoomed.ppm" 962 714) == "#008000" ]]
 }
-wait_until 20 zoomed || fail "the table is not shown at 960 x 720"
+wait_until zoomed || fail "the table is not shown at 960 x 720"
 for at in "22 384" "1002 384" "512 10" "512 758"; do
     read -r x y <<<"$at"
     [[ $(pixel "$WORK/zoomed.ppm" "$x" "$y") == "#000000" ]] || fail "not black around the zoomed table at $at"
@@ -64,6 +64,6 @@ keep zoomed "$WORK/zoomed.ppm"
 key alt+e
 wait_window '^Confirm$' >/dev/null
 key Return
-wait_game_exit 15
+wait_game_exit
 ((GAME_STATUS == 0)) || fail "the game ended with status $GAME_STATUS"
 note "four-colour deck and zoom"

@@ -6,12 +6,9 @@
 set -u
 build=$1
 progdir=$2
+source "$(dirname "$0")/../support/skip.sh"
 for tool in desktop-file-validate appstreamcli man; do
-    if ! command -v $tool > /dev/null; then
-        echo "$tool is not installed (tools/install-deps.sh test installs it)"
-        [ "${CI:-}" = true ] && exit 1
-        exit 77
-    fi
+    command -v $tool > /dev/null || skip_test "$tool is not installed (tools/install-deps.sh test installs it)"
 done
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -31,7 +28,7 @@ rm -f "$root.log"
 usr=$root/usr
 
 # The program folder, and the commands in /usr/games, the first leading into it.
-for f in quintrel libquintrel_audio.so libquintrel_stats.so Quintimg.dll quintrel.html mivel.mid; do
+for f in quintrel libquintrel_audio.so Quintimg.dll quintrel.html mivel.mid; do
     [ -s "$usr/$progdir/$f" ] || fail "$f is missing from /usr/$progdir"
 done
 [ -x "$usr/$progdir/quintrel" ] || fail "the game is not executable"

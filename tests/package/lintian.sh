@@ -10,11 +10,8 @@
 set -u
 deb=$1
 readme=$(dirname "${BASH_SOURCE[0]}")/../../README.md
-if ! command -v lintian > /dev/null; then
-    echo "lintian is not installed (tools/install-deps.sh test installs it)"
-    [ "${CI:-}" = true ] && exit 1
-    exit 77
-fi
+source "$(dirname "$0")/../support/skip.sh"
+command -v lintian > /dev/null || skip_test "lintian is not installed (tools/install-deps.sh test installs it)"
 if [ -d "$deb" ]; then
     debs=("$deb"/quintrel_*.deb)
     if [ ${#debs[@]} != 1 ] || [ ! -f "${debs[0]}" ]; then

@@ -9,16 +9,11 @@
 # except under CI, where that fails.
 set -u
 source_dir=$1
-if ! command -v reuse > /dev/null; then
-    echo "reuse is not installed (tools/install-deps.sh test installs it)"
-    [ "${CI:-}" = true ] && exit 1
-    exit 77
-fi
+source "$(dirname "$0")/../support/skip.sh"
+command -v reuse > /dev/null || skip_test "reuse is not installed (tools/install-deps.sh test installs it)"
 # Outside a git checkout reuse would read the build folders as well.
 if ! git -C "$source_dir" rev-parse --is-inside-work-tree > /dev/null 2>&1; then
-    echo "$source_dir is not a git checkout: reuse cannot tell the sources from what was built"
-    [ "${CI:-}" = true ] && exit 1
-    exit 77
+    skip_test "$source_dir is not a git checkout: reuse cannot tell the sources from what was built"
 fi
 if ! out=$(reuse --root "$source_dir" lint 2>&1); then
     echo "$out"

@@ -3,10 +3,13 @@
 #include "store/prefs.h"
 #include "store/textfile.h"
 #include "ui/main/tform1.h"
+#include "ui/placement.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -134,10 +137,19 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
     m_verdict->setObjectName("Verdict");
     m_verdict->setWordWrap(true);
     m_verdict->setFont(PixelFont("Times New Roman", 13, true));
+    m_chartLine = new QLabel(felt);
+    m_chartLine->setObjectName("ChartLine");
+    m_chartLine->setWordWrap(true);
+    m_chartLine->setFont(PixelFont("Times New Roman", 13, true));
+    m_chartLine->hide();
     m_return = new QLabel(felt);
     m_return->setObjectName("Return");
     m_return->setWordWrap(true);
     m_return->setFont(PixelFont("Times New Roman", 13, true));
+    m_precision = new QLabel(felt);
+    m_precision->setObjectName("Precision");
+    m_precision->setWordWrap(true);
+    m_precision->setFont(ListFont());
     m_progress = new QProgressBar(felt);
     m_progress->setObjectName("ReturnProgress");
     m_progress->setRange(0, 1000);
@@ -147,7 +159,9 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
     column->addWidget(m_heading);
     column->addWidget(m_scroll, 1);
     column->addWidget(m_verdict);
+    column->addWidget(m_chartLine);
     column->addWidget(m_return);
+    column->addWidget(m_precision);
     column->addWidget(m_progress);
     felt->setStyleSheet("QLabel { color: black; }"
                         "QProgressBar { border: 1px solid #005a00; background: #006400; }"
@@ -184,6 +198,8 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
     m_table.Model().AddListener(&m_advisor);
     m_table.SetBeforeDraw([this] { return ConfirmDraw(); });
 
+    // The figure waits while the table is minimised.
+    m_table.installEventFilter(this);
     m_tick.setInterval(100);
     connect(&m_tick, &QTimer::timeout, this, [this] { WorkOnReturn(); });
     // A new bet asks for its own figure.
@@ -211,6 +227,7 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
 }
 
 AdvisorWindow::~AdvisorWindow() {
+    m_table.removeEventFilter(this);
     m_tick.stop();
     m_figures.Stop();
     m_table.SetBeforeDraw({});
@@ -226,10 +243,51 @@ void AdvisorWindow::Restore() {
         SetShown(true);
 }
 
-QPoint AdvisorWindow::DefaultPosition() const {
+QList<QRect> AdvisorWindow::KeepClear() const {
+    const auto onScreen = [](const QWidget* part) {
+        return QRect(part->mapToGlobal(QPoint(0, 0)), part->size());
+    };
+    QList<QRect> parts{onScreen(m_table.GroupBox1), onScreen(m_table.Edit1), onScreen(m_table.UpDown1)};
+    for (const QWidget* card : m_table.Image)
+        parts << onScreen(card);
+    for (const QAbstractButton* button :
+         m_table.Panel1->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        parts << onScreen(button);
+    return parts;
+}
+
+QRect AdvisorWindow::DefaultGeometry() const {
     const QWidget* felt = m_table.Panel1;
-    const QPoint topLeft = felt->mapToGlobal(QPoint(0, 0));
-    return OnScreen(QPoint(topLeft.x() + felt->width() + kGap, topLeft.y()));
+    const QScreen* screen = m_table.screen() ? m_table.screen() : QGuiApplication::primaryScreen();
+    // The window manager's frame, once known, is part of what must fit.
+    const QSize frame = frameGeometry().size() - size();
+    return PlaceBesideTable(screen->availableGeometry(), QRect(felt->mapToGlobal(QPoint(0, 0)), felt->size()),
+                            KeepClear(), QSize(kWidth, kHeight) + frame,
+                            minimumSizeHint().height() + frame.height(), kGap);
+}
+
+void AdvisorWindow::KeepOffTheTable() {
+    const QScreen* screen = m_table.screen() ? m_table.screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    const QList<QRect> keep = KeepClear();
+    QRect frame = frameGeometry();
+    if (CoversNothing(area, keep, frame))
+        return;
+    // Where it is, shortened to what lies above the first part it would cover, if that
+    // leaves it tall enough.
+    const int extra = frame.height() - height();
+    int bottom = std::min(frame.top() + kHeight + extra, area.bottom() + 1);
+    for (const QRect& part : keep)
+        if (part.left() <= frame.right() && part.right() >= frame.left() && part.top() >= frame.top())
+            bottom = std::min(bottom, part.top());
+    frame.setBottom(bottom - 1);
+    if (frame.height() >= minimumSizeHint().height() + extra && CoversNothing(area, keep, frame)) {
+        resize(width(), frame.height() - extra);
+        return;
+    }
+    const QRect place = DefaultGeometry();
+    move(place.topLeft());
+    resize(place.size() - (frameGeometry().size() - size()));
 }
 
 QPoint AdvisorWindow::OnScreen(QPoint position) const {
@@ -246,15 +304,21 @@ QPoint AdvisorWindow::OnScreen(QPoint position) const {
 void AdvisorWindow::SetShown(bool shown) {
     m_showAction.setChecked(shown);
     if (shown) {
-        if (!m_placed)
-            move(DefaultPosition());
+        if (!m_placed) {
+            const QRect place = DefaultGeometry();
+            move(place.topLeft());
+            resize(place.size());
+        }
         m_placed = true;
         Refresh();
         show();
-        // The frame is known only now: keep the whole window on the screen.
+        // The frame is known only now: keep the whole window on the screen and off the
+        // table's cards, buttons and player box.
         if (const QPoint fitted = OnScreen(pos()); fitted != pos())
             move(fitted);
+        KeepOffTheTable();
         raise();
+        RefreshChartLine(); // asks for the chart only now that the window shows
         m_tick.start();
         WorkOnReturn();
     } else {
@@ -270,6 +334,7 @@ void AdvisorWindow::Refresh() {
         m_heading->setText("Deal a hand: its holds are listed here, best first.");
         m_list->SetRows({});
         m_verdict->clear();
+        m_chartLine->hide();
         return;
     }
     m_heading->setText(QString("Holds at %1 $, best first:").arg(m_advisor.Stake()));
@@ -287,14 +352,32 @@ void AdvisorWindow::Refresh() {
     } else {
         m_verdict->setText(Text(VerdictText(*m_advisor.LastVerdict(), true)));
     }
+    RefreshChartLine();
+}
+
+void AdvisorWindow::RefreshChartLine() {
+    // The chart's line of the hand, once the chart at its stake is worked out.
+    const strategy::Chart* chart =
+        m_chartSource && m_advisor.HasHand() && isVisible() ? m_chartSource(m_advisor.Stake()) : nullptr;
+    m_chartLine->setVisible(chart != nullptr);
+    m_chartLine->setText(chart ? Text(ChartAdviceText(*chart, m_advisor.Dealt())) : QString());
 }
 
 void AdvisorWindow::WorkOnReturn() {
+    // Nobody looks at a hidden window or a minimised table: the round running is given up
+    // (rounds are short) and the work goes on when they are back.
+    if (!isVisible() || m_unmapped || m_table.isMinimized()) {
+        m_figures.Stop();
+        m_tick.stop();
+        m_progress->hide();
+        return;
+    }
     const std::int32_t bet = m_table.BetShown();
     if (bet <= 0) {
         m_figures.Stop();
         m_tick.stop();
         m_return->setText("No bet, no figure.");
+        m_precision->clear();
         m_progress->hide();
         return;
     }
@@ -302,6 +385,8 @@ void AdvisorWindow::WorkOnReturn() {
     const auto figure = m_figures.For(bet);
     m_return->setText(figure ? Text(ReturnText(bet, *figure))
                              : QString("At %1 $ a hand, perfect play returns … (working it out)").arg(bet));
+    const bool settled = m_figures.Settled(bet);
+    m_precision->setText(Text(PrecisionText(m_figures.Rounds(), figure ? figure->hands : 0, settled)));
     const bool running = m_figures.Running();
     m_progress->setVisible(running);
     m_progress->setValue(static_cast<int>(m_figures.RunningDone() * 1000));
@@ -342,6 +427,27 @@ void AdvisorWindow::SavePrefs() {
     } catch (const IoError&) {
         // The advisor's choices are a convenience: the game goes on without them.
     }
+}
+
+bool AdvisorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_table && event->type() == QEvent::WindowStateChange && isVisible())
+        WorkOnReturn();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AdvisorWindow::hideEvent(QHideEvent* event) {
+    // Also when the window manager takes the window away (with the table, or to another
+    // desktop): the widget still counts as visible then.
+    QWidget::hideEvent(event);
+    m_unmapped = event->spontaneous();
+    WorkOnReturn();
+}
+
+void AdvisorWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_unmapped = false;
+    if (event->spontaneous())
+        WorkOnReturn();
 }
 
 void AdvisorWindow::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -56,12 +57,24 @@ class AdvisorWindow : public QWidget {
     QAction* BestAction() { return &m_bestAction; }
     QAction* WarnAction() { return &m_warnAction; }
 
-    // Where the window goes with no remembered place: just right of the table's felt,
-    // moved left and up as far as needed to stay on the screen.
-    QPoint DefaultPosition() const;
+    // Where the advisor gets the strategy chart at a stake: nullptr while it is worked
+    // out (the chart's line is then left out). RefreshChartLine once one comes in.
+    using ChartSource = std::function<const strategy::Chart*(std::int64_t stake)>;
+    void SetChartSource(ChartSource source) { m_chartSource = std::move(source); }
+    void RefreshChartLine();
+
+    // Where the window goes with no remembered place, or when the remembered one would
+    // cover the table's cards, buttons or player box: beside the table's felt (see
+    // PlaceBesideTable), as a frame geometry.
+    QRect DefaultGeometry() const;
+    // The table's parts the window must not cover, on the screen.
+    QList<QRect> KeepClear() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
@@ -71,6 +84,9 @@ class AdvisorWindow : public QWidget {
     bool ConfirmDraw();
     void SavePrefs();
     QPoint OnScreen(QPoint position) const;
+    // Moves (and if need be shortens) the window to DefaultGeometry when it covers a part
+    // of the table it must leave clear, or is off the screen.
+    void KeepOffTheTable();
 
     TForm1& m_table;
     Advisor m_advisor;
@@ -82,11 +98,15 @@ class AdvisorWindow : public QWidget {
     QScrollArea* m_scroll = nullptr;
     HoldList* m_list = nullptr;
     QLabel* m_verdict = nullptr;
+    QLabel* m_chartLine = nullptr;
+    ChartSource m_chartSource;
     QLabel* m_return = nullptr;
+    QLabel* m_precision = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer m_tick;
     bool m_placed = false;
-    QPoint m_savedPosition; // as last read from or written to the file
+    bool m_unmapped = false; // taken off the screen by the window manager
+    QPoint m_savedPosition;  // as last read from or written to the file
     bool m_savedShown = false;
     bool m_savedWarn = false;
 };

@@ -6,6 +6,7 @@
 #include "rules/money.h"
 #include "rules/spoken.h"
 #include "store/datafolder.h"
+#include "store/fileerror.h"
 #include "store/playerfile.h"
 #include "store/settingsfile.h"
 #include "store/textfile.h"
@@ -233,12 +234,20 @@ bool TForm1::FormCreate() {
     setGeometry(0, 0, screen.width(), screen.height());
     Panel1->setGeometry(screen.width() / 2 - 320, screen.height() / 2 - 240, 640, 480);
 
+    // A folder where nothing can be kept (a file in its place, no home folder and a
+    // read-only program folder) would leave no player to choose: the start ends here.
+    if (const int problem = WriteProblemIn(DataDir)) {
+        ShowIoError(IoError::FromErrno(problem), DataDir,
+                    "Quintrel keeps its players and settings in this folder. Start it from a folder you can "
+                    "write, or set XDG_DATA_HOME to a folder you can write, then start it again.");
+        return false;
+    }
     try {
         if (!QFileInfo::exists(DataDir + "Quintrel.ini"))
             WriteSettings(true);
         ReadSettings();
     } catch (const IoError& error) {
-        ShowIoError(error);
+        ShowIoError(error, DataDir + "Quintrel.ini");
         // The game goes on with the default switches.
         MusicOn = SoundOn = SplashOn = AltCards = true;
         MidiFile = ProgramDir + "mivel.mid";
@@ -261,6 +270,13 @@ bool TForm1::FormShow() {
         ExecModal(m_about);
     if (m_players && ExecModal(m_players) != QDialog::Accepted)
         return false;
+    // The card pictures were decoded while the player chose; a library whose pictures
+    // do not all decode fails the start as a damaged one does.
+    if (!m_services.cards->Complete()) {
+        m_services.dialogs->Information("Error loading Quintimg.dll.");
+        m_startFailed = true;
+        return false;
+    }
     m_model.AnnouncePlayerLoaded(PlayerFile, PlayerName);
     ShowPlayer();
     Edit1->setText(Cash > 249 ? QStringLiteral("250") : QString::number(Cash));
@@ -517,7 +533,7 @@ void TForm1::ResetPlayer() {
         WritePlayer(true, PlayerName);
         ReadPlayer();
     } catch (const IoError& error) {
-        ShowIoError(error);
+        ShowIoError(error, PlayerFile);
         return;
     }
     m_model.AnnouncePlayerReset();
@@ -569,8 +585,8 @@ void TForm1::WriteSettings(bool defaults) {
     WriteSettingsFile(DataDir + "Quintrel.ini", record, defaults, ProgramDir);
 }
 
-void TForm1::ShowIoError(const IoError& error) {
-    m_services.dialogs->Error(error.BoxText());
+void TForm1::ShowIoError(const IoError& error, const QString& file, const QString& remedy) {
+    m_services.dialogs->Error(FileErrorText(error, file, remedy));
 }
 
 void TForm1::UpDown1Changing() {
@@ -661,7 +677,7 @@ bool TForm1::FormClose() {
     try {
         WritePlayer(false, PlayerName);
     } catch (const IoError& error) {
-        ShowIoError(error);
+        ShowIoError(error, PlayerFile);
         if (!QuitWithoutSaving())
             return false;
     }

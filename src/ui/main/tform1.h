@@ -47,8 +47,10 @@ class TForm1 : public QWidget {
     // The windows the table opens; created after the table, as the program starts.
     void SetWindows(TPlayers* players, TForm2* options, TForm3* doubleUp, TForm4* about);
     // The showing steps: splash, player chooser, displays, "trumpet". False when the
-    // program must end because no profile was chosen.
+    // program must end: no profile was chosen, or the card pictures did not all decode
+    // (the message was shown; StartFailed() then says so).
     bool FormShow();
+    bool StartFailed() const { return m_startFailed; }
 
     // --- game state ---
     QString ProgramDir;
@@ -102,7 +104,8 @@ class TForm1 : public QWidget {
     void ReadSettings();
     void WriteSettings(bool defaults);
     // Shows an input/output error in the error box.
-    void ShowIoError(const IoError& error);
+    // The error box for a file that failed: the system's word, the file and what to do.
+    void ShowIoError(const IoError& error, const QString& file, const QString& remedy = {});
     // Reset Player of the Options dialog: the profile rewritten fresh and read back,
     // the player box redrawn and, between hands, the bet spinner unlocked.
     void ResetPlayer();
@@ -163,6 +166,7 @@ class TForm1 : public QWidget {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    bool m_startFailed = false;
     void BuildControls();
     // The "Held" marks as the holds stand.
     void ShowHolds();

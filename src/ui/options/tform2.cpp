@@ -112,7 +112,7 @@ void TForm2::Button3Click() {
         m_table.WriteSettings(false);
     } catch (const IoError& error) {
         // The new values stay in force for this run; the music is left as it is.
-        m_table.ShowIoError(error);
+        m_table.ShowIoError(error, m_table.DataDir + "Quintrel.ini");
         return;
     }
     // Confirming with Music ticked always restarts the tune from its beginning. The

@@ -116,7 +116,15 @@ void TPlayers::FormShow() {
 }
 
 void TPlayers::keyPressEvent(QKeyEvent* event) {
-    // Escape is no shortcut to any button, and Enter presses only a focused button.
+    // The chooser can always be left: Escape, and Alt+F4 where no window manager takes
+    // it, close it, which ends the program without a player. Enter presses only a
+    // focused button.
+    if (event->matches(QKeySequence::Cancel) ||
+        (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier)) {
+        event->accept();
+        reject();
+        return;
+    }
     if (!PressFocusedButtonOnly(this, event))
         QDialog::keyPressEvent(event);
 }
@@ -169,7 +177,7 @@ void TPlayers::Button1Click() {
     } catch (const IoError& error) {
         // The chooser stays open so that another profile can be chosen or created.
         m_lock.Release();
-        m_table.ShowIoError(error);
+        m_table.ShowIoError(error, m_table.PlayerFile);
         return;
     }
     accept();
@@ -187,7 +195,9 @@ void TPlayers::Button2Click() {
         return;
     }
     if (const QString problem = NameProblem(name); !problem.isEmpty()) {
-        m_table.ShowIoError(IoError(problem.toStdString()));
+        m_table.ShowIoError(IoError(problem.toStdString()), m_table.DataDir + name + kExtension,
+                            "Choose a name without slashes, control characters or a leading dot, short "
+                            "enough for a file name.");
         return;
     }
     m_table.PlayerFile = m_table.DataDir + name + kExtension;
@@ -199,7 +209,7 @@ void TPlayers::Button2Click() {
     try {
         m_table.WritePlayer(true, name);
     } catch (const IoError& error) {
-        m_table.ShowIoError(error);
+        m_table.ShowIoError(error, m_table.PlayerFile);
         return;
     }
     // The new player is not chosen yet: it is selected and confirmed like any other.
@@ -215,14 +225,17 @@ void TPlayers::Button3Click() {
     if (!m_table.services().dialogs->Confirm("Do you want to delete player " + path + " ?"))
         return;
     // A player another copy is playing stays: that copy would write it back at its end.
-    if (!LockPlayer(path))
-        return;
-    // The profile goes with its lock file, and once it is gone its statistics and hand
-    // history follow. A file that cannot be deleted is not reported: its entry simply stays.
-    m_lock.DeleteProfile();
-    StatsRecorder::DeletePlayerFiles(path);
+    if (LockPlayer(path)) {
+        // The profile goes with its lock file, and once it is gone its statistics and
+        // hand history follow. A file that cannot be deleted is not reported: its entry
+        // simply stays.
+        m_lock.DeleteProfile();
+        StatsRecorder::DeletePlayerFiles(path);
+    }
+    // Whatever came of it, the list shows the folder as it is now (another copy, or a
+    // folder turned read-only, may have changed it) and the buttons follow.
     ReadList();
-    SetChoiceEnabled(false);
+    FileListBox1Click();
 }
 
 bool TPlayers::LockPlayer(const QString& profile) {
@@ -231,7 +244,12 @@ bool TPlayers::LockPlayer(const QString& profile) {
             return true;
         m_table.services().dialogs->Information(kInUse);
     } catch (const IoError& error) {
-        m_table.ShowIoError(error);
+        // The lock file marks the player as playing; one the player may not open keeps
+        // the profile out of reach until it is put right.
+        m_table.ShowIoError(error, PlayerLock::LockPath(profile),
+                            "Quintrel marks a player as playing with this lock file. Give yourself the right "
+                            "to read and write it (or remove it while Quintrel is not running), or choose "
+                            "another player.");
     }
     return false;
 }

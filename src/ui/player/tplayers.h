@@ -10,8 +10,9 @@ class TForm1;
 
 // The player chooser, shown once as the program starts: lists the profiles ("*.qnt")
 // in the data folder and lets the player choose, create or delete one. Only a
-// profile read successfully ends it with Accepted; there is no Cancel, and Escape does
-// nothing. A close request from the system ends it with Rejected.
+// profile read successfully ends it with Accepted; there is no Cancel button, but
+// Escape, Alt+F4 and a close request from the system end it with Rejected (and the
+// program with it), so that a folder where nothing works never traps the player.
 class TPlayers : public QDialog {
     Q_OBJECT
   public:

@@ -255,6 +255,7 @@ StatsWindow::~StatsWindow() = default;
 void StatsWindow::ShowFor(StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
     StatsWindow window(recorder, dialogs, parent);
     window.adjustSize();
+    FitOnScreen(&window);
     CentreOnScreen(&window);
     window.exec();
 }
@@ -409,10 +410,4 @@ void StatsWindow::ClearClick() {
     if (!m_recorder.ClearPlayer())
         m_dialogs.Error("The statistics of " + m_recorder.PlayerName() + " could not all be cleared.");
     Refresh();
-}
-
-// The statistics module's entry: the game opens the window through it.
-extern "C" __attribute__((visibility("default"))) void
-quintrel_stats_show(StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
-    StatsWindow::ShowFor(recorder, dialogs, parent);
 }

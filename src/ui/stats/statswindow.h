@@ -29,18 +29,11 @@ class StatsWindow : public QDialog {
     // Shows the window modally for the recorder's current player.
     static void ShowFor(StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent = nullptr);
 
-    // The game itself holds only what follows (statsmenu.cpp); the window and its charts
-    // are in the statistics module in the program folder, loaded the first time the
-    // window is asked for.
+    // How the window is shown: ShowFor in the game.
     using Show = std::function<void(StatsRecorder&, Dialogs&, QWidget* parent)>;
     // Adds "Statistics" (key F5) to the table's right-click menu; it shows the window
     // over the table through `show`. The action belongs to the table.
     static QAction* AddToTable(TForm1& table, StatsRecorder& recorder, Dialogs& dialogs, Show show);
-    // Shows the window through the statistics module in `folder`, loading it at the first
-    // call; when it cannot be loaded, an information box says so.
-    static Show FromModule(const QString& folder);
-    // The module's file name in the program folder.
-    static constexpr const char* kModuleFileName = "libquintrel_stats.so";
     // What the recorder tells the player, shown in an information box.
     static StatsRecorder::Tell TellThrough(Dialogs& dialogs);
 

@@ -1,0 +1,797 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "strategy/chart.h"
+
+#include "strategy/tables.h"
+
+#include <algorithm>
+#include <ctime>
+#include <numeric>
+#include <optional>
+
+namespace strategy {
+
+// ---- Hold kinds --------------------------------------------------------------------
+
+namespace {
+
+enum Family {
+    kMade,
+    kLowPair,
+    kRoyal4,
+    kRoyal3,
+    kRoyal2,
+    kStraightFlush4,
+    kStraightFlush3,
+    kFlush4,
+    kFlush3,
+    kOpenStraight4,
+    kInsideStraight4,
+    kStraight3,
+    kHigh3,
+    kHigh2,
+    kHigh1,
+    kTen,
+    kDrawFive,
+    kFamilies
+};
+
+// Family name, how a member follows it, and the members in order.
+struct FamilyInfo {
+    const char* name;
+    const char* joint; // between the name and a member
+    std::vector<std::string> members;
+};
+
+std::vector<std::string> HighCounts(int from, int to) {
+    std::vector<std::string> out;
+    for (int h = from; h <= to; ++h)
+        out.push_back(h == 0 ? "no high card" : std::to_string(h) + (h == 1 ? " high card" : " high cards"));
+    return out;
+}
+
+// Ranks of a set of royal ranks (10..14) as a player names them, highest first.
+std::string RanksText(const std::vector<int>& ranks) {
+    static const char* const kNames[15] = {"",  "",  "2",  "3", "4", "5", "6", "7",
+                                           "8", "9", "10", "J", "Q", "K", "A"};
+    std::string out;
+    for (int r : ranks)
+        out += (out.empty() ? "" : " ") + std::string(kNames[r]);
+    return out;
+}
+
+// Every n-subset of the given ranks, highest ranks first, as text and as a bit set.
+void Combinations(const std::vector<int>& ranks, int n, std::vector<std::string>& text,
+                  std::vector<unsigned>& sets) {
+    const int m = static_cast<int>(ranks.size());
+    for (unsigned bits = (1u << m) - 1;; --bits) {
+        if (std::popcount(bits) == n) {
+            std::vector<int> chosen;
+            unsigned set = 0;
+            for (int i = 0; i < m; ++i)
+                if (bits & (1u << (m - 1 - i))) {
+                    chosen.push_back(ranks[i]);
+                    set |= 1u << ranks[i];
+                }
+            text.push_back(RanksText(chosen));
+            sets.push_back(set);
+        }
+        if (bits == 0)
+            break;
+    }
+}
+
+struct Catalogue {
+    std::vector<FamilyInfo> families;
+    std::vector<ChartKindInfo> kinds;
+    std::array<int, kFamilies> first{};                 // kind id of each family's first member
+    std::vector<unsigned> royal3, royal2, high3, high2; // rank sets of the members
+
+    Catalogue() {
+        families.resize(kFamilies);
+        families[kMade] = {"",
+                           "",
+                           {"royal flush", "straight flush", "4 of a kind", "full house", "flush", "straight",
+                            "3 of a kind", "two pair", "high pair"}};
+        families[kLowPair] = {"low pair", "", {"low pair"}};
+        families[kRoyal4] = {"4 to a royal", "", {"4 to a royal"}};
+        std::vector<std::string> r3, r2, h3, h2;
+        Combinations({14, 13, 12, 11, 10}, 3, r3, royal3);
+        Combinations({14, 13, 12, 11, 10}, 2, r2, royal2);
+        Combinations({14, 13, 12, 11}, 3, h3, high3);
+        Combinations({14, 13, 12, 11}, 2, h2, high2);
+        families[kRoyal3] = {"3 to a royal", ": ", r3};
+        families[kRoyal2] = {"2 to a royal", ": ", r2};
+        families[kStraightFlush4] = {"4 to a straight flush", ", ", {"open", "inside"}};
+        std::vector<std::string> sf3;
+        for (int ways = 3; ways >= 1; --ways)
+            for (const auto& h : HighCounts(0, 2))
+                sf3.push_back(std::to_string(ways) + (ways == 1 ? " way, " : " ways, ") + h);
+        families[kStraightFlush3] = {"3 to a straight flush", ", ", sf3};
+        families[kFlush4] = {"4 to a flush", ", ", HighCounts(0, 3)};
+        families[kFlush3] = {"3 to a flush", ", ", HighCounts(0, 2)};
+        families[kOpenStraight4] = {"4 to an open straight", ", ", HighCounts(0, 3)};
+        families[kInsideStraight4] = {"4 to an inside straight", ", ", HighCounts(0, 4)};
+        families[kStraight3] = {"3 to a straight", ", ", HighCounts(0, 2)};
+        families[kHigh3] = {"3 high cards", ": ", h3};
+        families[kHigh2] = {"2 high cards", ": ", h2};
+        families[kHigh1] = {"1 high card", ": ", {"A", "K", "Q", "J"}};
+        families[kTen] = {"a 10", "", {"a 10"}};
+        families[kDrawFive] = {"draw five", "", {"draw five"}};
+        for (int f = 0; f < kFamilies; ++f) {
+            first[f] = static_cast<int>(kinds.size());
+            const FamilyInfo& info = families[f];
+            for (const auto& member : info.members) {
+                const bool alone = info.members.size() == 1 || f == kMade;
+                kinds.push_back({f, alone ? member : info.name + std::string(info.joint) + member, member});
+            }
+        }
+    }
+};
+
+const Catalogue& TheCatalogue() {
+    static const Catalogue catalogue;
+    return catalogue;
+}
+
+int Member(const std::vector<unsigned>& sets, unsigned set) {
+    return static_cast<int>(std::find(sets.begin(), sets.end(), set) - sets.begin());
+}
+
+} // namespace
+
+int ChartKindCount() {
+    return static_cast<int>(TheCatalogue().kinds.size());
+}
+
+const ChartKindInfo& ChartKind(int kind) {
+    return TheCatalogue().kinds[kind];
+}
+
+int DrawFiveKind() {
+    return TheCatalogue().first[kDrawFive];
+}
+
+int ChartKindOf(const Cards5& dealt, HoldMask held, bool aceLow) {
+    const Catalogue& cat = TheCatalogue();
+    const auto kind = [&](int family, int member) { return cat.first[family] + member; };
+    int n = 0, high = 0, low = 15, top = 0;
+    unsigned rankSet = 0;
+    int suit = -1;
+    bool suited = true;
+    std::array<std::uint8_t, 15> ofRank{};
+    for (int i = 0; i < 5; ++i) {
+        if (!(held & (1u << i)))
+            continue;
+        const int rank = CardRank(dealt[i]);
+        ++n;
+        ++ofRank[rank];
+        rankSet |= 1u << rank;
+        high += rank >= 11;
+        low = std::min(low, rank);
+        top = std::max(top, rank);
+        suited = suited && (suit < 0 || suit == CardSuit(dealt[i]));
+        suit = CardSuit(dealt[i]);
+    }
+    if (n == 0)
+        return DrawFiveKind();
+    if (n == 5) {
+        static constexpr int kMadeMember[10] = {-1, -1, -1, -1, 5, 4, 3, -1, 1, 0};
+        const HandCategory category = aceLow ? ClassifyAceHighOrLow(dealt) : ClassifyGame(dealt);
+        return kMadeMember[category] < 0 ? -1 : kind(kMade, kMadeMember[category]);
+    }
+    const int distinct = std::popcount(rankSet);
+    if (distinct < n) {
+        int pairs = 0, pairRank = 0;
+        bool trips = false, quads = false;
+        for (int r = 2; r <= 14; ++r) {
+            pairs += ofRank[r] == 2;
+            pairRank = ofRank[r] == 2 ? r : pairRank;
+            trips = trips || ofRank[r] == 3;
+            quads = quads || ofRank[r] == 4;
+        }
+        if (quads && n == 4)
+            return kind(kMade, 2);
+        if (trips && n == 3)
+            return kind(kMade, 6);
+        if (pairs == 2 && n == 4)
+            return kind(kMade, 7);
+        if (pairs == 1 && n == 2)
+            return pairRank >= 11 ? kind(kMade, 8) : kind(kLowPair, 0);
+        return -1;
+    }
+    // Distinct ranks: how many straights contain them all.
+    int ways = 0;
+    for (int lowest = aceLow ? 1 : 2; lowest <= 10; ++lowest) {
+        bool fits = true;
+        for (int r = 2; r <= 14 && fits; ++r)
+            if (rankSet & (1u << r)) {
+                const int value = (r == 14 && lowest == 1) ? 1 : r;
+                fits = value >= lowest && value <= lowest + 4;
+            }
+        ways += fits;
+    }
+    if (n == 1)
+        return top >= 11 ? kind(kHigh1, 14 - top) : top == 10 ? kind(kTen, 0) : -1;
+    if (suited) {
+        if (low >= 10) {
+            if (n == 4)
+                return kind(kRoyal4, 0);
+            return n == 3 ? kind(kRoyal3, Member(cat.royal3, rankSet))
+                          : kind(kRoyal2, Member(cat.royal2, rankSet));
+        }
+        if (n == 4 && ways > 0)
+            return kind(kStraightFlush4, ways >= 2 ? 0 : 1);
+        if (n == 3 && ways > 0)
+            return kind(kStraightFlush3, (3 - ways) * 3 + high);
+        if (n == 4)
+            return kind(kFlush4, high);
+        if (n == 3)
+            return kind(kFlush3, high);
+        return -1;
+    }
+    if (low >= 11 && n <= 3)
+        return n == 3 ? kind(kHigh3, Member(cat.high3, rankSet)) : kind(kHigh2, Member(cat.high2, rankSet));
+    if (n == 4 && ways > 0)
+        return ways >= 2 ? kind(kOpenStraight4, high) : kind(kInsideStraight4, high);
+    if (n == 3 && ways > 0)
+        return kind(kStraight3, high);
+    return -1;
+}
+
+// ---- The chart's picks ---------------------------------------------------------------
+
+namespace {
+
+// Where one line fits several holds of a deal (cards ascending, masks by sorted card):
+// more cards first, then the lower cards, then the more valuable. value(m) is asked
+// only when the ranks are the same.
+template <class Value> bool PreferredFit(const Cards5& sorted, HoldMask a, HoldMask b, Value&& value) {
+    if (kBits[a] != kBits[b])
+        return kBits[a] > kBits[b];
+    std::array<int, 5> ra{}, rb{};
+    int na = 0, nb = 0;
+    for (int j = 0; j < 5; ++j) {
+        if (a & (1u << j))
+            ra[na++] = CardRank(sorted[j]);
+        if (b & (1u << j))
+            rb[nb++] = CardRank(sorted[j]);
+    }
+    std::sort(ra.begin(), ra.begin() + na, std::greater<>());
+    std::sort(rb.begin(), rb.begin() + nb, std::greater<>());
+    for (int i = 0; i < na; ++i)
+        if (ra[i] != rb[i])
+            return ra[i] < rb[i];
+    const std::int64_t va = value(a), vb = value(b);
+    if (va != vb)
+        return va > vb;
+    return TieBefore(a, b);
+}
+
+Cards5 SortedCodes(const DealClass& deal) {
+    Cards5 codes{};
+    for (int j = 0; j < 5; ++j)
+        codes[j] = static_cast<std::uint8_t>(deal.card[j] + 1);
+    return codes;
+}
+
+// One hold of a deal that some kind names.
+struct Fit {
+    std::int64_t sum; // its value summed over the orders counted
+    std::uint8_t kind;
+    std::uint8_t pref; // 0 = preferred among the deal's fits (see PreferredFit)
+    std::uint8_t mask; // by sorted card
+};
+
+struct DealData {
+    std::uint32_t first = 0; // into the fits
+    std::uint8_t count = 0;
+    std::uint8_t deals = 0;
+    std::uint8_t bestMask = 0;
+    std::int64_t perfect = 0;
+    std::int64_t best = 0; // the best hold kept in every order
+};
+
+struct Values {
+    std::vector<DealData> deals;
+    std::vector<Fit> fits;
+    double scale = 0; // per deal: value per unit staked = sum * deals * scale
+};
+
+Values ComputeValues(const Analyzer& analyzer, bool aceLow, const Progress& progress, int threads) {
+    const auto& classes = DealClasses();
+    const int workers = ThreadCount(threads);
+    constexpr int kChunk = 1024;
+    const int chunks = static_cast<int>((classes.size() + kChunk - 1) / kChunk);
+    std::vector<std::vector<Fit>> chunkFits(chunks);
+    Values out;
+    out.deals.resize(classes.size());
+    std::atomic<std::int64_t> done{0};
+    RunParallel(
+        workers, chunks,
+        [&](int, int chunk) {
+            const std::size_t end = std::min(classes.size(), std::size_t(chunk + 1) * kChunk);
+            auto& fits = chunkFits[chunk];
+            for (std::size_t i = std::size_t(chunk) * kChunk; i < end; ++i) {
+                const ClassValues cv = ValuesOfClass(analyzer, classes[i]);
+                const Cards5 codes = SortedCodes(classes[i]);
+                DealData& d = out.deals[i];
+                d.deals = classes[i].deals;
+                d.perfect = cv.perfect;
+                d.best = cv.hold[0];
+                for (int m = 1; m < 32; ++m)
+                    if (cv.hold[m] > d.best || (cv.hold[m] == d.best && TieBefore(HoldMask(m), d.bestMask))) {
+                        d.best = cv.hold[m];
+                        d.bestMask = static_cast<std::uint8_t>(m);
+                    }
+                std::array<HoldMask, 32> masks{};
+                int count = 0;
+                std::array<int, 32> kindOf{};
+                for (int m = 0; m < 32; ++m) {
+                    kindOf[m] = ChartKindOf(codes, static_cast<HoldMask>(m), aceLow);
+                    if (kindOf[m] >= 0)
+                        masks[count++] = static_cast<HoldMask>(m);
+                }
+                std::sort(masks.begin(), masks.begin() + count, [&](HoldMask a, HoldMask b) {
+                    return PreferredFit(codes, a, b, [&](HoldMask m) { return cv.hold[m]; });
+                });
+                d.count = static_cast<std::uint8_t>(count);
+                d.first = static_cast<std::uint32_t>(fits.size()); // within the chunk for now
+                for (int p = 0; p < count; ++p)
+                    fits.push_back({cv.hold[masks[p]], static_cast<std::uint8_t>(kindOf[masks[p]]),
+                                    static_cast<std::uint8_t>(p), masks[p]});
+            }
+            done += static_cast<std::int64_t>(end - std::size_t(chunk) * kChunk);
+        },
+        progress, done, static_cast<std::int64_t>(classes.size()));
+    std::size_t total = 0;
+    for (int c = 0; c < chunks; ++c) {
+        const std::size_t end = std::min(classes.size(), std::size_t(c + 1) * kChunk);
+        for (std::size_t i = std::size_t(c) * kChunk; i < end; ++i)
+            out.deals[i].first += static_cast<std::uint32_t>(total);
+        total += chunkFits[c].size();
+    }
+    out.fits.reserve(total);
+    for (auto& f : chunkFits)
+        out.fits.insert(out.fits.end(), f.begin(), f.end());
+    out.scale =
+        1.0 / (static_cast<double>(OrdersCounted(analyzer.Rule())) * static_cast<double>(kSetsOfSize[5]) *
+               static_cast<double>(analyzer.CommonDenominator()) * static_cast<double>(analyzer.Stake()));
+    return out;
+}
+
+// ---- The search ----------------------------------------------------------------------
+
+// A chart being searched: units (lines) of kinds in order; the kinds of no unit, and
+// every unit after the one holding "draw five", are never picked.
+class Search {
+  public:
+    Search(const Values& values, int kinds, const std::atomic<bool>* cancel)
+        : m_v(values), m_kinds(kinds), m_cancel(cancel) {
+        m_kindDeals.resize(kinds);
+        for (std::uint32_t d = 0; d < m_v.deals.size(); ++d) {
+            const DealData& deal = m_v.deals[d];
+            for (int f = 0; f < deal.count; ++f) {
+                auto& list = m_kindDeals[m_v.fits[deal.first + f].kind];
+                if (list.empty() || list.back() != d)
+                    list.push_back(d);
+            }
+        }
+        m_mark.assign(m_v.deals.size(), 0);
+        m_cur.assign(m_v.deals.size(), 0);
+    }
+
+    // Orders the kinds by the average value of their holds, each on its own line.
+    void Start() {
+        std::vector<double> sum(m_kinds, 0), weight(m_kinds, 0);
+        for (const DealData& deal : m_v.deals)
+            for (int f = 0; f < deal.count; ++f) {
+                const Fit& fit = m_v.fits[deal.first + f];
+                sum[fit.kind] += static_cast<double>(fit.sum) * deal.deals;
+                weight[fit.kind] += deal.deals;
+            }
+        std::vector<int> kinds(m_kinds);
+        std::iota(kinds.begin(), kinds.end(), 0);
+        const auto average = [&](int k) { return weight[k] > 0 ? sum[k] / weight[k] : -1.0; };
+        std::stable_sort(kinds.begin(), kinds.end(), [&](int a, int b) { return average(a) > average(b); });
+        m_units.clear();
+        for (int k : kinds)
+            m_units.push_back({k});
+        Reindex();
+        Recount();
+    }
+
+    // Moves each unit to the place that pays most, until none moves.
+    void Sweep(int rounds) {
+        for (int round = 0; round < rounds && !Cancelled(); ++round) {
+            bool moved = false;
+            for (std::size_t u = 0; u < m_units.size(); ++u)
+                moved = MoveBest(static_cast<int>(u)) || moved;
+            if (!moved)
+                break;
+        }
+        Recount();
+    }
+
+    // Merges two units of one family, or drops a unit, whichever costs least, until at
+    // most maxLines lines stand and every further step costs more than `free` (a share
+    // of the stake). Steps that cost nothing and touch other units go in the same round.
+    void Reduce(int maxLines, double free) {
+        struct Step {
+            double delta;
+            int a, b; // first kinds of the units; b < 0: drop a
+        };
+        while (!Cancelled()) {
+            const int lines = ActiveLines();
+            const int drawFive = m_unitOf[DrawFiveKind()];
+            std::vector<Step> steps;
+            for (int a = 0; a < drawFive; ++a) {
+                steps.push_back({Delta(a, -1), m_units[a][0], -1});
+                for (int b = std::max(0, a - kReach); b < std::min(drawFive, a + kReach + 1); ++b)
+                    if (a != b && FamilyOf(a) == FamilyOf(b))
+                        steps.push_back({Delta(a, b), m_units[a][0], m_units[b][0]});
+            }
+            std::stable_sort(steps.begin(), steps.end(),
+                             [](const Step& x, const Step& y) { return x.delta > y.delta; });
+            if (steps.empty() || (lines <= maxLines && steps[0].delta < -free))
+                break;
+            std::vector<bool> touched(m_units.size() + 1, false);
+            std::vector<int> moved;
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                const Step& step = steps[i];
+                if (i > 0 && step.delta < -1e-12)
+                    break;
+                const int a = m_unitOf[step.a], b = step.b < 0 ? -1 : m_unitOf[step.b];
+                if (i > 0 && (touched[a] || (b >= 0 && touched[b])))
+                    continue;
+                touched[a] = true;
+                if (b >= 0)
+                    touched[b] = true;
+                Apply(a, b);
+                if (b >= 0)
+                    moved.push_back(step.b);
+                touched.assign(m_units.size() + 1, false); // indices moved: one step per unit id below
+                for (std::size_t j = 0; j <= i; ++j) {
+                    touched[m_unitOf[steps[j].a]] = true;
+                    if (steps[j].b >= 0)
+                        touched[m_unitOf[steps[j].b]] = true;
+                }
+            }
+            Recount();
+            for (int kind : moved)
+                MoveBest(m_unitOf[kind]);
+            Sweep(2);
+        }
+    }
+
+    int ActiveLines() const { return m_unitOf[DrawFiveKind()] + 1; }
+    const std::vector<std::vector<int>>& Units() const { return m_units; }
+    int UnitOf(int kind) const { return m_unitOf[kind]; }
+
+    // The fit the chart picks in deal d.
+    int Pick(std::uint32_t d) const {
+        const DealData& deal = m_v.deals[d];
+        int best = -1;
+        long key = 0;
+        for (int f = 0; f < deal.count; ++f) {
+            const Fit& fit = m_v.fits[deal.first + f];
+            const long k = long{m_unitOf[fit.kind]} * 64 + fit.pref;
+            if (best < 0 || k < key) {
+                best = f;
+                key = k;
+            }
+        }
+        return static_cast<int>(deal.first) + best;
+    }
+
+    double Total() const { return std::accumulate(m_cur.begin(), m_cur.end(), 0.0); }
+
+  private:
+    bool Cancelled() const { return m_cancel && m_cancel->load(); }
+
+    static constexpr int kReach = 10; // units of one family this far apart may merge
+
+    // Unit a joins unit b, or (b < 0) goes after "draw five".
+    void Apply(int a, int b) {
+        auto unit = m_units[a];
+        if (b < 0) {
+            const int drawFive = m_unitOf[DrawFiveKind()];
+            m_units.erase(m_units.begin() + a);
+            m_units.insert(m_units.begin() + drawFive, unit);
+        } else {
+            auto& into = m_units[b];
+            into.insert(into.end(), unit.begin(), unit.end());
+            std::sort(into.begin(), into.end());
+            m_units.erase(m_units.begin() + a);
+        }
+        Reindex();
+    }
+
+    double ValueOf(std::uint32_t d, const Fit& fit) const {
+        return static_cast<double>(fit.sum) * m_v.deals[d].deals * m_v.scale;
+    }
+
+    int FamilyOf(int unit) const { return ChartKind(m_units[unit][0]).family; }
+
+    void Reindex() {
+        m_unitOf.assign(m_kinds, 1 << 20);
+        for (std::size_t u = 0; u < m_units.size(); ++u)
+            for (int k : m_units[u])
+                m_unitOf[k] = static_cast<int>(u);
+    }
+
+    void Recount() {
+        for (std::uint32_t d = 0; d < m_v.deals.size(); ++d)
+            m_cur[d] = ValueOf(d, m_v.fits[Pick(d)]);
+    }
+
+    // Moves unit u to the place that pays most; true when it moved.
+    bool MoveBest(int u) {
+        // Units after "draw five" were dropped and stay there.
+        const int drawFive = m_unitOf[DrawFiveKind()];
+        if (u >= drawFive)
+            return false;
+        const int n = static_cast<int>(m_units.size());
+        m_diff.assign(n, 0.0);
+        ++m_stamp;
+        for (int kind : m_units[u])
+            for (std::uint32_t d : m_kindDeals[kind]) {
+                if (m_mark[d] == m_stamp)
+                    continue;
+                m_mark[d] = m_stamp;
+                const DealData& deal = m_v.deals[d];
+                long keyOther = 0;
+                int other = -1, own = -1, ownPref = 0;
+                for (int f = 0; f < deal.count; ++f) {
+                    const Fit& fit = m_v.fits[deal.first + f];
+                    const int unit = m_unitOf[fit.kind];
+                    if (unit == u) {
+                        if (own < 0 || fit.pref < ownPref) {
+                            own = f;
+                            ownPref = fit.pref;
+                        }
+                        continue;
+                    }
+                    const long key = long{unit} * 64 + fit.pref;
+                    if (other < 0 || key < keyOther) {
+                        other = f;
+                        keyOther = key;
+                    }
+                }
+                int r = static_cast<int>(keyOther / 64);
+                r = r > u ? r - 1 : r;
+                if (r >= n - 1)
+                    continue; // only kinds on no line besides: never met, "draw five" fits all
+                m_diff[r] +=
+                    ValueOf(d, m_v.fits[deal.first + own]) - ValueOf(d, m_v.fits[deal.first + other]);
+            }
+        // Placed before reduced index j, the unit wins the deals whose other pick stands at j or later.
+        std::vector<double> gain(n, 0.0);
+        for (int j = n - 2; j >= 0; --j)
+            gain[j] = gain[j + 1] + m_diff[j];
+        int bestJ = u;
+        for (int j = 0; j < drawFive; ++j)
+            if (gain[j] > gain[bestJ] + 1e-15)
+                bestJ = j;
+        if (bestJ == u)
+            return false;
+        auto unit = m_units[u];
+        m_units.erase(m_units.begin() + u);
+        m_units.insert(m_units.begin() + bestJ, unit);
+        Reindex();
+        return true;
+    }
+
+    // The change of the total when unit a joins unit b (b < 0: a goes after "draw five").
+    double Delta(int a, int b) {
+        const int drawFive = m_unitOf[DrawFiveKind()];
+        const long newKey = b < 0 ? long{drawFive} * 64 + 63 : long{b} * 64;
+        ++m_stamp;
+        double delta = 0;
+        const auto visit = [&](int unit) {
+            for (int kind : m_units[unit])
+                for (std::uint32_t d : m_kindDeals[kind]) {
+                    if (m_mark[d] == m_stamp)
+                        continue;
+                    m_mark[d] = m_stamp;
+                    const DealData& deal = m_v.deals[d];
+                    long best = 0;
+                    int pick = -1;
+                    for (int f = 0; f < deal.count; ++f) {
+                        const Fit& fit = m_v.fits[deal.first + f];
+                        const int unitOf = m_unitOf[fit.kind];
+                        long key = long{unitOf} * 64 + fit.pref;
+                        if (unitOf == a)
+                            key = b < 0 ? newKey + 1 + fit.pref : long{b} * 64 + fit.pref;
+                        if (pick < 0 || key < best) {
+                            best = key;
+                            pick = f;
+                        }
+                    }
+                    delta += ValueOf(d, m_v.fits[deal.first + pick]) - m_cur[d];
+                }
+        };
+        visit(a);
+        if (b >= 0)
+            visit(b);
+        return delta;
+    }
+
+    const Values& m_v;
+    int m_kinds;
+    const std::atomic<bool>* m_cancel;
+    std::vector<std::vector<std::uint32_t>> m_kindDeals;
+    std::vector<std::vector<int>> m_units;
+    std::vector<int> m_unitOf;
+    std::vector<std::uint32_t> m_mark;
+    std::uint32_t m_stamp = 0;
+    std::vector<double> m_cur;
+    std::vector<double> m_diff;
+};
+
+std::string LineWords(const std::vector<int>& kinds) {
+    const Catalogue& cat = TheCatalogue();
+    const int family = ChartKind(kinds.front()).family;
+    const FamilyInfo& info = cat.families[family];
+    if (kinds.size() == 1)
+        return ChartKind(kinds.front()).words;
+    // Members that carry a comma of their own are parted by semicolons.
+    const bool commas = std::any_of(kinds.begin(), kinds.end(),
+                                    [](int k) { return ChartKind(k).member.find(',') != std::string::npos; });
+    std::string members;
+    for (int k : kinds)
+        members += (members.empty() ? "" : commas ? "; " : ", ") + ChartKind(k).member;
+    if (family == kMade)
+        return members;
+    if (kinds.size() == info.members.size())
+        return info.name;
+    return std::string(info.name) + ": " + members;
+}
+
+Chart Finish(const Analyzer& analyzer, const Values& values, const Search& search, ChartSize size,
+             bool aceLow) {
+    Chart chart;
+    chart.analyzer = std::make_shared<const Analyzer>(analyzer);
+    chart.size = size;
+    chart.aceLow = aceLow;
+    const auto& units = search.Units();
+    const int lines = search.ActiveLines();
+    chart.lineOfKind.assign(ChartKindCount(), -1);
+    for (int l = 0; l < lines; ++l) {
+        ChartLine line;
+        line.kinds = units[l];
+        std::sort(line.kinds.begin(), line.kinds.end());
+        line.words = LineWords(line.kinds);
+        for (int k : line.kinds)
+            chart.lineOfKind[k] = l;
+        chart.lines.push_back(line);
+    }
+    const auto& classes = DealClasses();
+    Int128 chartSum = 0, perfectSum = 0, cardsOnlySum = 0;
+    std::vector<int> exampleDeals(lines, -1);
+    std::vector<ChartException> exceptions;
+    const double den = static_cast<double>(analyzer.CommonDenominator()) * OrdersCounted(analyzer.Rule());
+    for (std::uint32_t d = 0; d < values.deals.size(); ++d) {
+        const DealData& deal = values.deals[d];
+        const Fit& pick = values.fits[search.Pick(d)];
+        chartSum += Int128{pick.sum} * deal.deals;
+        perfectSum += Int128{deal.perfect} * deal.deals;
+        cardsOnlySum += Int128{deal.best} * deal.deals;
+        const int line = chart.lineOfKind[pick.kind];
+        if (exampleDeals[line] < 0 || deal.deals > values.deals[exampleDeals[line]].deals)
+            exampleDeals[line] = static_cast<int>(d);
+        if (deal.best > pick.sum && pick.mask != deal.bestMask) {
+            ChartException e;
+            e.cards = SortedCodes(classes[d]);
+            e.chartHeld = pick.mask;
+            e.bestHeld = deal.bestMask;
+            e.line = line;
+            e.costPerHand = static_cast<double>(deal.best - pick.sum) / den;
+            e.probability = static_cast<double>(deal.deals) / static_cast<double>(kSetsOfSize[5]);
+            e.costPerStake = e.costPerHand * e.probability / static_cast<double>(analyzer.Stake());
+            exceptions.push_back(e);
+        }
+    }
+    for (int l = 0; l < lines; ++l)
+        if (exampleDeals[l] >= 0) {
+            chart.lines[l].example = SortedCodes(classes[exampleDeals[l]]);
+            chart.lines[l].exampleHeld = values.fits[search.Pick(exampleDeals[l])].mask;
+        }
+    std::sort(exceptions.begin(), exceptions.end(), [](const ChartException& a, const ChartException& b) {
+        return a.costPerStake > b.costPerStake;
+    });
+    exceptions.resize(std::min<std::size_t>(exceptions.size(), 20));
+    chart.exceptions = std::move(exceptions);
+    const Int128 total = Int128{kSetsOfSize[5]} * OrdersCounted(analyzer.Rule()) *
+                         analyzer.CommonDenominator() * analyzer.Stake();
+    chart.chartReturn = Fraction::Make(chartSum, total);
+    chart.perfectReturn = Fraction::Make(perfectSum, total);
+    chart.cardsOnlyReturn = Fraction::Make(cardsOnlySum, total);
+    return chart;
+}
+
+double ProcessSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+} // namespace
+
+ChartSet DeriveCharts(const Analyzer& analyzer, const Progress& progress, int threads) {
+    const double start = ProcessSeconds();
+    const bool aceLow = analyzer.Table().classify == ClassifyAceHighOrLow;
+    // The exact values take about half the time; the search the rest.
+    Progress values = progress;
+    if (progress.report)
+        values.report = [&](double done) { progress.report(done * 0.5); };
+    const Values v = ComputeValues(analyzer, aceLow, values, threads);
+    ChartSet set;
+    if (progress.cancel && progress.cancel->load()) {
+        set.full.cancelled = set.brief.cancelled = true;
+        return set;
+    }
+    const auto cancelled = [&] { return progress.cancel && progress.cancel->load(); };
+    const auto report = [&](double done) {
+        if (progress.report)
+            progress.report(done);
+    };
+    Search search(v, ChartKindCount(), progress.cancel);
+    search.Start();
+    search.Sweep(20);
+    report(0.6);
+    // A line stays when it pays at least a millionth of the bet.
+    search.Reduce(kFullChartLines, 1e-6);
+    set.full = Finish(analyzer, v, search, ChartSize::Full, aceLow);
+    report(0.75);
+    if (!cancelled()) {
+        search.Reduce(kShortChartLines, 0);
+        set.brief = Finish(analyzer, v, search, ChartSize::Short, aceLow);
+    }
+    set.full.cancelled = set.brief.cancelled = cancelled();
+    set.full.cpuSeconds = set.brief.cpuSeconds = ProcessSeconds() - start;
+    report(1.0);
+    return set;
+}
+
+ChartPick ChartLineFor(const Chart& chart, const Cards5& dealt) {
+    const SortedDeal deal(dealt);
+    Cards5 sorted{};
+    for (int j = 0; j < 5; ++j)
+        sorted[j] = static_cast<std::uint8_t>(deal.card[j] + 1);
+    ChartPick pick;
+    HoldMask bestMask = 0;
+    std::optional<ClassValues> values;
+    const auto value = [&](HoldMask m) {
+        if (!values) {
+            DealClass dc{};
+            for (int j = 0; j < 5; ++j)
+                dc.card[j] = static_cast<std::uint8_t>(deal.card[j]);
+            dc.deals = 1;
+            values = ValuesOfClass(*chart.analyzer, dc);
+        }
+        return values->hold[m];
+    };
+    for (int m = 0; m < 32; ++m) {
+        const int kind = ChartKindOf(sorted, static_cast<HoldMask>(m), chart.aceLow);
+        if (kind < 0 || chart.lineOfKind[kind] < 0)
+            continue;
+        const int line = chart.lineOfKind[kind];
+        if (pick.line < 0 || line < pick.line ||
+            (line == pick.line && PreferredFit(sorted, static_cast<HoldMask>(m), bestMask, value))) {
+            pick.line = line;
+            pick.kind = kind;
+            bestMask = static_cast<HoldMask>(m);
+        }
+    }
+    for (int j = 0; j < 5; ++j)
+        if (bestMask & (1u << j))
+            pick.held |= static_cast<HoldMask>(1u << deal.position[j]);
+    return pick;
+}
+
+std::string ChartLineText(const Chart& chart, int line) {
+    if (line < 0 || line >= static_cast<int>(chart.lines.size()))
+        return {};
+    return "line " + std::to_string(line + 1) + ": " + chart.lines[line].words;
+}
+
+} // namespace strategy
