@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The commands of the README: `make run`, `make test` and `make package`. Each installs
 # what is missing first (playing needs less than testing), then configures and builds.
 JOBS ?= $(shell nproc)

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installed extras and the Debian package. Included last, once every target exists, so
 # that commands added in any folder are found here.
 

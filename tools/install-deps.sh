@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages the game needs, in two groups:
 #   tools/install-deps.sh run    what building and playing need (the default)
 #   tools/install-deps.sh test   the same, plus the test and packaging tools

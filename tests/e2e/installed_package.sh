@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # installed_package.sh <quintrel_*.deb, or the folder holding it> <card pictures dir> <output dir>
 # The package as a player gets it: installed with apt, started from the PATH a plain
 # user logs in with (where /usr/games is) on a virtual screen, played (a new player, one

@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # installed_files.sh <build folder> <program folder below the prefix>
 # Installs the build into a scratch folder with the prefix /usr and checks what landed
 # there as the desktop will see it. Skipped (77) where a validator is missing, except
