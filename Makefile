@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The commands of the README: `make run`, `make test` and `make package`. Each installs
 # what is missing first (playing needs less than testing), then configures and builds.
 JOBS ?= $(shell nproc)
@@ -24,12 +27,18 @@ build: configure
 
 # The game is played from an installed copy of its program folder outside the build
 # folders, where it keeps the settings and players, so that `make clean` leaves them.
-# Players an earlier `make run` left in the build folder come over once.
+# When it has no players yet, those of an earlier `make run` come over once: with their
+# settings and statistics from the program folder's former place play/lib/quintrel/ (which
+# is left as it was), or else the players left in the build folder.
+PLAY_DIR = $(PLAY)/lib/games/quintrel
+OLD_PLAY_DIR = $(PLAY)/lib/quintrel
 run: build
 	@cmake --install $(BUILD) --prefix "$(PLAY)" > /dev/null
-	@if ! ls "$(PLAY)"/lib/quintrel/*.qnt > /dev/null 2>&1; then \
-		cp -n $(BUILD)/game/*.qnt "$(PLAY)"/lib/quintrel/ 2> /dev/null || true; fi
-	cd "$(PLAY)"/lib/quintrel && ./quintrel
+	@if ! ls "$(PLAY_DIR)"/*.qnt > /dev/null 2>&1; then \
+		if ls "$(OLD_PLAY_DIR)"/*.qnt > /dev/null 2>&1; then \
+			find "$(OLD_PLAY_DIR)" -maxdepth 1 -type f ! -name '*.lck' -exec cp -n {} "$(PLAY_DIR)"/ \; ; \
+		else cp -n $(BUILD)/game/*.qnt "$(PLAY_DIR)"/ 2> /dev/null || true; fi; fi
+	cd "$(PLAY_DIR)" && ./quintrel
 
 test: test-deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

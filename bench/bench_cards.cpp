@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measures the card library: the processor time of a load on the loading thread (the
 // whole file read and checked, the decoding handed to the library's own thread), of the
 // decoding on that thread, of the first fetch on the loading thread (which waits for the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Classifies every five-card hand, in two orders, and prints the cost per hand. The
 // checksum adds the lowest and highest sorted rank to the category, so the sort counts too.
 // The evaluator is inline, so here, as in the strategy engine's loops, the compiler may

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The media layer on SDL's disk driver (writing to /dev/null, paced in real time):
 //  - how long the user-interface thread is held at start-up and at each restart of the
 //    music loop, as the table does it (open and play again on the end-of-play notice);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Times two programs from exec to their first window mapped, as the X server sees it:
 // the watcher listens on the root window for the first top-level MapNotify after the
 // fork. Runs alternate (A, B, A, B, ...) so that both meet the same load; each program

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measures what the statistics cost the game after every hand: the statistics file
 // rewritten whole (a temporary file renamed over) and one line appended to the history,
 // on the disk of the given folder (the current one by default), for a long session.

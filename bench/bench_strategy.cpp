@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The strategy engine's speed and memory: all 32 holds of a deal, the tables plus the
 // exact whole-game figure, the long-run simulation, and the memory the tables take.
 #include "strategy/strategy.h"

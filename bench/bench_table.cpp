@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measures the table as a player meets it, with the music on (real SDL, the game's tune)
 // and the strategy advisor's window beside it, hidden as it starts:
 // the time from the start of the process to the table shown, the UI thread's processor

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The game left alone at the table with the music off, one hand after the last cue: the
 # processor time each of its threads takes over ten seconds, from the scheduler's own
 # account. Then once more with the strategy advisor open: how long its long-run figure

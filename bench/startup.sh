@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Start-up of the game against a bare Qt Widgets window, both timed from exec to their
 # first window mapped on a virtual X display, alternating, medians printed.
 # The game runs from a copy of its program folder with the splash and the music off, so

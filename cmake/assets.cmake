@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The generated assets compiled into the UI library: where each generator writes and
 # which files it makes. Each generator's folder under tools/ owns the one custom command
 # that writes them (through a custom target); src/resources consumes them. A custom

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installed extras and the Debian package. Included last, once every target exists, so
 # that commands added in any folder are found here.
 
@@ -22,16 +25,24 @@ function(quintrel_man_page source)
     quintrel_install_compressed(${source} ${CMAKE_INSTALL_MANDIR}/man${section})
 endfunction()
 
-quintrel_man_page(${PROJECT_SOURCE_DIR}/docs/quintrel.6)
-quintrel_install_compressed(${PROJECT_SOURCE_DIR}/docs/changelog ${CMAKE_INSTALL_DATAROOTDIR}/doc/quintrel)
+# Every manual page of docs/: the game's and its analysis command's, in the games'
+# section beside their commands in games/.
+file(GLOB quintrel_man_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.[1-9])
+foreach(page IN LISTS quintrel_man_pages)
+    quintrel_man_page(${page})
+endforeach()
 
-# The analysis command sits on the PATH beside the game when it is part of the build.
+# The analysis command sits beside the game's command when it is part of the build.
 if(TARGET quintrel-analyze)
-    install(TARGETS quintrel-analyze RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS quintrel-analyze RUNTIME DESTINATION ${QUINTREL_COMMAND_DIR})
 endif()
-if(EXISTS ${PROJECT_SOURCE_DIR}/docs/quintrel-analyze.1)
-    quintrel_man_page(${PROJECT_SOURCE_DIR}/docs/quintrel-analyze.1)
-endif()
+
+# What a Debian package carries in its documentation folder: the change log (compressed,
+# under the name a native package gives it) and the copyright file in Debian's
+# machine-readable format, with the licences of everything shipped.
+set(QUINTREL_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/quintrel)
+quintrel_install_compressed(${PROJECT_SOURCE_DIR}/docs/changelog ${QUINTREL_DOC_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/copyright DESTINATION ${QUINTREL_DOC_DIR})
 
 # `cpack -G DEB` in the build folder, or `make package` at the top: one package for
 # every user of the machine, under /usr. The libraries it needs are read from the

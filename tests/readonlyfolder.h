@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A folder in which no file can be made, for the user we run as. Root ignores
 // permission bits, so as root the folder is a small tmpfs mounted read-only; as

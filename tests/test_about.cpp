@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The About and splash window on top of a real table. The splash timer is shortened so
 // nothing waits two real seconds; the links go to a recording shell.
 #include "deadline.h"

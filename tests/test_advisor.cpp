@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The strategy advisor without its window: the holds in words, the ranked holds and
 // the verdict of a hand played through the table's model, the return figure's rounds,
 // and the engine's draw rule against the model's own draw.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The advisor's window beside the real table on the offscreen platform, with scripted
 // boxes and a scripted generator: its actions and keys, the list, the marks, the
 // verdict, the best hold, the warning before a costly draw and its remembered choices.

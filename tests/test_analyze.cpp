@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The quintrel-analyze command, run as a player or a script would run it.
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound and the music as the game gets them: through the audio module loaded from
 // the program folder. This program links neither SDL nor FluidSynth; what plays comes
 // from the module.

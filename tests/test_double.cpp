@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The double-up window on top of a real table, with a scripted generator, pauses that
 // return at once and cues that are only recorded.
 #include "deadline.h"

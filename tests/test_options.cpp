@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Options dialog over a real table on the offscreen platform, with scripted boxes
 // and a fake music device.
 #include "deadline.h"

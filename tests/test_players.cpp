@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The player chooser over a real table on the offscreen platform, with scripted boxes.
 #include "fakes.h"
 #include "readonlyfolder.h"

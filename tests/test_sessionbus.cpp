@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // When the game skips the search for the desktop's message bus: only when none can be found
 // or started, and the environment is put back afterwards.
 #include "ui/sessionbus.h"

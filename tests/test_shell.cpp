@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Handing pages and links to the desktop, and what the game does where the desktop has
 // no handler: the help page in a window of its own, an address in a box to copy.
 #include "deadline.h"

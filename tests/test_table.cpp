@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The table window driven for real on the offscreen platform, with scripted boxes,
 // a scripted generator and pauses that return at once.
 #include "deadline.h"

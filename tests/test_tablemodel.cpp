@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The table's game without any window: the hand cycle, the refusals, the draw rule,
 // the double-up, the bank and the settlement at closing, and the events announced.
 #include "recordinglistener.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How the table is shown: the zoom's arithmetic, the remembered choices and the
 // four-colour deck, through the table's menu on the offscreen platform; where windows
 // go beside the table, and windows larger than the screen.

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages the game needs, in two groups:
 #   tools/install-deps.sh run    what building and playing need (the default)
 #   tools/install-deps.sh test   the same, plus the test and packaging tools
@@ -8,7 +11,7 @@ set -e
 RUN="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev \
 libsdl2-mixer-dev libsdl2-dev libfluidsynth-dev libfontconfig-dev timgm6mb-soundfont fonts-liberation libgl-dev libx11-dev"
 TEST="clang clang-format xvfb xdotool imagemagick x11-utils xauth \
-desktop-file-utils appstream dpkg-dev file man-db"
+desktop-file-utils appstream dpkg-dev file man-db reuse lintian"
 case "${1:-run}" in
 run) PKGS="$RUN" ;;
 test) PKGS="$RUN $TEST" ;;

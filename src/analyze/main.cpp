@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // quintrel-analyze: the exact values of the 32 holds of a hand, the return of perfect
 // play over the whole game, and strategy charts, from the command line.
 #include "strategy/chart.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The audio module's root object: the plugin the game loads from the program folder.
 #include "media/audioentry.h"
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The About picture and the program icon, drawn by tools/art at build time (target
 # quintrel_image_assets, the only one that runs the generator) and compiled
 # into the UI library as ":/images/about.png" and ":/images/icon-<size>.png". Like the

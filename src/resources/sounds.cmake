@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The built-in sound cues, written by tools/sounds at build time (target
 # quintrel_sound_assets, the only one that runs the generator) and compiled into the
 # media library as ":/sounds/<name>.wav". The resources go into an object library that Qt

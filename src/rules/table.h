@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The game played at the table, without any window: the player's cash and loans, the
 // hand in play and every rule of a hand, a loan and the settlement at closing. The

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The strategy advisor without its window: it listens to the table's hands and keeps,
 // for the hand in play at the stake taken, the 32 holds ranked by their exact value,

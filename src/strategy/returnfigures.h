@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The return of perfect play at a bet, as the game really deals, simulated in the
 // background in rounds and refined round after round; the figures are kept per bet

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The exact strategy engine: for a dealt hand, a pay table and a stake, the exact
 // expected payout of each of the 32 holds, under the game's own way of drawing or under

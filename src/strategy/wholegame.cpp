@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole-game figures: the exact return of perfect play over every deal, and the
 // long-run return simulated hand after hand as the game deals.
 #include "strategy/strategy.h"

@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Every command that runs an asset generator or rcc runs in one target, or in targets
 # that are built one after the other. Under Makefiles a custom command reached from
 # several independent targets runs once per target, side by side, and the runs

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Clicks on Deal, the cards and Exit fired as fast as xdotool can while cards are being
 # turned, once during a deal and once during a draw. Whatever the game makes of them,
 # every bet is taken once, every finished hand shows its row and is paid once, and the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Hands at the lowest bet until one wins, keeping pairs and high cards; the win is
 # gambled in the double-up window, whose last card decides. The profile written at
 # Exit holds 5000 less the bets plus the doubled win or nothing. Leaves double.png in

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The first start in an empty program folder: the default settings file, the splash,
 # a new player made in the chooser, the table, Options and About, one hand dealt and
 # drawn, and the profile written at Exit. Leaves table.png, chooser.png, options.png

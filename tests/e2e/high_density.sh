@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A high-density screen: the game under a display scale of 2 on a 2048 x 1536 screen.
 # The table is twice the size, and a card dealt is the deck's picture drawn at twice the
 # resolution, pixel for pixel, not the ordinary picture stretched. Leaves table@2x.png

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # installed_package.sh <quintrel_*.deb, or the folder holding it> <card pictures dir> <output dir>
-# The package as a player gets it: installed with apt, started from the PATH by a plain
-# user on a virtual screen, played (a new player, one hand) and left. The settings and
-# the player land in the user's ~/.local/share/quintrel, nothing in the program folder
-# changes, and removing the package leaves no program folder behind. Needs root (apt, a
-# user; skipped otherwise) and changes the machine while it runs; the package, the user
-# and their files are removed again however the run ends. ctest runs it after making
-# the package (e2e_build_package); by hand:
+# The package as a player gets it: installed with apt, started from the PATH a plain
+# user logs in with (where /usr/games is) on a virtual screen, played (a new player, one
+# hand) and left. The settings and the player land in the user's ~/.local/share/quintrel,
+# nothing in the program folder changes, and removing the package leaves no program
+# folder behind. Needs root (apt, a user; skipped otherwise) and changes the machine
+# while it runs; the package, the user and their files are removed again however the
+# run ends. ctest runs it after making the package (e2e_build_package); by hand:
 #   sudo bash tests/e2e/installed_package.sh build/quintrel_1.0_amd64.deb build/tools/deck/cards /tmp/shots
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 require_tools
@@ -57,7 +60,17 @@ trap cleanup_install EXIT
 touch "$INSTALLED_MARK"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$DEB" >"$WORK/apt.log" 2>&1 ||
     fail "apt install: $(tail -n5 "$WORK/apt.log")"
-PROGRAM=$(realpath "$(command -v quintrel)") || fail "no quintrel command on the PATH"
+# The commands are where a plain user looks for games: root's PATH has no /usr/games.
+useradd -m "$PLAYER"
+HOME_DIR=$(getent passwd "$PLAYER" | cut -d: -f6)
+DATA_DIR=$HOME_DIR/.local/share/quintrel
+PLAYER_PATH=$(runuser -l "$PLAYER" -c 'printf %s "$PATH"')
+on_player_path() { (PATH=$PLAYER_PATH && command -v "$1"); }
+for command in quintrel quintrel-analyze; do
+    [[ $(on_player_path $command) == /usr/games/$command ]] ||
+        fail "$command is not /usr/games/$command on the player's PATH ($PLAYER_PATH)"
+done
+PROGRAM=$(realpath "$(on_player_path quintrel)") || fail "no quintrel command on the player's PATH"
 PLAY_DIR=$(dirname "$PROGRAM")
 note "installed; program folder $PLAY_DIR"
 for f in libquintrel_audio.so Quintimg.dll quintrel.html mivel.mid; do
@@ -70,16 +83,13 @@ program_folder() {
 before=$(program_folder)
 
 # --- a plain user starts it from the menu's command -------------------------------------
-useradd -m "$PLAYER"
-HOME_DIR=$(getent passwd "$PLAYER" | cut -d: -f6)
-DATA_DIR=$HOME_DIR/.local/share/quintrel
 start_display
 # setpriv runs the game itself as the player (runuser would stay in between, and the
 # pid kept here must be the game's).
 start_game() {
     setpriv --reuid "$PLAYER" --regid "$PLAYER" --init-groups \
         env -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR HOME="$HOME_DIR" USER="$PLAYER" LOGNAME="$PLAYER" \
-        DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy quintrel >"$WORK/game.log" 2>&1 &
+        PATH="$PLAYER_PATH" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy quintrel >"$WORK/game.log" 2>&1 &
     GAME_PID=$!
     GAME_STARTED=$(now)
 }
@@ -120,5 +130,5 @@ done
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quintrel >"$WORK/apt.log" 2>&1 || fail "apt remove"
 rm -f "$INSTALLED_MARK"
 [[ ! -e $PLAY_DIR ]] || fail "$PLAY_DIR is still there after removal"
-command -v quintrel >/dev/null && fail "the quintrel command is still there after removal"
+on_player_path quintrel >/dev/null && fail "the quintrel command is still there after removal"
 note "installed, played as $PLAYER and removed"

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Saving while playing: hands at the opening bet of 250 without holds, each double-up
 # declined, and the profile read after every completed hand; then a hand dealt and
 # left open, and the game killed with SIGKILL. The profile holds the cash after that

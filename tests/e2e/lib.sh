@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Helpers for driving the real game on a virtual X display with xdotool and reading
 # what the player sees from screenshots. Sourced by the scenario scripts, which are
 # run as: <scenario>.sh <game dir> <card pictures dir> <output dir>

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Without a whole "Quintimg.dll" the game shows one information box titled "Quintrel"
 # and ends with a failure status when it is answered: no splash, no chooser, no table,
 # no profile. The settings file made with defaults at the start stays. Tried with the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The game installed where the player may not write (a read-only program folder): the
 # settings and the player go to the user's own data folder and nothing is written to
 # the program folder. A second copy of the game refuses the player the first one plays;

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A few hands at the first bet, nothing held, double-ups declined; then F5 shows the
 # statistics window over the table. What the statistics wrote beside the profile must
 # match the hands seen on the screen: one history line a hand with its stake, category,

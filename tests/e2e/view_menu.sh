@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The table's menu choices of how it is shown. F6 turns the cards on the table into the
 # four-colour deck at once and is remembered; Ctrl+2 (zoom 150 %) says it takes effect
 # at the next start, and the next start shows the whole table at 960 x 720. Leaves

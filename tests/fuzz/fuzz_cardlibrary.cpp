@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as the card library file: the loader's checks must neither crash nor let
 // anything malformed through. Each input is tried as it is, which the seal turns away
 // unless it was made right, and again under a fresh seal, so that the index and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as a player profile: the reader must neither crash nor misbehave, fail
 // only with the numeric error, and whatever it reads must come back unchanged through
 // the writer's bytes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as a "Quintrel.prefs" file: whatever the reader keeps comes back the same
 // through the writer's bytes, so a save never changes or loses a value it read.
 #include "store/prefs.h"

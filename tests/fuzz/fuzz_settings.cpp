@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as a settings file: the reader never fails on them (only a file that
 // cannot be read does), and whatever it reads comes back unchanged through the
 // writer's bytes, spelled "TRUE"/"FALSE".

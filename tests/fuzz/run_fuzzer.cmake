@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs one fuzzer for SECONDS from a fresh copy of the seed corpus in WORK, so the
 # source tree is never written; crash inputs are left in WORK for a look afterwards.
 file(REMOVE_RECURSE ${WORK})

@@ -1,7 +1,11 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Quintrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # installed_files.sh <build folder> <program folder below the prefix>
 # Installs the build into a scratch folder with the prefix /usr and checks what landed
-# there as the desktop will see it.
+# there as the desktop will see it. Skipped (77) where a validator is missing, except
+# under CI, where that fails.
 set -u
 build=$1
 progdir=$2
@@ -26,17 +30,20 @@ fi
 rm -f "$root.log"
 usr=$root/usr
 
-# The program folder, and the command on the PATH leading into it.
+# The program folder, and the commands in /usr/games, the first leading into it.
 for f in quintrel libquintrel_audio.so Quintimg.dll quintrel.html mivel.mid; do
     [ -s "$usr/$progdir/$f" ] || fail "$f is missing from /usr/$progdir"
 done
 [ -x "$usr/$progdir/quintrel" ] || fail "the game is not executable"
-link=$(readlink "$usr/bin/quintrel")
+link=$(readlink "$usr/games/quintrel")
 case "$link" in
-/*) fail "bin/quintrel points to an absolute path ($link): it breaks when the tree moves" ;;
+/*) fail "games/quintrel points to an absolute path ($link): it breaks when the tree moves" ;;
 esac
-[ "$(cd "$usr/bin" && realpath -e "$link" 2> /dev/null)" = "$(realpath "$usr/$progdir/quintrel")" ] ||
-    fail "bin/quintrel does not lead to the game (it points to '$link')"
+[ "$(cd "$usr/games" && realpath -e "$link" 2> /dev/null)" = "$(realpath "$usr/$progdir/quintrel")" ] ||
+    fail "games/quintrel does not lead to the game (it points to '$link')"
+[ -x "$usr/games/quintrel-analyze" ] || fail "quintrel-analyze is not in /usr/games"
+# Nothing lands in bin/: Debian keeps games' commands in games/ alone.
+[ ! -e "$usr/bin" ] || fail "/usr/bin holds: $(ls "$usr/bin")"
 
 # The menu entry: valid, naming an icon that is installed and a command that is.
 desktop=$(ls "$usr"/share/applications/*.desktop 2> /dev/null)
@@ -47,7 +54,7 @@ for d in $desktop; do
     icon=$(sed -n 's/^Icon=//p' "$d")
     ls "$usr"/share/icons/hicolor/*/apps/"$icon".png > /dev/null 2>&1 || fail "icon '$icon' is not installed"
     exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$d")
-    [ -e "$usr/bin/$exec" ] || fail "Exec=$exec is not installed in /usr/bin"
+    [ -e "$usr/games/$exec" ] || fail "Exec=$exec is not installed in /usr/games"
 done
 
 # The metainfo file: valid without the network, named by its id, launching the menu
@@ -62,9 +69,17 @@ for m in $metainfo; do
     [ -f "$usr/share/applications/$launch" ] || fail "launchable '$launch' is not installed"
 done
 
-# The manual pages render without a warning.
+# The documentation a Debian package carries.
+for f in copyright changelog.gz; do
+    [ -s "$usr/share/doc/quintrel/$f" ] || fail "/usr/share/doc/quintrel/$f is missing"
+done
+
+# The manual pages render without a warning; each command has one, in the games' section.
 pages=$(ls "$usr"/share/man/man*/*.gz 2> /dev/null)
-[ -e "$usr/share/man/man6/quintrel.6.gz" ] || fail "the game's manual page is missing"
+for command in "$usr"/games/*; do
+    name=$(basename "$command")
+    [ -e "$usr/share/man/man6/$name.6.gz" ] || fail "$name has no manual page in section 6"
+done
 for p in $pages; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$p" 2>&1 > /dev/null)
     [ -z "$warnings" ] || fail "man $p: $warnings"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws the About picture and the program icon:
 //   quintrel_art <folder>
 // writes about.png (180 x 194, 24-bit, no alpha: a fan of cards and chips on felt), the

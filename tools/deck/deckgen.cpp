@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws our deck. Two modes:
 //   quintrel_deck cards <folder> <library>
 //       every picture of both sets at 1x and 2x as PNG files in the folder (CARD_1.png,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the game's built-in sound cues as mono PCM WAVE files.
 //
 //   quintrel_soundgen <output folder>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the background tune: a relaxed swing piece for the card table, 32 bars in
 // AABA form at 128 beats a minute, so exactly one minute long. Electric piano comping,
 // vibraphone melody, walking acoustic bass and a ride-cymbal groove, all on General

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The statistics window's place in the game: its menu entry and key. No charts here.
 #include "ui/main/tform1.h"
 #include "ui/platform.h"
