@@ -3,8 +3,8 @@
 
 #include "stats/statsrecorder.h"
 
-#include "stats/historyreader.h"
 #include "practice/progressfile.h"
+#include "stats/historyreader.h"
 #include "store/setaside.h"
 #include "store/textfile.h"
 
