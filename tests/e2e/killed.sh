@@ -49,7 +49,7 @@ cash=$((cash - bet))
 shot "$WORK/dealt.ppm"
 dealt_box=$(player_box "$WORK/dealt.ppm")
 [[ $dealt_box != "$saved_box" ]] || fail "the player box did not change at the deal"
-wait_until 5 profile_is "$cash" || fail "the deal did not save the bet: $(tr '\r\n' '  ' <"$PLAY_DIR/Kim.qnt")"
+wait_until profile_is "$cash" || fail "the deal did not save the bet: $(tr '\r\n' '  ' <"$PLAY_DIR/Kim.qnt")"
 
 # kill_game: SIGKILL, then no temporary files left beside the profile.
 kill_game() {
@@ -78,12 +78,12 @@ for ((hand = 1; ; hand++)); do
     click_panel "$DEAL_X" "$DEAL_Y"
     settle_hand decline_double
     cash=$((cash - bet))
-    wait_until 5 profile_is "$cash" || fail "the deal did not save the bet: $(tr '\r\n' '  ' <"$PLAY_DIR/Kim.qnt")"
+    wait_until profile_is "$cash" || fail "the deal did not save the bet: $(tr '\r\n' '  ' <"$PLAY_DIR/Kim.qnt")"
     click_panel "$DEAL_X" "$DEAL_Y"
     id=$(exit_until_confirm)
     is_terminate_box "$id" || break
     key Escape
-    wait_until 5 window_gone "$id" || fail "the terminate question did not close"
+    wait_until window_gone "$id" || fail "the terminate question did not close"
 done
 note "hand $hand won; killed with the double-up offered"
 kill_game

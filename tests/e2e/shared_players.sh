@@ -13,7 +13,7 @@ require_tools
 # permission bits of an ordinary folder).
 RO_DIR=$WORK/ro
 mkdir -p "$RO_DIR"
-mount -t tmpfs -o size=32m tmpfs "$RO_DIR" 2>/dev/null || skip_test "cannot mount a tmpfs here"
+mount -t tmpfs -o size=128m tmpfs "$RO_DIR" 2>/dev/null || skip_test "cannot mount a tmpfs here"
 SECOND_PID=""
 cleanup() {
     local status=$?

@@ -264,19 +264,22 @@ AdvisorWindow::~AdvisorWindow() {
 }
 
 void AdvisorWindow::BuildShowsControls(QWidget* felt, QVBoxLayout* column) {
-    auto* showsRow = new QHBoxLayout;
+    // The controls stand one above the other, so that the window keeps its narrow width
+    // beside the table.
     auto* showsLabel = new QLabel("&Show holds:", felt);
     m_shows = new QComboBox(felt);
     m_shows->setObjectName("Shows");
     m_shows->addItems({"at the deal", "after I hold", "only my mistakes"});
+    m_shows->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_shows->setMinimumContentsLength(8);
     showsLabel->setBuddy(m_shows);
-    showsRow->addWidget(showsLabel);
-    showsRow->addWidget(m_shows, 1);
-    column->addLayout(showsRow);
+    column->addWidget(showsLabel);
+    column->addWidget(m_shows);
 
     m_thresholdRow = new QWidget(felt);
-    auto* thresholdRow = new QHBoxLayout(m_thresholdRow);
-    thresholdRow->setContentsMargins(0, 0, 0, 0);
+    auto* thresholdColumn = new QVBoxLayout(m_thresholdRow);
+    thresholdColumn->setContentsMargins(0, 0, 0, 0);
+    auto* thresholdRow = new QHBoxLayout;
     auto* thresholdLabel = new QLabel("&Costing over", m_thresholdRow);
     m_threshold = new QDoubleSpinBox(m_thresholdRow);
     m_threshold->setObjectName("Threshold");
@@ -289,9 +292,12 @@ void AdvisorWindow::BuildShowsControls(QWidget* felt, QVBoxLayout* column) {
     m_thresholdUnit->setObjectName("ThresholdUnit");
     m_thresholdUnit->addItems({"% of the bet", "$"});
     m_thresholdUnit->setAccessibleName("Unit of the threshold");
-    thresholdRow->addWidget(thresholdLabel);
+    m_thresholdUnit->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_thresholdUnit->setMinimumContentsLength(3);
+    thresholdColumn->addWidget(thresholdLabel);
     thresholdRow->addWidget(m_threshold, 1);
     thresholdRow->addWidget(m_thresholdUnit);
+    thresholdColumn->addLayout(thresholdRow);
     column->addWidget(m_thresholdRow);
     for (QWidget* control : {static_cast<QWidget*>(m_shows), static_cast<QWidget*>(m_threshold),
                              static_cast<QWidget*>(m_thresholdUnit)}) {
