@@ -7,6 +7,7 @@
 #include "deadline.h"
 #include "fakes.h"
 #include "holdmarks.h"
+#include "seatedtable.h"
 
 #include "store/prefs.h"
 #include "ui/advisor/advisorwindow.h"
@@ -34,30 +35,16 @@ using strategy::HoldMask;
 
 namespace {
 
-struct Table {
-    QTemporaryDir dir;
-    FakeServices fakes;
-    std::unique_ptr<TForm1> form;
+struct Table : SeatedTable {
     std::unique_ptr<AdvisorWindow> advisor;
 
     Table() {
-        form = std::make_unique<TForm1>(fakes.services(), dir.path() + "/");
-        if (!form->FormCreate())
-            qFatal("the table did not start");
-        form->PlayerName = "Ann";
-        form->PlayerFile = dir.path() + "/Ann.qnt";
-        form->Cash = 100000;
+        Start();
+        Seat(100000);
         advisor = std::make_unique<AdvisorWindow>(*form);
         form->FormShow();
         advisor->Restore();
-        // The keys reach the table's actions while the table has the keyboard.
-        if (!QTest::qWaitForWindowActive(form.get(), kDeadlineMs))
-            qFatal("the table is not active");
-        fakes.dialogs.boxes.clear();
-    }
-    ~Table() {
-        advisor.reset();
-        form.reset();
+        WaitActive();
     }
     void Deal(const QString& cards, int bet = 250) {
         form->Edit1->setText(QString::number(bet));

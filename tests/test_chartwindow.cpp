@@ -5,6 +5,7 @@
 // highlighted, the advisor's chart line, keyboard use and the saved HTML page.
 #include "deadline.h"
 #include "fakes.h"
+#include "seatedtable.h"
 
 #include "store/textfile.h"
 #include "ui/advisor/advisorwindow.h"
@@ -31,31 +32,17 @@ namespace {
 // A chart takes a few seconds of one core, far longer under the sanitizers.
 constexpr int kChartWait = 20 * 60 * 1000;
 
-struct Table {
-    QTemporaryDir dir;
-    FakeServices fakes;
-    std::unique_ptr<TForm1> form;
+struct Table : SeatedTable {
     std::unique_ptr<AdvisorWindow> advisor;
     std::unique_ptr<ChartWindow> chart;
 
     Table() {
-        form = std::make_unique<TForm1>(fakes.services(), dir.path() + "/");
-        if (!form->FormCreate())
-            qFatal("the table did not start");
-        form->PlayerName = "Ann";
-        form->PlayerFile = dir.path() + "/Ann.qnt";
-        form->Cash = 100000;
+        Start();
+        Seat(100000);
         advisor = std::make_unique<AdvisorWindow>(*form);
         chart = std::make_unique<ChartWindow>(*form, *advisor);
         form->FormShow();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            qFatal("the table is not active");
-        fakes.dialogs.boxes.clear();
-    }
-    ~Table() {
-        chart.reset();
-        advisor.reset();
-        form.reset();
+        WaitActive();
     }
     void Deal(const QString& cards, int bet) {
         form->Edit1->setText(QString::number(bet));

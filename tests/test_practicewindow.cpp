@@ -6,6 +6,7 @@
 // table's game exactly as they were.
 #include "fakes.h"
 #include "files.h"
+#include "seatedtable.h"
 
 #include "practice/progressfile.h"
 #include "stats/handrecord.h"
@@ -46,10 +47,7 @@ HandRecord Played(const QString& dealt, const QString& heldMask, double best, do
     return r;
 }
 
-struct Table {
-    QTemporaryDir dir;
-    FakeServices fakes;
-    std::unique_ptr<TForm1> form;
+struct Table : SeatedTable {
     std::unique_ptr<PracticeWindow> practice;
     QString profile = dir.filePath("Ann.qnt");
 
@@ -63,22 +61,11 @@ struct Table {
                                     Played("Jc Jd 9h 4s 2d", "10000", 375, 210, 250)})
             history += CsvLine(r) + "\r\n";
         PutFile(StatsRecorder::HistoryPath(profile), history);
-        form = std::make_unique<TForm1>(fakes.services(), dir.path() + "/");
-        if (!form->FormCreate())
-            qFatal("the table did not start");
-        form->PlayerName = "Ann";
-        form->PlayerFile = profile;
-        form->Cash = 5000;
-        form->Loans = 1;
+        Start();
+        Seat(5000, 1, profile);
         practice = std::make_unique<PracticeWindow>(*form);
         form->FormShow();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            qFatal("the table is not active");
-        fakes.dialogs.boxes.clear();
-    }
-    ~Table() {
-        practice.reset();
-        form.reset();
+        WaitActive();
     }
     std::map<QString, QByteArray> Files() const {
         std::map<QString, QByteArray> files;

@@ -7,6 +7,7 @@
 #include "fakes.h"
 #include "readonlyfolder.h"
 #include "recordinglistener.h"
+#include "seatedtable.h"
 
 #include "store/playerfile.h"
 #include "store/textfile.h"
@@ -37,20 +38,11 @@
 
 namespace {
 
-struct Table {
-    QTemporaryDir dir;
-    FakeServices fakes;
-    std::unique_ptr<TForm1> form;
-
+struct Table : SeatedTable {
     // Ann's profile is file, by default Ann.qnt in a scratch folder (not written yet).
     explicit Table(std::int32_t cash = 5000, std::int32_t loans = 0, const QString& file = QString()) {
-        form = std::make_unique<TForm1>(fakes.services(), dir.path() + "/");
-        if (!form->FormCreate())
-            qFatal("the table did not start");
-        form->PlayerName = "Ann";
-        form->PlayerFile = file.isEmpty() ? dir.path() + "/Ann.qnt" : file;
-        form->Cash = cash;
-        form->Loans = loans;
+        Start();
+        Seat(cash, loans, file);
         form->FormShow();
         fakes.dialogs.boxes.clear();
         fakes.sound.played.clear();

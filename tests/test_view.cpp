@@ -7,6 +7,7 @@
 #include "deadline.h"
 #include "fakes.h"
 #include "files.h"
+#include "seatedtable.h"
 
 #include "store/viewprefs.h"
 #include "ui/fastcards.h"
@@ -31,26 +32,18 @@
 
 namespace {
 
-struct Table {
-    QTemporaryDir dir;
-    FakeServices fakes;
-    std::unique_ptr<TForm1> form;
+struct Table : SeatedTable {
     std::unique_ptr<ViewMenu> menu;
 
     explicit Table(int runningPercent = 100, const QByteArray& prefs = {}) {
         if (!prefs.isEmpty())
             Write(prefs);
-        form = std::make_unique<TForm1>(fakes.services(), dir.path() + "/");
-        if (!form->FormCreate())
-            qFatal("the table did not start");
+        Start();
         menu = std::make_unique<ViewMenu>(*form, runningPercent);
-        form->PlayerName = "Ann";
-        form->PlayerFile = dir.path() + "/Ann.qnt";
-        form->Cash = 5000;
+        Seat(5000);
         form->FormShow();
         fakes.dialogs.boxes.clear();
     }
-    ~Table() { menu.reset(); }
     QString Path() const { return dir.path() + "/Quintrel.prefs"; }
     void Write(const QByteArray& bytes) const {
         QFile file(Path());
@@ -195,14 +188,57 @@ class TestView : public QObject {
         QVERIFY(CoversNothing(screen, keep, place));
     }
 
-    // A window laid out by hand that is larger than the screen is cut to it; its parts
-    // scroll, so the far corner's button can still be reached.
+    // Where a large window goes beside the table (the statistics): never over the felt or
+    // the other windows beside it, in the free band that shows the most of it.
+    void placeInFreeBand_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QList<QRect>>("taken");
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QRect>("expected");
+        const QRect felt(192, 144, 640, 480); // at 100 % on 1024 x 768
+        // Each side band shows 192 x 720 of it, the band above 1000 x 144: above, centred.
+        QTest::newRow("1024 x 768, the statistics")
+            << QRect(0, 0, 1024, 768) << QList<QRect>{felt} << QSize(1000, 720) << QRect(12, 0, 1000, 144);
+        QTest::newRow("1024 x 768, the advisor right of the felt")
+            << QRect(0, 0, 1024, 768) << QList<QRect>{felt, QRect(836, 144, 184, 480)} << QSize(1000, 720)
+            << QRect(12, 0, 1000, 144);
+        // Left and right show as much: the left, against the felt and centred down it.
+        QTest::newRow("a narrow window")
+            << QRect(0, 0, 1024, 768) << QList<QRect>{felt} << QSize(300, 400) << QRect(0, 184, 192, 400);
+        // Another window of the game's on the left leaves no band there: the right.
+        QTest::newRow("another window on the left")
+            << QRect(0, 0, 1024, 768) << QList<QRect>{felt, QRect(0, 100, 190, 500)} << QSize(300, 400)
+            << QRect(832, 184, 192, 400);
+        QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << QList<QRect>{QRect(640, 300, 640, 480)}
+                                     << QSize(1000, 720) << QRect(0, 180, 640, 720);
+        // The table on another screen: this one is all free.
+        QTest::newRow("nothing taken on this screen") << QRect(1920, 0, 1920, 1080) << QList<QRect>{felt}
+                                                      << QSize(1000, 720) << QRect(1920, 0, 1000, 720);
+        // No band left: the top left corner, cut to the screen.
+        QTest::newRow("the felt fills the screen")
+            << QRect(0, 0, 640, 480) << QList<QRect>{QRect(0, 0, 640, 480)} << QSize(1000, 720)
+            << QRect(0, 0, 640, 480);
+    }
+    void placeInFreeBand() {
+        QFETCH(QRect, screen);
+        QFETCH(QList<QRect>, taken);
+        QFETCH(QSize, wanted);
+        QFETCH(QRect, expected);
+        const QRect place = PlaceInFreeBand(wanted, screen, taken);
+        QCOMPARE(place, expected);
+        QVERIFY(screen.contains(place));
+    }
+
+    // A window laid out by hand on its scrolling page that is larger than the screen is
+    // cut to it; its parts scroll, so the far corner's button can still be reached.
     void largerThanTheScreenScrolls() {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QDialog window;
-        window.setFixedSize(area.width() + 400, area.height() + 300);
-        auto* far = new QPushButton("Close", &window);
-        far->setGeometry(window.width() - 90, window.height() - 40, 80, 30);
+        const QSize full(area.width() + 400, area.height() + 300);
+        QWidget* page = ScrollingPage(&window, full, Qt::black);
+        window.resize(full);
+        auto* far = new QPushButton("Close", page);
+        far->setGeometry(full.width() - 90, full.height() - 40, 80, 30);
         FitOnScreen(&window);
         CentreOnScreen(&window);
         window.show();

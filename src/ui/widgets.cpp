@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -176,37 +177,34 @@ void CentreOnScreen(QWidget* window) {
     window->move(frame.topLeft());
 }
 
+QWidget* ScrollingPage(QWidget* window, QSize size, const QColor& background) {
+    auto* page = new QWidget;
+    page->setObjectName("FitPage");
+    page->setFixedSize(size);
+    PaintBackground(page, background);
+    auto* scroll = new QScrollArea(window);
+    scroll->setObjectName("FitScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    scroll->setMinimumSize(48, 48);
+    PaintBackground(scroll, background);
+    auto* whole = new QVBoxLayout(window);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(scroll);
+    return page;
+}
+
 void FitOnScreen(QWidget* window) {
     const QScreen* screen = window->screen();
-    if (!screen || window->layout())
+    if (!screen)
         return;
     // The platform's window, so that its frame is known where the platform knows it
     // before the window is shown.
     window->winId();
     const QSize frame = window->frameGeometry().size() - window->size();
     const QSize room = screen->availableGeometry().size() - frame;
-    const QSize full = window->size();
-    if (full.width() <= room.width() && full.height() <= room.height())
-        return;
-    // The window's parts move, as they are, onto a page that scrolls within it.
-    auto* page = new QWidget;
-    page->setObjectName("FitPage");
-    page->setFixedSize(full);
-    page->setPalette(window->palette());
-    page->setAutoFillBackground(window->autoFillBackground());
-    for (QWidget* part : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (part->isWindow())
-            continue;
-        const bool shown = !part->isHidden();
-        part->setParent(page);
-        part->setVisible(shown);
-    }
-    auto* scroll = new QScrollArea(window);
-    scroll->setObjectName("FitScroll");
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
-    window->setFixedSize(full.boundedTo(room));
-    scroll->setGeometry(window->rect());
+    if (window->width() > room.width() || window->height() > room.height())
+        window->resize(window->size().boundedTo(room));
 }
 
 void PaintBackground(QWidget* widget, const QColor& colour) {

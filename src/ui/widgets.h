@@ -94,8 +94,13 @@ void SetTextColour(QWidget* widget, const QColor& colour);
 // Centres a window on its screen, frame included; one larger than the screen's free
 // area keeps its top left corner on it.
 void CentreOnScreen(QWidget* window);
-// A window laid out by hand (no layout of its own) that is larger than its screen's free
-// area is cut to that area, its parts scrolling within it. Call before it is shown.
+// The page, `size` large and filled with `background`, that a window's parts are laid out
+// on by hand, in a scroll area that fills the window: given less room than the page (a
+// screen too small for it, a narrow band beside the table), the window shows what fits
+// and its parts scroll.
+QWidget* ScrollingPage(QWidget* window, QSize size, const QColor& background);
+// A window larger than its screen's free area, frame included, is cut to that area (its
+// ScrollingPage then scrolls). Call before it is shown.
 void FitOnScreen(QWidget* window);
 // Fills the widget's background with the colour.
 void PaintBackground(QWidget* widget, const QColor& colour);

@@ -7,16 +7,10 @@
 # every bet is taken once, every finished hand shows its row and is paid once, and the
 # bet spinner works again between hands. The profile written at Exit is the proof.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-require_tools
-start_display
-load_card_signatures
-fresh_folder
 # Music off, sound on, no splash, the ordinary card back.
-write_settings FALSE TRUE FALSE FALSE
-write_profile Storm 5000 0
-start_game
-
-choose_first_player
+prepare_game Storm FALSE TRUE FALSE FALSE
+load_card_signatures
+start_at_table
 shot "$WORK/table.ppm"
 [[ $(table_cards "$WORK/table.ppm") == "53 53 53 53 53" ]] || fail "the backs are not the ordinary back"
 calibrate_terminate_box

@@ -7,16 +7,10 @@
 # Exit holds 5000 less the bets plus the doubled win or nothing. Leaves double.png in
 # the output folder.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-require_tools
-start_display
-load_card_signatures
-fresh_folder
 # Music off, sound on, no splash, the alternative card back.
-write_settings FALSE TRUE FALSE TRUE
-write_profile Dee 5000 0
-start_game
-
-choose_first_player
+prepare_game Dee FALSE TRUE FALSE TRUE
+load_card_signatures
+start_at_table
 calibrate_terminate_box
 
 # The bet down from 250 to 50: four clicks on the spinner's down arrow, each of which

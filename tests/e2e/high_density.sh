@@ -8,11 +8,7 @@
 # (the table, cut from the screen) in the output folder.
 SCALE=2
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-require_tools
-start_display
-fresh_folder
-write_settings False True False True # no music, sound, no splash, alternative back
-write_profile Ann 5000 0
+prepare_game Ann False True False True # no music, sound, no splash, alternative back
 
 # Screen pixels of a point of the panel.
 sx() { echo $((SCALE * (PANEL_X + $1))); }

@@ -9,15 +9,10 @@
 # box. Then hands until one wins, and the game killed while the double-up is offered:
 # the win on offer is lost with the hand. Leaves killed.png.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-require_tools
-start_display
-load_card_signatures
-fresh_folder
 # Music off, sound on, no splash, the alternative card back.
-write_settings FALSE TRUE FALSE TRUE
-write_profile Kim 5000 0
-start_game
-choose_first_player
+prepare_game Kim FALSE TRUE FALSE TRUE
+load_card_signatures
+start_at_table
 calibrate_terminate_box
 
 # profile_is <cash>: Kim's profile holds exactly that cash and no loans.
@@ -65,8 +60,7 @@ note "killed with $cash $ saved"
 expect_file_bytes "$PLAY_DIR/Kim.qnt" "$PROFILE_FORMAT" Kim "$cash" 0
 
 # A new start: Kim is free again and the table shows the saved cash.
-start_game
-choose_first_player
+start_at_table
 shot "$WORK/restarted.ppm"
 [[ $(player_box "$WORK/restarted.ppm") == "$dealt_box" ]] || fail "the player box after the new start differs"
 keep killed "$WORK/restarted.ppm" -crop "145x169+$((PANEL_X + 472))+$((PANEL_Y + 16))" +repage
@@ -88,8 +82,7 @@ done
 note "hand $hand won; killed with the double-up offered"
 kill_game
 expect_file_bytes "$PLAY_DIR/Kim.qnt" "$PROFILE_FORMAT" Kim "$cash" 0
-start_game
-choose_first_player
+start_at_table
 confirm_exit
 expect_file_bytes "$PLAY_DIR/Kim.qnt" "$PROFILE_FORMAT" Kim "$cash" 0
 note "passed"

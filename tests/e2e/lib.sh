@@ -156,6 +156,17 @@ write_settings() {
 readonly PROFILE_FORMAT='[Name]\r\n%s\r\n[Money]\r\n%s\r\n[Loans]\r\n%s\r\n'
 readonly DEFAULT_SETTINGS_FORMAT='[Music]\r\nTrue\r\n%s/mivel.mid\r\n[Sound]\r\nTrue\r\n[Splash]\r\nTrue\r\n[AltCards]\r\nTrue\r\n'
 
+# prepare_game <player> <music> <sound> <splash> <alternative back>: what most scenarios
+# start from: the tools checked, a display, and a fresh program folder with those
+# settings and one profile, the player's, with 5000 $ and no loans.
+prepare_game() {
+    require_tools
+    start_display
+    fresh_folder
+    write_settings "$2" "$3" "$4" "$5"
+    write_profile "$1" 5000 0
+}
+
 start_game() {
     (cd "$PLAY_DIR" && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy ./quintrel >"$WORK/game.log" 2>&1) &
     GAME_PID=$!
@@ -370,6 +381,12 @@ choose_first_player() {
     click_in "$players" 45 260 # OK
     wait_no_window '^Players$'
     wait_until backs_shown || fail "the table does not show five card backs"
+}
+
+# start_at_table: the game started and its only player chosen; the table shows.
+start_at_table() {
+    start_game
+    choose_first_player
 }
 
 # Confirmation boxes ("Confirm", Yes and No). The terminate question and the double-up

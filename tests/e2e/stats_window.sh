@@ -8,16 +8,10 @@
 # win and the advisor's values, and the totals of hands, stakes and pay. Leaves
 # stats.png (the window) in the output folder.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-require_tools
-start_display
-load_card_signatures
-fresh_folder
 # Music off, sound on, no splash, the first card back.
-write_settings FALSE TRUE FALSE FALSE
-write_profile Sal 5000 0
-start_game
-
-choose_first_player
+prepare_game Sal FALSE TRUE FALSE FALSE
+load_card_signatures
+start_at_table
 calibrate_terminate_box
 
 hands=4 bet=250 cash=5000 paid=0

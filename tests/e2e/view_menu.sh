@@ -7,16 +7,11 @@
 # at the next start, and the next start shows the whole table at 960 x 720. Leaves
 # fourcolour.png (the table) and zoomed.png (the screen) in the output folder.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-require_tools
-start_display
-fresh_folder
-write_settings False True False True # no music, sound, no splash, alternative back
-write_profile Ann 5000 0
+prepare_game Ann False True False True # no music, sound, no splash, alternative back
 load_card_signatures
 PREFS=$PLAY_DIR/Quintrel.prefs
 
-start_game
-choose_first_player
+start_at_table
 calibrate_terminate_box
 click_panel "$DEAL_X" "$DEAL_Y"
 settle_hand decline_double

@@ -7,11 +7,7 @@
 # remembered, so that the next start is straight.
 SCALE=3
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-require_tools
-start_display
-fresh_folder
-write_settings False True False True # no music, sound, no splash, alternative back
-write_profile Ann 5000 0
+prepare_game Ann False True False True # no music, sound, no splash, alternative back
 PREFS=$PLAY_DIR/Quintrel.prefs
 printf 'zoom=fit\r\n' >"$PREFS"
 readonly W=$((SCREEN_W * SCALE)) H=$((SCREEN_H * SCALE))

@@ -8,12 +8,8 @@
 # at 150 % there is none, and the advisor goes over the pay table, clear of the cards,
 # the buttons and the player box. Leaves zoom-advisor.png.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-require_tools
-start_display
+prepare_game Ann False True False True # no music, sound, no splash, alternative back
 load_card_signatures
-fresh_folder
-write_settings False True False True # no music, sound, no splash, alternative back
-write_profile Ann 5000 0
 PREFS=$PLAY_DIR/Quintrel.prefs
 
 # chooser_at <percent>: the chooser shows, whole on the screen and at that zoom.

@@ -330,31 +330,25 @@ void AdvisorWindow::Restore() {
 }
 
 QList<QRect> AdvisorWindow::KeepClear() const {
-    const auto onScreen = [](const QWidget* part) {
-        return QRect(part->mapToGlobal(QPoint(0, 0)), part->size());
-    };
-    QList<QRect> parts{onScreen(m_table.GroupBox1), onScreen(m_table.Edit1), onScreen(m_table.UpDown1)};
+    QList<QRect> parts{ScreenRect(m_table.GroupBox1), ScreenRect(m_table.Edit1), ScreenRect(m_table.UpDown1)};
     for (const QWidget* card : m_table.Image)
-        parts << onScreen(card);
+        parts << ScreenRect(card);
     for (const QAbstractButton* button :
          m_table.Panel1->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
-        parts << onScreen(button);
+        parts << ScreenRect(button);
     return parts;
 }
 
 QRect AdvisorWindow::DefaultGeometry() const {
-    const QWidget* felt = m_table.Panel1;
-    const QScreen* screen = m_table.screen() ? m_table.screen() : QGuiApplication::primaryScreen();
     // The window manager's frame, once known, is part of what must fit.
     const QSize frame = frameGeometry().size() - size();
-    return PlaceBesideTable(screen->availableGeometry(), QRect(felt->mapToGlobal(QPoint(0, 0)), felt->size()),
-                            KeepClear(), QSize(kWidth, kHeight) + frame,
-                            minimumSizeHint().height() + frame.height(), kGap);
+    return PlaceBesideTable(TableScreenArea(&m_table), ScreenRect(m_table.Panel1), KeepClear(),
+                            QSize(kWidth, kHeight) + frame, minimumSizeHint().height() + frame.height(),
+                            kGap);
 }
 
 void AdvisorWindow::KeepOffTheTable() {
-    const QScreen* screen = m_table.screen() ? m_table.screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen->availableGeometry();
+    const QRect area = TableScreenArea(&m_table);
     const QList<QRect> keep = KeepClear();
     QRect frame = frameGeometry();
     if (CoversNothing(area, keep, frame))

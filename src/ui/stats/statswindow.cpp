@@ -4,7 +4,7 @@
 #include "ui/stats/statswindow.h"
 
 #include "store/textfile.h"
-#include "ui/besidetable.h"
+#include "ui/placement.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
@@ -23,7 +23,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -116,21 +115,11 @@ StatsWindow::StatsWindow(StatsRecorder& recorder, Dialogs& dialogs, QWidget* par
     : QDialog(parent), m_recorder(recorder), m_dialogs(dialogs) {
     setObjectName("StatsWindow");
     setWindowTitle("Statistics");
-    // Beside the table the window may get less room than its page: the page scrolls.
+    // Beside the table, or on a small screen, the window may get less room than its
+    // page: the page scrolls.
     resize(1000, 720);
     setMinimumSize(48, 48);
-    auto* page = new QWidget;
-    page->setFixedSize(1000, 720);
-    PaintBackground(page, kBlack);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName("page");
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
-    scroll->setMinimumSize(48, 48);
-    PaintBackground(scroll, kBlack);
-    auto* whole = new QVBoxLayout(this);
-    whole->setContentsMargins(0, 0, 0, 0);
-    whole->addWidget(scroll);
+    QWidget* page = ScrollingPage(this, QSize(1000, 720), kBlack);
 
     auto* panel = new BevelPanel(kGreen, BevelPanel::Bevel::Raised, BevelPanel::Bevel::Raised, 4, page);
     panel->setObjectName("Panel1");
@@ -308,10 +297,12 @@ void StatsWindow::ShowFor(StatsRecorder& recorder, Dialogs& dialogs, QWidget* pa
     const bool placing = !window->isVisible();
     if (placing) {
         window->resize(1000, 720);
-        if (parent)
+        if (parent) {
             PlaceBesideTable(window, parent);
-        else
+        } else {
+            FitOnScreen(window);
             CentreOnScreen(window);
+        }
     }
     window->show();
     if (placing && parent)
