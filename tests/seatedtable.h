@@ -11,6 +11,11 @@
 
 #include "ui/main/tform1.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,5 +53,25 @@ struct SeatedTable {
         if (!QTest::qWaitForWindowActive(form.get(), kDeadlineMs))
             qFatal("the table is not active");
         fakes.dialogs.boxes.clear();
+    }
+
+    // A deal of those cards (the generator's next draw) at that bet.
+    void Deal(const QString& cards, int bet = 250) {
+        form->Edit1->setText(QString::number(bet));
+        fakes.random.Queue(cards);
+        form->SpeedButton1Click();
+    }
+    // A right click on a part of the table: the menu it opened, if any.
+    QMenu* RightClick(QWidget* on) const {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), on->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(on, &event);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+    // A menu's entries, each with its key ("Strategy chart F7").
+    static QStringList Entries(const QMenu* menu) {
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            entries << action->text() + " " + action->shortcut().toString();
+        return entries;
     }
 };

@@ -46,11 +46,6 @@ struct Table : SeatedTable {
         advisor->Restore();
         WaitActive();
     }
-    void Deal(const QString& cards, int bet = 250) {
-        form->Edit1->setText(QString::number(bet));
-        fakes.random.Queue(cards);
-        form->SpeedButton1Click();
-    }
     const std::vector<Advisor::Row>& Rows() const {
         return advisor->findChild<HoldList*>("HoldList")->Rows();
     }
@@ -90,16 +85,10 @@ class TestAdvisorWindow : public QObject {
         Table t;
         t.form->show();
         QVERIFY(QTest::qWaitForWindowActive(t.form.get(), kDeadlineMs));
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                t.form->Panel1->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(t.form->Panel1, &event);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QMenu* menu = t.RightClick(t.form->Panel1);
         QVERIFY(menu);
-        QStringList entries;
-        for (QAction* action : menu->actions())
-            entries << action->text() + " " + action->shortcut().toString();
-        QCOMPARE(entries, (QStringList{"Strategy advisor F2", "Best hold F3", "Warn before a costly draw F4",
-                                       "Reveal the holds F9"}));
+        QCOMPARE(Table::Entries(menu), (QStringList{"Strategy advisor F2", "Best hold F3",
+                                                    "Warn before a costly draw F4", "Reveal the holds F9"}));
         for (QAction* action : menu->actions())
             QVERIFY(action->isShortcutVisibleInContextMenu());
         QVERIFY(!t.advisor->WarnAction()->isChecked());

@@ -44,11 +44,6 @@ struct Table : SeatedTable {
         form->FormShow();
         WaitActive();
     }
-    void Deal(const QString& cards, int bet) {
-        form->Edit1->setText(QString::number(bet));
-        fakes.random.Queue(cards);
-        form->SpeedButton1Click();
-    }
     QString Heading() const { return chart->findChild<QLabel*>("Heading")->text(); }
     QTableWidget* Lines() const { return chart->findChild<QTableWidget*>("Lines"); }
     QLabel* ChartLine() const { return advisor->findChild<QLabel*>("ChartLine"); }
@@ -63,14 +58,9 @@ class TestChartWindow : public QObject {
     // out with a progress bar and then lists it; Escape hides it.
     void keyMenuAndProgress() {
         Table t;
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                t.form->Panel1->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(t.form->Panel1, &event);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QMenu* menu = t.RightClick(t.form->Panel1);
         QVERIFY(menu);
-        QStringList entries;
-        for (QAction* action : menu->actions())
-            entries << action->text() + " " + action->shortcut().toString();
+        const QStringList entries = Table::Entries(menu);
         QVERIFY2(entries.contains("Strategy chart F7"), qPrintable(entries.join(", ")));
         menu->close();
 

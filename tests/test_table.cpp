@@ -479,13 +479,8 @@ class TestTable : public QObject {
         Table t;
         t.form->show();
         QVERIFY(QTest::qWaitForWindowActive(t.form.get(), kDeadlineMs));
-        auto rightClick = [&](QWidget* on) {
-            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), on->mapToGlobal(QPoint(5, 5)));
-            QApplication::sendEvent(on, &event);
-            return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        };
         // With no action a right click shows nothing.
-        QVERIFY(!rightClick(t.form->Panel1));
+        QVERIFY(!t.RightClick(t.form->Panel1));
 
         int triggered = 0;
         QAction action("Statistics");
@@ -497,7 +492,7 @@ class TestTable : public QObject {
         // Anywhere on the table: the felt, a card, the bet.
         for (QWidget* on : {static_cast<QWidget*>(t.form->Panel1), static_cast<QWidget*>(t.form->Image[2]),
                             static_cast<QWidget*>(t.form->Edit1)}) {
-            QMenu* menu = rightClick(on);
+            QMenu* menu = t.RightClick(on);
             QVERIFY2(menu, qPrintable(on->objectName()));
             QCOMPARE(menu->actions(), QList<QAction*>{&action});
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(&action).center());
