@@ -383,6 +383,18 @@ choose_first_player() {
     wait_until backs_shown || fail "the table does not show five card backs"
 }
 
+# chooser_at <percent>: the chooser shows, whole on the screen and at that zoom (249
+# pixels wide at 100 %); its id is left in CHOOSER.
+chooser_at() {
+    local id want=$((249 * $1 / 100))
+    id=$(wait_window '^Players$')
+    geometry "$id"
+    ((WX >= 0 && WY >= 0 && WX + WW <= SCREEN_W * SCALE && WY + WH <= SCREEN_H * SCALE)) ||
+        fail "the chooser is at $WX,$WY ${WW}x$WH, not whole on the screen"
+    ((WW >= want - 1 && WW <= want + 1)) || fail "the chooser is $WW pixels wide, not $want"
+    CHOOSER=$id
+}
+
 # start_at_table: the game started and its only player chosen; the table shows.
 start_at_table() {
     start_game

@@ -10,17 +10,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 prepare_game Ann False True False True # no music, sound, no splash, alternative back
 PREFS=$PLAY_DIR/Quintrel.prefs
 printf 'zoom=fit\r\n' >"$PREFS"
-readonly W=$((SCREEN_W * SCALE)) H=$((SCREEN_H * SCALE))
 
 for run in first next; do
     start_game
-    id=$(wait_window '^Players$' 30)
-    geometry "$id"
-    ((WX >= 0 && WY >= 0 && WX + WW <= W && WY + WH <= H)) ||
-        fail "the chooser is at $WX,$WY ${WW}x$WH, not whole on the screen"
-    ((WW >= 249 * 48 / 10 - 1 && WW <= 249 * 48 / 10 + 1)) || fail "the chooser is $WW pixels wide at fit"
+    chooser_at 480
     grep -q '^zoom.fit=480' "$PREFS" || fail "the screen's figure is not remembered: $(cat "$PREFS")"
-    click_in "$id" 300 80
+    click_in "$CHOOSER" 300 80
     key Escape
     wait_game_exit 15
     ((GAME_STATUS == 0)) || fail "leaving the chooser ended the game with status $GAME_STATUS"

@@ -12,17 +12,6 @@ prepare_game Ann False True False True # no music, sound, no splash, alternative
 load_card_signatures
 PREFS=$PLAY_DIR/Quintrel.prefs
 
-# chooser_at <percent>: the chooser shows, whole on the screen and at that zoom.
-chooser_at() {
-    local id want=$((249 * $1 / 100))
-    id=$(wait_window '^Players$' 30)
-    geometry "$id"
-    ((WX >= 0 && WY >= 0 && WX + WW <= SCREEN_W && WY + WH <= SCREEN_H)) ||
-        fail "the chooser is at $WX,$WY ${WW}x$WH, not whole on the screen"
-    ((WW >= want - 1 && WW <= want + 1)) || fail "the chooser is $WW pixels wide, not $want"
-    CHOOSER=$id
-}
-
 for prefs in 'zoom=fit zoom.fit=450' 'zoom=450'; do
     # shellcheck disable=SC2086 # one line a word
     printf '%s\r\n' $prefs >"$PREFS"
