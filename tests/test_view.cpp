@@ -229,6 +229,32 @@ class TestView : public QObject {
         QVERIFY(screen.contains(place));
     }
 
+    // On the real table: the felt and the game's other windows shown beside it are taken,
+    // the window being placed and hidden windows are not; the window goes clear of all.
+    // Another window just below the felt leaves the band above it the larger.
+    void placedClearOfTheOtherWindows() {
+        Table t;
+        QVERIFY(QTest::qWaitForWindowExposed(t.form.get(), kDeadlineMs));
+        const QRect felt = TableFelt(t.form.get());
+        QWidget other;
+        other.setGeometry(felt.left(), felt.bottom() + 20, 200, 60);
+        other.show();
+        QWidget hidden;
+        hidden.setGeometry(0, 0, 50, 50);
+        QDialog placed(t.form.get());
+        placed.resize(1000, 720);
+        placed.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&placed, kDeadlineMs));
+        const QList<QRect> taken = TakenBesideTable(t.form.get(), &placed);
+        QCOMPARE(taken, (QList<QRect>{ScreenRect(t.form->Panel1), other.frameGeometry()}));
+        PlaceBesideTable(&placed, t.form.get());
+        QCOMPARE(placed.frameGeometry(),
+                 PlaceInFreeBand(QSize(1000, 720), TableScreenArea(t.form.get()), taken));
+        for (const QRect& kept : taken)
+            QVERIFY(!placed.frameGeometry().intersects(kept));
+        QCOMPARE(placed.frameGeometry().bottom(), felt.top() - 1);
+    }
+
     // A window laid out by hand on its scrolling page that is larger than the screen is
     // cut to it; its parts scroll, so the far corner's button can still be reached.
     void largerThanTheScreenScrolls() {
