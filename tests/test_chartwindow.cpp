@@ -44,7 +44,7 @@ struct Table {
             qFatal("the table did not start");
         form->PlayerName = "Ann";
         form->PlayerFile = dir.path() + "/Ann.qnt";
-        form->Cash = 100000;
+        form->Model().LoadPlayer(100000, 0);
         advisor = std::make_unique<AdvisorWindow>(*form);
         chart = std::make_unique<ChartWindow>(*form, *advisor);
         form->FormShow();

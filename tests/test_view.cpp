@@ -46,7 +46,7 @@ struct Table {
         menu = std::make_unique<ViewMenu>(*form, runningPercent);
         form->PlayerName = "Ann";
         form->PlayerFile = dir.path() + "/Ann.qnt";
-        form->Cash = 5000;
+        form->Model().LoadPlayer(5000, 0);
         form->FormShow();
         fakes.dialogs.boxes.clear();
     }

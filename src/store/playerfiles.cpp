@@ -51,7 +51,8 @@ PlayerFiles::PlayerFiles(const QString& folder, const QString& name)
 
 PlayerFiles PlayerFiles::OfProfile(const QString& profilePath) {
     const bool ours = profilePath.endsWith(kProfileExtension);
-    return PlayerFiles(Paths{profilePath, ours ? profilePath.chopped(kProfileExtension.size()) : profilePath});
+    return PlayerFiles(
+        Paths{profilePath, ours ? profilePath.chopped(kProfileExtension.size()) : profilePath});
 }
 
 QString PlayerFiles::Path(Kind kind) const {

@@ -18,8 +18,8 @@ class PlayerLock;
 class PlayerFiles {
   public:
     enum class Kind { Profile, Lock, Stats, StatsWriting, History, Progress, OldStatsAside };
-    static constexpr Kind kKinds[] = {Kind::Profile,  Kind::Lock,     Kind::Stats,        Kind::StatsWriting,
-                                      Kind::History,  Kind::Progress, Kind::OldStatsAside};
+    static constexpr Kind kKinds[] = {Kind::Profile, Kind::Lock,     Kind::Stats,        Kind::StatsWriting,
+                                      Kind::History, Kind::Progress, Kind::OldStatsAside};
 
     static inline const QString kProfileExtension = QStringLiteral(".qnt");
     // The copies set aside: the statistics and the history share one family (its newest
