@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     }
     table.PlayerName = "Bench";
     table.PlayerFile = programDir + "Bench.qnt";
-    table.Cash = 5000;
+    table.Model().LoadPlayer(5000, 0);
     PracticeWindow window(table);
     window.Open();
     QApplication::processEvents();

@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     AdvisorWindow advisor(table);
     table.PlayerName = "Bench";
     table.PlayerFile = programDir + "Bench.qnt";
-    table.Cash = 1000000;
+    table.Model().LoadPlayer(1000000, 0);
     table.show();
     table.FormShow();
     QApplication::processEvents();

@@ -44,8 +44,7 @@ struct SeatedTable {
     void Seat(std::int32_t cash, std::int32_t loans = 0, const QString& file = QString()) {
         form->PlayerName = "Ann";
         form->PlayerFile = file.isEmpty() ? dir.path() + "/Ann.qnt" : file;
-        form->Cash = cash;
-        form->Loans = loans;
+        form->Model().LoadPlayer(cash, loans);
     }
     // Once the table is shown: it has the keyboard (its keys reach its actions), and the
     // boxes asked while it started are forgotten.

@@ -39,7 +39,7 @@ struct Game {
     Advisor advisor;
     int changes = 0;
     Game() {
-        model.Cash = 1'000'000;
+        model.LoadPlayer(1'000'000, 0);
         model.AddListener(&advisor);
         advisor.changed = [this] { ++changes; };
     }
@@ -487,14 +487,20 @@ class TestAdvisor : public QObject {
         const auto odds = Analyzer(QuintrelPayTable(), 50, DrawRule::Game).CategoryOdds(dealt, 0);
         const auto deckOdds = Analyzer(QuintrelPayTable(), 50, DrawRule::Deck).CategoryOdds(dealt, 0);
         ScriptedRandom random(2027);
-        TableModel model(random);
         constexpr int kDraws = 300'000;
         std::array<int, 10> seen{};
         for (int n = 0; n < kDraws; ++n) {
-            model.hand.Cards = dealt;
-            model.Held = {};
+            // A fresh table each time, so that the scripted deal meets no card standing.
+            TableModel model(random);
+            model.LoadPlayer(50, 0);
+            for (const std::uint8_t code : dealt)
+                random.script.push_back(code - 1);
+            model.BeginDealClick(50);
             model.DrawCards();
-            ++seen[model.hand.EvaluateHand()];
+            model.EndDealClick();
+            model.BeginDealClick(50);
+            model.DrawCards();
+            ++seen[model.EndDealClick()];
         }
         int compared = 0;
         bool deckRejected = false;

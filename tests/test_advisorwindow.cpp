@@ -58,7 +58,7 @@ struct Table : SeatedTable {
     HoldMask Held() const {
         HoldMask mask = 0;
         for (int i = 0; i < 5; ++i)
-            if (form->Held[i])
+            if (form->Held()[i])
                 mask |= HoldMask(1u << i);
         return mask;
     }
@@ -195,7 +195,7 @@ class TestAdvisorWindow : public QObject {
             QVERIFY(t.Verdict().startsWith("Your hold"));
         }
         t.form->SpeedButton1Click();
-        QCOMPARE(t.form->DealStep, std::uint8_t{0});
+        QCOMPARE(t.form->DealStep(), std::uint8_t{0});
         const auto verdict = t.advisor->Controller().LastVerdict();
         QVERIFY(verdict);
         QCOMPARE(verdict->chosen.held, expected);
@@ -221,7 +221,7 @@ class TestAdvisorWindow : public QObject {
             QCOMPARE(t.form->Label[8 + i]->isVisible(), i < 4);
         t.fakes.random.Queue("TH");
         t.form->SpeedButton1Click();
-        QCOMPARE(t.form->Win, 1000000);
+        QCOMPARE(t.form->Win(), 1000000);
         QTest::keyClick(t.form.get(), Qt::Key_F3);
         QCOMPARE(t.Held(), Mask("11110")); // the last hand's holds, untouched
         QVERIFY(!t.advisor->BestAction()->isEnabled());
@@ -235,7 +235,7 @@ class TestAdvisorWindow : public QObject {
         QTest::keyClick(t.form.get(), Qt::Key_1);
         t.form->SpeedButton1Click();
         QVERIFY(t.Warnings().isEmpty());
-        QCOMPARE(t.form->DealStep, std::uint8_t{0});
+        QCOMPARE(t.form->DealStep(), std::uint8_t{0});
 
         QTest::keyClick(t.form.get(), Qt::Key_F4);
         QVERIFY(t.advisor->WarnAction()->isChecked());
@@ -244,13 +244,13 @@ class TestAdvisorWindow : public QObject {
         QTest::keyClick(t.form.get(), Qt::Key_F3);
         t.form->SpeedButton1Click();
         QVERIFY(t.Warnings().isEmpty());
-        QCOMPARE(t.form->DealStep, std::uint8_t{0});
+        QCOMPARE(t.form->DealStep(), std::uint8_t{0});
 
         // A worse hold: No goes back to holding, the cards and the cash as they were.
         t.Deal("AH KH QH JH 2C", 50);
         t.fakes.dialogs.boxes.clear();
-        const std::int32_t cash = t.form->Cash;
-        const HandCards cards = t.form->hand.Cards;
+        const std::int32_t cash = t.form->Cash();
+        const HandCards cards = t.form->hand().Cards;
         QTest::keyClick(t.form.get(), Qt::Key_1);
         t.fakes.dialogs.confirmAnswers = {false};
         t.form->SpeedButton1Click();
@@ -259,9 +259,9 @@ class TestAdvisorWindow : public QObject {
                  QStringList{QString::fromStdString(WarningText(*verdict))});
         QVERIFY(t.fakes.dialogs.Texts("confirm").front().startsWith(
             "The best hold is 4 to a royal (A♥ K♥ Q♥ J♥), worth "));
-        QCOMPARE(t.form->DealStep, std::uint8_t{1});
-        QCOMPARE(t.form->hand.Cards, cards);
-        QCOMPARE(t.form->Cash, cash);
+        QCOMPARE(t.form->DealStep(), std::uint8_t{1});
+        QCOMPARE(t.form->hand().Cards, cards);
+        QCOMPARE(t.form->Cash(), cash);
         QVERIFY(!t.form->UpDown1->isEnabled());
         QVERIFY(t.advisor->Controller().Holding());
         // Still holding: another card, then Yes draws.
@@ -270,7 +270,7 @@ class TestAdvisorWindow : public QObject {
         t.fakes.dialogs.confirmAnswers = {true};
         t.form->SpeedButton1Click();
         QCOMPARE(t.Warnings().size(), 2);
-        QCOMPARE(t.form->DealStep, std::uint8_t{0});
+        QCOMPARE(t.form->DealStep(), std::uint8_t{0});
         QCOMPARE(t.advisor->Controller().LastVerdict()->chosen.held, Mask("11000"));
     }
 

@@ -129,14 +129,14 @@ class TestAudioModule : public QObject {
 
         table.PlayerName = "Ann";
         table.PlayerFile = folder + "Ann.qnt";
-        table.Cash = 5000;
+        table.Model().LoadPlayer(5000, 0);
         table.FormShow();
         fakes.random.Queue("2S 4H 7D 9C KS"); // all held, nothing: the bet is lost
         table.SpeedButton1Click();
         for (int i = 0; i < 5; ++i)
             table.ImageClick(i);
         table.SpeedButton1Click();
-        QCOMPARE(table.Cash, 5000 - 250);
+        QCOMPARE(table.Cash(), 5000 - 250);
         QVERIFY(table.SoundOn);
         QCOMPARE(fakes.dialogs.Texts(), QStringList{"Couldn't open MIDI device"});
     }

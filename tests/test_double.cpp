@@ -29,7 +29,22 @@ struct Rig {
 
     explicit Rig(std::int32_t win = 500) {
         fakes.cards.Load("");
-        table.Win = win;
+        WinWaiting(win);
+    }
+    // A hand of the table that won `win` and waits for the double-up: jacks at that
+    // stake, every card held.
+    void WinWaiting(std::int32_t win) {
+        TableModel& model = table.Model();
+        model.LoadPlayer(win, 0);
+        fakes.random.Queue("KS KH 7D 9C 2S");
+        QCOMPARE(model.BeginDealClick(win).click, TableModel::Click::Deal);
+        model.DrawCards();
+        model.EndDealClick();
+        QVERIFY(model.SetHolds({1, 1, 1, 1, 1}));
+        QCOMPARE(model.BeginDealClick(win).click, TableModel::Click::Draw);
+        model.DrawCards();
+        QCOMPARE(model.EndDealClick(), kJacksOrBetter);
+        QCOMPARE(model.Win(), win);
     }
     QString Shown() const { return FakeCardLibrary::NameOf(form.Image1->pixmap()); }
     static QStringList Cues(const QString& outcome) {
@@ -114,7 +129,7 @@ class TestDouble : public QObject {
         QVERIFY(rig.form.Button1->isEnabled());
         QVERIFY(!rig.form.Button3->isEnabled());
         QVERIFY(rig.fakes.sound.played.isEmpty());
-        QCOMPARE(rig.table.Win, 250);
+        QCOMPARE(rig.table.Win(), 250);
     }
 
     void gamble_data() {
@@ -157,7 +172,7 @@ class TestDouble : public QObject {
 
         rig.form.Button1->click();
 
-        QCOMPARE(rig.table.Win, win);
+        QCOMPARE(rig.table.Win(), win);
         QCOMPARE(rig.form.Label2->text(), outcome);
         QCOMPARE(rig.fakes.sound.played, Rig::Cues(cue));
         QCOMPARE(rig.fakes.pacer.pauses, QList<double>({0.1, 0.1, 0.1, 0.1, 0.1}));
@@ -173,7 +188,7 @@ class TestDouble : public QObject {
         QVERIFY(rig.form.Button3->isEnabled());
         QVERIFY(rig.form.isVisible());
         rig.form.Button1Click();
-        QCOMPARE(rig.table.Win, win);
+        QCOMPARE(rig.table.Win(), win);
         QCOMPARE(rig.fakes.sound.played.size(), 6);
     }
 
@@ -187,7 +202,7 @@ class TestDouble : public QObject {
         rig.form.Button3Click();
         QVERIFY(rig.form.isVisible());
         QCOMPARE(rig.form.Tag, 0);
-        QCOMPARE(rig.table.Win, 500);
+        QCOMPARE(rig.table.Win(), 500);
         QVERIFY(rig.fakes.sound.played.isEmpty());
 
         // Once the gamble is played the same request closes the window.
@@ -195,7 +210,7 @@ class TestDouble : public QObject {
         rig.form.Button1->click();
         request(rig.form);
         QVERIFY(!rig.form.isVisible());
-        QCOMPARE(rig.table.Win, 1000);
+        QCOMPARE(rig.table.Win(), 1000);
     }
 
     void enterStartsTheGambleInTheModalWindow() {
@@ -216,7 +231,7 @@ class TestDouble : public QObject {
         rig.form.exec();
         QVERIFY(!rescued);
         QVERIFY(started);
-        QCOMPARE(rig.table.Win, 1000);
+        QCOMPARE(rig.table.Win(), 1000);
         QCOMPARE(rig.form.Label2->text(), QString("You get...1000 $"));
         QCOMPARE(rig.fakes.sound.played, Rig::Cues("data"));
     }
@@ -239,7 +254,7 @@ class TestDouble : public QObject {
             // The flip ran its course with the window open, then it closed at once.
             QCOMPARE(openAtPause, QList<bool>({true, true, true, true, true}));
             QVERIFY(!rig.form.isVisible());
-            QCOMPARE(rig.table.Win, won ? 1000 : 0);
+            QCOMPARE(rig.table.Win(), won ? 1000 : 0);
             QCOMPARE(rig.form.Label2->text(), won ? QString("You get...1000 $") : QString("You get...0$"));
             QCOMPARE(rig.fakes.sound.played, Rig::Cues(won ? "data" : "ouch"));
             QCOMPARE(rig.Shown(), QString("CARD_%1").arg(CardCode(won ? "9H" : "8C")));
@@ -266,7 +281,7 @@ class TestDouble : public QObject {
         QVERIFY(rig.form.isVisible());
         QTest::keyClick(&rig.form, Qt::Key_Escape);
         QVERIFY(rig.form.isVisible());
-        QCOMPARE(rig.table.Win, 1000);
+        QCOMPARE(rig.table.Win(), 1000);
         rig.form.Button3->click();
         QVERIFY(!rig.form.isVisible());
     }
@@ -280,7 +295,7 @@ class TestDouble : public QObject {
         rig.form.Button3->click();
         QVERIFY(!rig.form.isVisible());
 
-        rig.table.Win = 40;
+        rig.WinWaiting(40);
         rig.form.show();
         QCOMPARE(rig.form.Tag, 0);
         QVERIFY(rig.form.Button1->isEnabled());

@@ -325,18 +325,26 @@ class TestOptions : public QObject {
     void resetPlayer() {
         QFETCH(bool, handOpen);
         Options o;
+        if (handOpen) {
+            // A hand dealt before the bankrupt profile is read, and still open.
+            TableModel& model = o.table->Model();
+            model.LoadPlayer(250, 0);
+            QCOMPARE(model.BeginDealClick(250).click, TableModel::Click::Deal);
+            model.DrawCards();
+            model.EndDealClick();
+            QVERIFY(o.table->HandOpen());
+        }
         o.Put("Ann.qnt", "[Name]\r\nAnn\r\n[Money]\r\n0\r\n[Loans]\r\n3\r\n");
         o.table->PlayerFile = o.dir + "Ann.qnt";
         o.table->ReadPlayer();
         o.table->ShowPlayer();
         o.table->UpDown1->setEnabled(false);
-        o.table->DealStep = handOpen ? 1 : 0;
         o.options->show();
         o.options->Button1->click();
         QCOMPARE(o.fakes.dialogs.Texts("confirm"), QStringList{"Do you want to clear Ann ?"});
         QCOMPARE(o.Bytes("Ann.qnt"), QByteArray("[Name]\r\nAnn\r\n[Money]\r\n5000\r\n[Loans]\r\n0\r\n"));
-        QCOMPARE(o.table->Cash, 5000);
-        QCOMPARE(o.table->Loans, 0);
+        QCOMPARE(o.table->Cash(), 5000);
+        QCOMPARE(o.table->Loans(), 0);
         QCOMPARE(o.table->Label[4]->text(), QString("5000 $"));
         QCOMPARE(o.table->Label[6]->text(), QString("0 = 0 $"));
         // An open hand keeps its bet locked until the draw.
@@ -346,8 +354,8 @@ class TestOptions : public QObject {
         o.fakes.dialogs.boxes.clear();
         o.table->SpeedButton2Click();
         QCOMPARE(o.fakes.dialogs.Texts("info"), QStringList());
-        QCOMPARE(o.table->Loans, 1);
-        QCOMPARE(o.table->Cash, 6000);
+        QCOMPARE(o.table->Loans(), 1);
+        QCOMPARE(o.table->Cash(), 6000);
     }
 
     // A reset keeps the player's record: the statistics and the history stay, the reset
@@ -397,8 +405,8 @@ class TestOptions : public QObject {
         o.fakes.dialogs.confirmAnswers = {false};
         o.options->Button1->click();
         QCOMPARE(o.Bytes("Ann.qnt"), bankrupt);
-        QCOMPARE(o.table->Cash, 0);
-        QCOMPARE(o.table->Loans, 3);
+        QCOMPARE(o.table->Cash(), 0);
+        QCOMPARE(o.table->Loans(), 3);
         QCOMPARE(o.table->Label[6]->text(), QString("3 = 3300 $"));
         QVERIFY(!o.table->UpDown1->isEnabled());
         QVERIFY(o.options->isVisible());
@@ -420,8 +428,7 @@ class TestOptions : public QObject {
         Options o;
         o.table->PlayerName = "Ann";
         o.table->PlayerFile = o.dir + "no such folder/Ann.qnt";
-        o.table->Cash = 10;
-        o.table->Loans = 3;
+        o.table->Model().LoadPlayer(10, 3);
         o.options->show();
         o.options->Button1->click();
         // The system's word, the file, and what to do.
@@ -429,8 +436,8 @@ class TestOptions : public QObject {
                  QStringList{"No such file or directory.\n\n" + o.table->PlayerFile +
                              "\nA folder on its path is missing or is a file: create the folder or move the "
                              "file away, then try again."});
-        QCOMPARE(o.table->Cash, 10);
-        QCOMPARE(o.table->Loans, 3);
+        QCOMPARE(o.table->Cash(), 10);
+        QCOMPARE(o.table->Loans(), 3);
         QVERIFY(o.options->isVisible());
     }
 

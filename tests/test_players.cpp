@@ -234,11 +234,11 @@ class TestPlayers : public QObject {
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(c.table->PlayerFile, c.dir + name + ".qnt");
         QCOMPARE(c.table->PlayerName, name);
-        QCOMPARE(c.table->Cash, 5000);
-        QCOMPARE(c.table->Loans, 0);
+        QCOMPARE(c.table->Cash(), 5000);
+        QCOMPARE(c.table->Loans(), 0);
 
         // The closing saves the player over its profile, whatever the name's length.
-        c.table->Cash = 4750;
+        c.table->Model().LoadPlayer(4750, c.table->Loans());
         c.table->WritePlayer(false, name);
         QCOMPARE(c.Bytes(name + ".qnt"), Profile(name, "4750", "0"));
         QStringList expected{"game", "game/Bob.qnt", "game/" + name + ".lck", "game/" + name + ".qnt"};
@@ -357,7 +357,7 @@ class TestPlayers : public QObject {
         QCOMPARE(fakes.dialogs.Texts("confirm"),
                  QStringList{"Do you want to delete player " + data + "Bo.qnt ?"});
         QCOMPARE(table.PlayerFile, data + "Ann.qnt");
-        table.Cash = 4750;
+        table.Model().LoadPlayer(4750, table.Loans());
         table.WritePlayer(false, table.PlayerName);
         QCOMPARE(FileBytes(data + "Ann.qnt"), Profile("Ann", "4750", "0"));
         QCOMPARE(QDir(data).entryList(QDir::Files), (QStringList{"Ann.lck", "Ann.qnt", "Quintrel.ini"}));
@@ -371,8 +371,8 @@ class TestPlayers : public QObject {
             [&] { c.DoubleClick(c.players->FileListBox1->visualItemRect(c.Entry("Ann.qnt")).center()); });
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(c.table->PlayerName, QString("Ann"));
-        QCOMPARE(c.table->Cash, 4750);
-        QCOMPARE(c.table->Loans, 2);
+        QCOMPARE(c.table->Cash(), 4750);
+        QCOMPARE(c.table->Loans(), 2);
     }
 
     void duplicateNameLeavesFirstFile() {
@@ -512,7 +512,7 @@ class TestPlayers : public QObject {
         QFETCH(QString, nameRead);
         Chooser c;
         c.table->PlayerName = "Old";
-        c.table->Cash = 123;
+        c.table->Model().LoadPlayer(123, c.table->Loans());
         c.Put("Cy.qnt", bytes);
         c.Put("Dee.qnt", Profile("Dee", "900", "1"));
         QStringList errors;
@@ -536,7 +536,7 @@ class TestPlayers : public QObject {
         QCOMPARE(nameAfterError, nameRead);
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(c.table->PlayerName, QString("Dee"));
-        QCOMPARE(c.table->Cash, 900);
+        QCOMPARE(c.table->Cash(), 900);
     }
 
     // The chooser can always be left without a profile (which ends the program): by

@@ -108,7 +108,7 @@ class TestPracticeWindow : public QObject {
         QVERIFY(!t.CardNames()[1].endsWith(", held"));
         QVERIFY(t.CardNames()[2].endsWith(", held"));
         // The table's keys do not act on the table from here.
-        QCOMPARE(t.form->Held, HandHolds{});
+        QCOMPARE(t.form->Held(), HandHolds{});
         QTest::keyClick(t.practice.get(), Qt::Key_Return);
         QVERIFY(t.Label("Result").startsWith("A best hold") || t.Label("Result").startsWith("Not the best"));
         QVERIFY2(t.Label("Score").startsWith("This drill: 1 hand, "), qPrintable(t.Label("Score")));
@@ -176,8 +176,8 @@ class TestPracticeWindow : public QObject {
         QVERIFY(after.count("Ann.qnp"));
         after.erase("Ann.qnp");
         QVERIFY(after == before);
-        QCOMPARE(t.form->Cash, 5000);
-        QCOMPARE(t.form->Loans, 1);
+        QCOMPARE(t.form->Cash(), 5000);
+        QCOMPARE(t.form->Loans(), 1);
         QVERIFY(t.fakes.random.script == script);
         QVERIFY(t.fakes.dialogs.boxes.isEmpty());
         // The progress counts every drill, read back as the window shows it.

@@ -12,6 +12,8 @@
 #include "stats/statsadvice.h"
 #include "stats/statsrecorder.h"
 #include "statsplay.h"
+#include "store/playerfiles.h"
+#include "store/playerlock.h"
 #include "store/textfile.h"
 
 #include <QDir>
@@ -733,7 +735,8 @@ class TestStats : public QObject {
         QCOMPARE(recorder.SetAsideCopies().size(), 1);
         QCOMPARE(FileBytes(recorder.SetAsideCopies()[0]), QByteArray("damaged"));
         QVERIFY(told.value(0).contains("set aside as"));
-        QVERIFY(StatsRecorder::DeletePlayerFiles(profile));
+        PlayerLock lock;
+        QCOMPARE(PlayerFiles::OfProfile(profile).Delete(lock), PlayerFiles::Deletion::Deleted);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     }
 
@@ -898,34 +901,6 @@ class TestStats : public QObject {
         QCOMPARE(ParseStats(FileBytes(StatsRecorder::StatsPath(profile)))->hands, std::int64_t(2));
         QCOMPARE(recorder.RecentHands(10).size(), std::size_t(2));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
-    }
-
-    void deletePlayerFiles() {
-        QTemporaryDir dir;
-        const QStringList ann{"Ann.qnt",
-                              "Ann.qns",
-                              "Ann.qnh",
-                              "Ann.qnb",
-                              "Ann.qnw",
-                              "Ann.20261216-052000.qnb",
-                              "Ann.20261216-052000-2.qhb",
-                              "Ann.qnp",
-                              "Ann.20261216-052000.qpb"};
-        const QStringList others{"Anna.qnt",    "Anna.qns", "Anna.qnh",
-                                 "Ann.qnt.qns", "Ann.txt",  "Anna.20261216-052000.qnb"};
-        for (const QString& name : ann + others)
-            PutFile(dir.filePath(name), "x");
-        QVERIFY(StatsRecorder::DeletePlayerFiles(dir.filePath("Ann.qnt")));
-        QDir folder(dir.path());
-        QCOMPARE(folder.entryList(QDir::Files, QDir::Name),
-                 QStringList({"Ann.qnt.qns", "Ann.txt", "Anna.20261216-052000.qnb", "Anna.qnh", "Anna.qns",
-                              "Anna.qnt"}));
-
-        // A profile that stays keeps its statistics too.
-        QVERIFY(folder.mkpath("Cy.qnt/inside"));
-        PutFile(dir.filePath("Cy.qns"), "x");
-        QVERIFY(!StatsRecorder::DeletePlayerFiles(dir.filePath("Cy.qnt")));
-        QVERIFY(QFile::exists(dir.filePath("Cy.qns")));
     }
 
     // A reset gives fresh cash but keeps the player's record: the figures and the history

@@ -4,9 +4,12 @@
 #include "files.h"
 #include "readonlyfolder.h"
 
+#include "practice/progressfile.h"
+#include "stats/statsrecorder.h"
 #include "store/autosave.h"
 #include "store/datafolder.h"
 #include "store/playerfile.h"
+#include "store/playerfiles.h"
 #include "store/playerlock.h"
 #include "store/prefs.h"
 #include "store/settingsfile.h"
@@ -680,16 +683,127 @@ class TestStore : public QObject {
         QVERIFY(lock.Acquire(profile));
     }
 
-    void lockDeletesProfileWithItsLock() {
+    // Each kind of a player's file, named from the folder and the name or from the
+    // profile's path, and by everything that keeps such a file.
+    void playerFileNames_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("folder ending in a separator") << "/data/game/"
+                                                      << "Ann"
+                                                      << "/data/game/Ann";
+        QTest::newRow("folder without one, blank in the name") << "/data/game"
+                                                               << "Ann Lee"
+                                                               << "/data/game/Ann Lee";
+        QTest::newRow("dots in the name") << "/d/"
+                                          << "A.b"
+                                          << "/d/A.b";
+    }
+    void playerFileNames() {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(QString, stem);
+        using Kind = PlayerFiles::Kind;
+        const std::pair<Kind, QString> kinds[] = {{Kind::Profile, ".qnt"},      {Kind::Lock, ".lck"},
+                                                  {Kind::Stats, ".qns"},        {Kind::StatsWriting, ".qnw"},
+                                                  {Kind::History, ".qnh"},      {Kind::Progress, ".qnp"},
+                                                  {Kind::OldStatsAside, ".qnb"}};
+        QCOMPARE(std::size(kinds), std::size(PlayerFiles::kKinds));
+        const PlayerFiles files(folder, name);
+        const QString profile = files.Profile();
+        const PlayerFiles ofProfile = PlayerFiles::OfProfile(profile);
+        QCOMPARE(profile, stem + ".qnt");
+        QCOMPARE(files.Stem(), stem);
+        QCOMPARE(ofProfile.Stem(), stem);
+        for (const auto& [kind, extension] : kinds) {
+            QCOMPARE(files.Path(kind), stem + extension);
+            QCOMPARE(ofProfile.Path(kind), stem + extension);
+            // As long as the profile's name: made whenever the profile can be.
+            QCOMPARE(files.Path(kind).size(), profile.size());
+        }
+        QCOMPARE(PlayerLock::LockPath(profile), stem + ".lck");
+        QCOMPARE(StatsRecorder::StatsPath(profile), stem + ".qns");
+        QCOMPARE(StatsRecorder::WritingPath(profile), stem + ".qnw");
+        QCOMPARE(StatsRecorder::HistoryPath(profile), stem + ".qnh");
+        QCOMPARE(StatsRecorder::SetAsidePath(profile), stem + ".qnb");
+        QCOMPARE(practice::ProgressFile::PathFor(profile), stem + ".qnp");
+        // A path the game never makes, without ".qnt", gets the extensions added.
+        QCOMPARE(PlayerFiles::OfProfile(stem).Path(Kind::Lock), stem + ".lck");
+        QCOMPARE(PlayerLock::LockPath(stem), stem + ".lck");
+    }
+
+    // Deleting a player removes exactly that player's files, the lock held throughout
+    // and let go at the end; another player's stay, the one whose name begins with
+    // this one's too, and so do files the game does not know.
+    void deletePlayerFiles() {
         QTemporaryDir dir;
-        const QString profile = dir.filePath("Ann.qnt");
-        PutFile(profile, Profile("Ann", "1", "0"));
-        PutFile(dir.filePath("Bo.qnt"), Profile("Bo", "1", "0"));
+        const QStringList ann{"Ann.qnt",
+                              "Ann.lck",
+                              "Ann.qns",
+                              "Ann.qnh",
+                              "Ann.qnb",
+                              "Ann.qnw",
+                              "Ann.20261216-052000.qnb",
+                              "Ann.20261216-052000-2.qhb",
+                              "Ann.qnp",
+                              "Ann.20261216-052000.qpb"};
+        const QStringList others{"Anna.qnt",           "Anna.qns",
+                                 "Anna.qnh",           "Anna.lck",
+                                 "Anna.qnp",           "Anna.20261216-052000.qpb",
+                                 "Ann.qnt.qns",        "Ann.txt",
+                                 "Ann.2026-12-16.qnb", "Anna.20261216-052000.qnb"};
+        for (const QString& name : ann + others)
+            PutFile(dir.filePath(name), "x");
+        const PlayerFiles files(dir.path(), "Ann");
+        QStringList present;
+        for (const QString& path : files.Present())
+            present << QFileInfo(path).fileName();
+        QCOMPARE(present, (QStringList{"Ann.qnt", "Ann.lck", "Ann.qns", "Ann.qnw", "Ann.qnh", "Ann.qnp",
+                                       "Ann.qnb", "Ann.20261216-052000.qnb", "Ann.20261216-052000-2.qhb",
+                                       "Ann.20261216-052000.qpb"}));
+
+        // As the chooser does it: the lock taken first, then the files deleted.
         PlayerLock lock;
-        QVERIFY(lock.Acquire(profile));
-        lock.DeleteProfile();
+        QVERIFY(lock.Acquire(files.Profile()));
+        QCOMPARE(files.Delete(lock), PlayerFiles::Deletion::Deleted);
         QVERIFY(!lock.Held());
-        QCOMPARE(FolderEntries(dir.path()), QStringList{"Bo.qnt"});
+        QDir folder(dir.path());
+        QStringList left = others;
+        left.sort();
+        QCOMPARE(folder.entryList(QDir::Files, QDir::Name), left);
+        QVERIFY(files.Present().isEmpty());
+
+        // A profile that stays keeps its statistics too.
+        QVERIFY(folder.mkpath("Cy.qnt/inside"));
+        PutFile(dir.filePath("Cy.qns"), "x");
+        QCOMPARE(PlayerFiles(dir.path(), "Cy").Delete(lock), PlayerFiles::Deletion::ProfileStays);
+        QVERIFY(QFile::exists(dir.filePath("Cy.qns")));
+        QVERIFY(!lock.Held());
+    }
+
+    // While another copy of the game plays the player, deleting it touches nothing.
+    void deleteRefusedWhileLocked() {
+        QTemporaryDir dir;
+        const PlayerFiles ann(dir.path(), "Ann");
+        for (const char* name : {"Ann.qnt", "Ann.qns", "Ann.qnp", "Anna.qnt"})
+            PutFile(dir.filePath(name), "x");
+        Child playing(
+            [&] {
+                static PlayerLock lock; // held until the process dies
+                return QByteArray(lock.Acquire(ann.Profile()) ? "holding" : "refused");
+            },
+            true);
+        QCOMPARE(playing.Report(), QByteArray("holding"));
+        PlayerLock lock;
+        // Holding another player's lock gives no right to this one's files.
+        QVERIFY(lock.Acquire(dir.filePath("Anna.qnt")));
+        QCOMPARE(ann.Delete(lock), PlayerFiles::Deletion::InUse);
+        QVERIFY(!lock.Held());
+        QCOMPARE(FolderEntries(dir.path()),
+                 (QStringList{"Ann.lck", "Ann.qnp", "Ann.qns", "Ann.qnt", "Anna.lck", "Anna.qnt"}));
+        QVERIFY(playing.End(true));
+        QCOMPARE(ann.Delete(lock), PlayerFiles::Deletion::Deleted);
+        QCOMPARE(FolderEntries(dir.path()), (QStringList{"Anna.lck", "Anna.qnt"}));
     }
 
     // Every file the game keeps is opened without waiting: a named pipe or a device in

@@ -228,25 +228,25 @@ class TestTable : public QObject {
         t.form->Edit1->setText("0");
         t.form->SpeedButton1Click();
         QCOMPARE(t.fakes.dialogs.Texts("info"), QStringList{"You cannot play without bet"});
-        QCOMPARE(t.form->DealStep, std::uint8_t{0});
+        QCOMPARE(t.form->DealStep(), std::uint8_t{0});
         QVERIFY(t.form->UpDown1->isEnabled());
-        QCOMPARE(t.form->Cash, 300);
+        QCOMPARE(t.form->Cash(), 300);
         // Holds may be toggled after a refused deal, since Tag is 1 from then on.
         t.form->ImageClick(0);
-        QCOMPARE(t.form->Held[0], std::uint8_t{1});
+        QCOMPARE(t.form->Held()[0], std::uint8_t{1});
 
         // Bet above the cash, as after a losing hand.
         t.form->Edit1->setText("250");
         t.Play("2S 4H 7D 9C KS", "", {0, 1, 2, 3, 4});
-        QCOMPARE(t.form->Cash, 50);
+        QCOMPARE(t.form->Cash(), 50);
         QCOMPARE(t.Bet(), QString("250"));
         t.fakes.dialogs.boxes.clear();
         t.form->SpeedButton1Click();
         QCOMPARE(t.fakes.dialogs.Texts("info"), QStringList{"You don't have 250 $."});
         QCOMPARE(t.Bet(), QString("50"));
-        QCOMPARE(t.form->DealStep, std::uint8_t{0});
+        QCOMPARE(t.form->DealStep(), std::uint8_t{0});
         QVERIFY(t.form->UpDown1->isEnabled());
-        QCOMPARE(t.form->Cash, 50);
+        QCOMPARE(t.form->Cash(), 50);
         QVERIFY(t.form->Label[8]->isHidden());
     }
 
@@ -274,7 +274,7 @@ class TestTable : public QObject {
         Table t;
         t.fakes.dialogs.confirmAnswers = {false}; // no double-up
         t.Play(cards, "", {0, 1, 2, 3, 4});
-        QCOMPARE(t.form->Cash, cash);
+        QCOMPARE(t.form->Cash(), cash);
         QCOMPARE(t.Shown(4), QString("%1 $").arg(cash));
         QCOMPARE(t.fakes.sound.played.last(), cue);
         for (int row = 1; row <= 9; ++row) {
@@ -286,7 +286,7 @@ class TestTable : public QObject {
         if (category)
             QCOMPARE(asked.first(), QString("Congratulations!Do you want to double up?"));
         QVERIFY(t.form->UpDown1->isEnabled());
-        QCOMPARE(t.form->DealStep, std::uint8_t{0});
+        QCOMPARE(t.form->DealStep(), std::uint8_t{0});
     }
 
     void royalPaysFlatAtLowestBet() {
@@ -294,7 +294,7 @@ class TestTable : public QObject {
         t.form->Edit1->setText("50");
         t.fakes.dialogs.confirmAnswers = {false};
         t.Play("TS JS QS KS AS", "", {0, 1, 2, 3, 4});
-        QCOMPARE(t.form->Cash, 5000 - 50 + 1000000);
+        QCOMPARE(t.form->Cash(), 5000 - 50 + 1000000);
         QVERIFY(t.Red(21));
     }
 
@@ -304,7 +304,7 @@ class TestTable : public QObject {
         t.form->SpeedButton1Click();
         QCOMPARE(t.fakes.sound.played, QStringList(5, "card"));
         QCOMPARE(t.fakes.pacer.pauses, QList<double>(5, 0.1));
-        QCOMPARE(t.form->Cash, 4750);
+        QCOMPARE(t.form->Cash(), 4750);
         QCOMPARE(t.ShownCards(), (QStringList{"CARD_2", "CARD_17", "CARD_33", "CARD_48", "CARD_13"}));
         QVERIFY(!t.form->UpDown1->isEnabled());
 
@@ -323,7 +323,7 @@ class TestTable : public QObject {
         // A pause after each turned card, and the one after the fifth position always.
         QCOMPARE(t.fakes.pacer.pauses, (QList<double>{0.1, 0.1, 0.1}));
         QCOMPARE(t.ShownCards(), (QStringList{"CARD_2", "CARD_14", "CARD_33", "CARD_29", "CARD_13"}));
-        QCOMPARE(t.form->Cash, 4750);
+        QCOMPARE(t.form->Cash(), 4750);
         // The marks of a finished hand stay until the next deal.
         QVERIFY(!t.form->Label[8]->isHidden());
     }
@@ -340,7 +340,7 @@ class TestTable : public QObject {
         t.form->SpeedButton1Click();
         QCOMPARE(t.fakes.pacer.pauses, QList<double>{0.1});
         QCOMPARE(t.fakes.sound.played, QStringList{"wooho"});
-        QCOMPARE(t.form->Cash, 5000);
+        QCOMPARE(t.form->Cash(), 5000);
     }
 
     void altDPressesDeal() {
@@ -349,8 +349,8 @@ class TestTable : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(t.form.get(), kDeadlineMs));
         QTest::keyClick(t.form.get(), Qt::Key_D, Qt::AltModifier);
         // A mnemonic clicks its button after a short animation.
-        QTRY_COMPARE_WITH_TIMEOUT(t.form->DealStep, std::uint8_t{1}, kDeadlineMs);
-        QCOMPARE(t.form->Cash, 4750);
+        QTRY_COMPARE_WITH_TIMEOUT(t.form->DealStep(), std::uint8_t{1}, kDeadlineMs);
+        QCOMPARE(t.form->Cash(), 4750);
     }
 
     void holdsAndTag() {
@@ -358,14 +358,14 @@ class TestTable : public QObject {
         // Before the first Deal click of the run, card clicks and keys do nothing.
         t.form->ImageClick(2);
         QTest::keyClick(t.form.get(), Qt::Key_2);
-        QCOMPARE(t.form->Held, (std::array<std::uint8_t, 5>{}));
+        QCOMPARE(t.form->Held(), (std::array<std::uint8_t, 5>{}));
         QVERIFY(t.form->Label[10]->isHidden());
         t.form->SpeedButton1Click();
         t.form->ImageClick(2);
         QVERIFY(!t.form->Label[10]->isHidden());
         t.form->ImageClick(2);
         QVERIFY(t.form->Label[10]->isHidden());
-        QCOMPARE(t.form->Held[2], std::uint8_t{0});
+        QCOMPARE(t.form->Held()[2], std::uint8_t{0});
     }
 
     void payoutUsesTheStakeTakenAtTheDeal() {
@@ -373,7 +373,7 @@ class TestTable : public QObject {
         t.fakes.dialogs.confirmAnswers = {true, false}; // take the loan, refuse the double-up
         t.fakes.random.Queue("KS KH 7D 9C 2S");
         t.form->SpeedButton1Click();
-        QCOMPARE(t.form->Cash, 4750);
+        QCOMPARE(t.form->Cash(), 4750);
         // A loan in the middle of the hand leaves the bet text and the spinner alone.
         t.form->Edit1->setText("500");
         t.form->SpeedButton2Click();
@@ -382,7 +382,7 @@ class TestTable : public QObject {
         for (int p = 0; p < 5; ++p)
             t.form->ImageClick(p);
         t.form->SpeedButton1Click();
-        QCOMPARE(t.form->Cash, 4750 + 1000 + 250);
+        QCOMPARE(t.form->Cash(), 4750 + 1000 + 250);
     }
 
     void clicksDuringTurningAreIgnored() {
@@ -397,9 +397,9 @@ class TestTable : public QObject {
         t.fakes.random.Queue("KS KH 7D 9C 2S");
         t.form->SpeedButton1Click();
         t.fakes.pacer.onPause = nullptr;
-        QCOMPARE(t.form->DealStep, std::uint8_t{1});
-        QCOMPARE(t.form->Cash, 4750);
-        QCOMPARE(t.form->Held, (std::array<std::uint8_t, 5>{}));
+        QCOMPARE(t.form->DealStep(), std::uint8_t{1});
+        QCOMPARE(t.form->Cash(), 4750);
+        QCOMPARE(t.form->Held(), (std::array<std::uint8_t, 5>{}));
         QCOMPARE(t.fakes.sound.played.count("card"), 5);
         // The close was held back until the deal had ended, then asked as usual.
         QVERIFY(t.fakes.dialogs.Texts("confirm").isEmpty());
@@ -414,8 +414,8 @@ class TestTable : public QObject {
             t.form->ImageClick(p);
         t.fakes.dialogs.confirmAnswers = {false};
         t.form->SpeedButton1Click();
-        QCOMPARE(t.form->Cash, 5000);
-        QCOMPARE(t.form->DealStep, std::uint8_t{0});
+        QCOMPARE(t.form->Cash(), 5000);
+        QCOMPARE(t.form->DealStep(), std::uint8_t{0});
         QVERIFY(t.form->UpDown1->isEnabled());
     }
 
@@ -425,14 +425,14 @@ class TestTable : public QObject {
         t.form->SpeedButton2Click();
         QCOMPARE(t.fakes.dialogs.Texts("confirm"),
                  QStringList{"Do you REALLY want to borrow 1000 $ ? You will pay back 1100 $"});
-        QCOMPARE(t.form->Loans, 2);
+        QCOMPARE(t.form->Loans(), 2);
         QCOMPARE(t.Bet(), QString("100"));
 
         // A loan while the pay table shows the amounts for 100 sets the bet to 250
         // and leaves those amounts until the next spinner click.
         t.form->SpeedButton2Click();
-        QCOMPARE(t.form->Loans, 3);
-        QCOMPARE(t.form->Cash, 1100);
+        QCOMPARE(t.form->Loans(), 3);
+        QCOMPARE(t.form->Cash(), 1100);
         QCOMPARE(t.Bet(), QString("250"));
         QCOMPARE(t.Shown(22), QString("100"));
         QCOMPARE(t.Shown(6), QString("3 = 3300 $"));
@@ -441,8 +441,8 @@ class TestTable : public QObject {
         t.form->SpeedButton2Click();
         QCOMPARE(t.fakes.dialogs.Texts(),
                  QStringList{"We don't trust you anymore.(Reset your player with the Options button)"});
-        QCOMPARE(t.form->Loans, 3);
-        QCOMPARE(t.form->Cash, 1100);
+        QCOMPARE(t.form->Loans(), 3);
+        QCOMPARE(t.form->Cash(), 1100);
     }
 
     // A hand-edited profile with more loans than the bank gives is refused too, and the
@@ -452,7 +452,7 @@ class TestTable : public QObject {
         t.form->SpeedButton2Click();
         QCOMPARE(t.fakes.dialogs.Texts(),
                  QStringList{"We don't trust you anymore.(Reset your player with the Options button)"});
-        QCOMPARE(t.form->Loans, std::numeric_limits<std::int32_t>::max());
+        QCOMPARE(t.form->Loans(), std::numeric_limits<std::int32_t>::max());
         // Too wide for the player box: cut there, whole in the tooltip.
         QCOMPARE(t.form->Label[6]->toolTip(),
                  Qt::convertFromPlainText("2147483647 = 2362232011700 $", Qt::WhiteSpaceNormal));
@@ -465,12 +465,12 @@ class TestTable : public QObject {
         t.form->SpeedButton1Click();
         ClickImage* card = t.form->Image[1];
         QTest::mousePress(card, Qt::LeftButton);
-        QCOMPARE(t.form->Held[1], std::uint8_t{0});
+        QCOMPARE(t.form->Held()[1], std::uint8_t{0});
         QTest::mouseRelease(card, Qt::LeftButton, {}, QPoint(card->width() + 30, 10));
-        QCOMPARE(t.form->Held[1], std::uint8_t{0});
+        QCOMPARE(t.form->Held()[1], std::uint8_t{0});
         QVERIFY(t.form->Label[9]->isHidden());
         QTest::mouseClick(card, Qt::LeftButton);
-        QCOMPARE(t.form->Held[1], std::uint8_t{1});
+        QCOMPARE(t.form->Held()[1], std::uint8_t{1});
         QVERIFY(!t.form->Label[9]->isHidden());
     }
 
@@ -500,8 +500,8 @@ class TestTable : public QObject {
         }
         QCOMPARE(triggered, 4);
         // Nothing of the table itself changed.
-        QCOMPARE(t.form->DealStep, std::uint8_t{0});
-        QCOMPARE(t.form->Cash, 5000);
+        QCOMPARE(t.form->DealStep(), std::uint8_t{0});
+        QCOMPARE(t.form->Cash(), 5000);
     }
 
     // What a screen reader reads: the cards as they lie and are held, the player box,
@@ -610,8 +610,8 @@ class TestTable : public QObject {
                  QString("Your profile could not be saved. Quit without saving this session?\n\n"
                          "(The table's 2900 $ and 0 loans would be lost: the profile stays at 4000 $ and "
                          "1 loan, as last saved.)"));
-        QCOMPARE(t.form->Loans, 0);
-        QCOMPARE(t.form->Cash, 2900);
+        QCOMPARE(t.form->Loans(), 0);
+        QCOMPARE(t.form->Cash(), 2900);
         QCOMPARE(t.fakes.cards.releases, 0);
         // The next request runs the closing again from the start.
         t.form->PlayerFile = t.dir.path() + "/Ann.qnt";
@@ -632,7 +632,7 @@ class TestTable : public QObject {
         QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(5250, 0));
         t.fakes.random.Queue("KS KH 7D 9C 2S");
         t.form->SpeedButton1Click();
-        QCOMPARE(t.form->Cash, 5000);
+        QCOMPARE(t.form->Cash(), 5000);
         QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(5000, 0));
         t.form->SpeedButton2Click(); // a loan while the hand is open
         QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(6000, 1));
@@ -663,7 +663,7 @@ class TestTable : public QObject {
         t.fakes.dialogs.boxes.clear();
         t.Play("2S 4H 7D 9C KS", "", {0, 1, 2, 3, 4});
         t.Play("2S 4H 7D 9C KS", "", {0, 1, 2, 3, 4});
-        QCOMPARE(t.form->Cash, 4500);
+        QCOMPARE(t.form->Cash(), 4500);
         QCOMPARE(t.Shown(4), QString("4500 $"));
         const QStringList errors = t.fakes.dialogs.Texts("error");
         QCOMPARE(errors.size(), 1);
@@ -785,7 +785,7 @@ class TestTable : public QObject {
         QVERIFY(form.FormCreate());
         form.PlayerName = "Ann";
         form.PlayerFile = dir.path() + "/Ann.qnt";
-        form.Cash = 5000;
+        form.Model().LoadPlayer(5000, 0);
         QVERIFY(form.FormShow());
         QApplication::processEvents();
         QImage pixels = WindowPixels(form);

@@ -22,8 +22,7 @@ struct Game {
     RecordingListener recorder;
 
     explicit Game(std::int32_t cash = 5000, std::int32_t loans = 0) {
-        model.Cash = cash;
-        model.Loans = loans;
+        model.LoadPlayer(cash, loans);
         model.AddListener(&recorder);
     }
     // One Deal click as the table makes it; the category after a draw.
@@ -43,6 +42,16 @@ struct Game {
         const HandCategory category = Click(bet, drawn);
         model.CompleteHand();
         return category;
+    }
+    // Plays a hand that wins `win` (jacks at that stake, every card held) and leaves the
+    // win waiting to be paid; the stake comes out of the cash. Heard by no one.
+    void WinWaiting(std::int32_t win) {
+        model.RemoveListener(&recorder);
+        Click(win, "KS KH 7D 9C 2S");
+        QVERIFY(model.SetHolds({1, 1, 1, 1, 1}));
+        QCOMPARE(Click(win), kJacksOrBetter);
+        QCOMPARE(model.Win(), win);
+        model.AddListener(&recorder);
     }
 };
 
@@ -76,11 +85,11 @@ class TestTableModel : public QObject {
         QFETCH(int, cash);
         Game g;
         QCOMPARE(g.Hand(bet, cards, {0, 1, 2, 3, 4}, ""), category);
-        QCOMPARE(g.model.Cash, cash);
-        QCOMPARE(g.model.DealStep, std::uint8_t{0});
+        QCOMPARE(g.model.Cash(), cash);
+        QCOMPARE(g.model.DealStep(), std::uint8_t{0});
         QVERIFY(g.random.script.empty());
         QCOMPARE(g.recorder.events.last(),
-                 QString("completed win %1 cash %2 loans 0").arg(g.model.Win).arg(cash));
+                 QString("completed win %1 cash %2 loans 0").arg(g.model.Win()).arg(cash));
     }
 
     void handCycle() {
@@ -89,10 +98,10 @@ class TestTableModel : public QObject {
         const TableModel::ClickStart start = g.model.BeginDealClick(250);
         QCOMPARE(start.click, TableModel::Click::Deal);
         // The stake leaves the cash at the deal.
-        QCOMPARE(g.model.Cash, 4750);
-        QCOMPARE(g.model.Stake, 250);
-        QCOMPARE(g.model.DealStep, std::uint8_t{1});
-        QCOMPARE(g.model.Tag, 1);
+        QCOMPARE(g.model.Cash(), 4750);
+        QCOMPARE(g.model.Stake(), 250);
+        QCOMPARE(g.model.DealStep(), std::uint8_t{1});
+        QCOMPARE(g.model.Tag(), 1);
         g.model.DrawCards();
         QCOMPARE(g.model.EndDealClick(), kNothing);
         QVERIFY(g.model.HandOpen());
@@ -102,11 +111,11 @@ class TestTableModel : public QObject {
         g.model.ToggleHold(2);
         // The draw pays on the stake taken at the deal, whatever bet the click brings.
         QCOMPARE(g.Click(1000, "KH 7S 8C"), kJacksOrBetter);
-        QCOMPARE(g.model.Win, 250);
-        QCOMPARE(g.model.Cash, 4750);
+        QCOMPARE(g.model.Win(), 250);
+        QCOMPARE(g.model.Cash(), 4750);
         QVERIFY(!g.model.HandOpen());
         g.model.CompleteHand();
-        QCOMPARE(g.model.Cash, 5000);
+        QCOMPARE(g.model.Cash(), 5000);
         QCOMPARE(g.recorder.events,
                  (QStringList{"dealt 2S 4H 7D 9C KS stake 250", "holds H----", "holds H---H", "holds H-H-H",
                               "holds H---H", "drawn 2S KH 7S 8C KS category 1 win 250",
@@ -116,7 +125,7 @@ class TestTableModel : public QObject {
         QVERIFY(g.model.ToggleHold(1));
         QCOMPARE(g.recorder.events.size(), 7);
         g.Click(250, "2S 4H 7D 9C KS");
-        QCOMPARE(g.model.Held, HandHolds{});
+        QCOMPARE(g.model.Held(), HandHolds{});
     }
 
     void refusals_data() {
@@ -138,29 +147,32 @@ class TestTableModel : public QObject {
         QFETCH(int, bet);
         QFETCH(int, click);
         QFETCH(QString, text);
-        Game g(cash);
-        g.model.Win = 99;
-        g.model.Held = {1, 0, 1, 0, 0};
+        Game g(cash + 99);
+        g.WinWaiting(99);
+        for (int p : {1, 3, 4})
+            QVERIFY(g.model.ToggleHold(p));
+        QCOMPARE(g.model.Held(), (HandHolds{1, 0, 1, 0, 0}));
+        g.recorder.events.clear();
         const TableModel::ClickStart start = g.model.BeginDealClick(bet);
         QCOMPARE(int(start.click), click);
         QCOMPARE(start.refusal, text);
         // Refused or not: Win 0, Tag 1, the holds cleared.
-        QCOMPARE(g.model.Win, 0);
-        QCOMPARE(g.model.Tag, 1);
-        QCOMPARE(g.model.Held, HandHolds{});
+        QCOMPARE(g.model.Win(), 0);
+        QCOMPARE(g.model.Tag(), 1);
+        QCOMPARE(g.model.Held(), HandHolds{});
         const bool dealt = start.click == TableModel::Click::Deal;
-        QCOMPARE(int(g.model.DealStep), dealt ? 1 : 0);
-        QCOMPARE(g.model.Cash, dealt ? cash - bet : cash);
+        QCOMPARE(int(g.model.DealStep()), dealt ? 1 : 0);
+        QCOMPARE(g.model.Cash(), dealt ? cash - bet : cash);
         QVERIFY(g.recorder.events.isEmpty());
     }
 
     void holdsOnlyAfterTheFirstDealClick() {
         Game g;
         QVERIFY(!g.model.ToggleHold(0));
-        QCOMPARE(g.model.Held, HandHolds{});
+        QCOMPARE(g.model.Held(), HandHolds{});
         g.model.BeginDealClick(0); // refused, yet Tag is 1 from now on
         QVERIFY(g.model.ToggleHold(0));
-        QCOMPARE(g.model.Held, (HandHolds{1, 0, 0, 0, 0}));
+        QCOMPARE(g.model.Held(), (HandHolds{1, 0, 0, 0, 0}));
         QVERIFY(!g.model.ToggleHold(5));
         QVERIFY(!g.model.ToggleHold(-1));
     }
@@ -175,7 +187,7 @@ class TestTableModel : public QObject {
         g.random.Queue("3S 2S 2S 3S 5S 4S 4S 6S 5S 9S");
         g.model.BeginDealClick(250);
         g.model.DrawCards();
-        QCOMPARE(Cards(g.model.hand.Cards), QString("2S 3S 4S 5S 9S"));
+        QCOMPARE(Cards(g.model.hand().Cards), QString("2S 3S 4S 5S 9S"));
         // Exactly the draws the rule needs were taken.
         QVERIFY(g.random.script.empty());
         // The draw replaces only what is not held; held cards also block.
@@ -185,7 +197,7 @@ class TestTableModel : public QObject {
         g.model.BeginDealClick(250);
         g.model.DrawPosition(0);
         g.model.DrawPosition(1);
-        QCOMPARE(Cards(g.model.hand.Cards), QString("2S 2H 4S 5S 9S"));
+        QCOMPARE(Cards(g.model.hand().Cards), QString("2S 2H 4S 5S 9S"));
         QVERIFY(g.random.script.empty());
     }
 
@@ -193,9 +205,9 @@ class TestTableModel : public QObject {
         Game g(100000000);
         g.model.RemoveListener(&g.recorder);
         for (int round = 0; round < 1000; ++round) {
-            const HandCards before = g.model.hand.Cards;
+            const HandCards before = g.model.hand().Cards;
             g.Click(50);
-            const HandCards dealt = g.model.hand.Cards;
+            const HandCards dealt = g.model.hand().Cards;
             // Position i never takes a card that a later position held just before.
             for (int i = 0; i < 5; ++i)
                 for (int j = i + 1; j < 5; ++j)
@@ -204,7 +216,7 @@ class TestTableModel : public QObject {
                 g.model.ToggleHold(round % 5);
             g.Click(50);
             g.model.CompleteHand();
-            const HandCards drawn = g.model.hand.Cards;
+            const HandCards drawn = g.model.hand().Cards;
             for (int i = 0; i < 5; ++i) {
                 QVERIFY(drawn[i] >= 1 && drawn[i] <= 52);
                 for (int j = i + 1; j < 5; ++j)
@@ -218,11 +230,11 @@ class TestTableModel : public QObject {
     void seededHandsAreFixed() {
         Game g;
         g.Click(250);
-        QCOMPARE(Cards(g.model.hand.Cards), QString("9H KC QD TC AS"));
+        QCOMPARE(Cards(g.model.hand().Cards), QString("9H KC QD TC AS"));
         g.model.ToggleHold(0);
         g.model.ToggleHold(3);
         g.Click(250);
-        QCOMPARE(Cards(g.model.hand.Cards), QString("9H 7S 3H TC KC"));
+        QCOMPARE(Cards(g.model.hand().Cards), QString("9H 7S 3H TC KC"));
     }
 
     void doubleUp_data() {
@@ -241,12 +253,12 @@ class TestTableModel : public QObject {
         QFETCH(int, win);
         QFETCH(QString, last);
         QFETCH(int, after);
-        Game g(0);
-        g.model.Win = win;
+        Game g(win);
+        g.WinWaiting(win);
         QCOMPARE(g.model.PlayDoubleUp(CardCode(last)), after != 0);
-        QCOMPARE(g.model.Win, after);
+        QCOMPARE(g.model.Win(), after);
         g.model.CompleteHand();
-        QCOMPARE(g.model.Cash, after);
+        QCOMPARE(g.model.Cash(), after);
         QCOMPARE(g.recorder.events.first(), QString("doubled %1 -> %2").arg(win).arg(after));
     }
 
@@ -276,8 +288,33 @@ class TestTableModel : public QObject {
         g.recorder.events.clear();
         g.model.TakeLoan();
         g.model.RemoveListener(&g.recorder);
-        g.model.AnnouncePlayerReset();
+        g.model.ResetPlayer(5000, 0);
         QCOMPARE(g.recorder.events, QStringList{"loan cash 6100 loans 1"});
+    }
+
+    // Loading a player takes the profile's figures as they are and is no event of play
+    // (the table announces the player when the game starts); Reset Player is heard with
+    // the fresh figures, and a hand open across it keeps its stake and is paid as usual.
+    void playerLoadedAndReset() {
+        Game g(300, 3);
+        g.model.LoadPlayer(std::numeric_limits<std::int32_t>::min(), kMax);
+        QCOMPARE(g.model.Cash(), std::numeric_limits<std::int32_t>::min());
+        QCOMPARE(g.model.Loans(), kMax);
+        QVERIFY(!g.model.MayBorrow());
+        g.model.LoadPlayer(300, 3);
+        QVERIFY(g.recorder.events.isEmpty());
+        g.Click(250, "KS KH 7D 9C 2S");
+        g.model.ResetPlayer(5000, 0);
+        QCOMPARE(g.model.Cash(), 5000);
+        QCOMPARE(g.model.Loans(), 0);
+        QVERIFY(g.model.HandOpen());
+        QCOMPARE(g.model.Stake(), 250);
+        QVERIFY(g.model.SetHolds({1, 1, 1, 1, 1}));
+        QCOMPARE(g.Click(1000), kJacksOrBetter);
+        g.model.CompleteHand();
+        QCOMPARE(g.recorder.events, (QStringList{"dealt KS KH 7D 9C 2S stake 250", "reset 5000 0",
+                                                 "holds HHHHH", "drawn KS KH 7D 9C 2S category 1 win 250",
+                                                 "completed win 250 cash 5250 loans 0"}));
     }
 
     void bankLends_data() {
@@ -299,12 +336,12 @@ class TestTableModel : public QObject {
     void loansAndCashSaturate() {
         Game g(kMax - 10, kMax);
         g.model.TakeLoan();
-        QCOMPARE(g.model.Loans, kMax);
-        QCOMPARE(g.model.Cash, kMax);
+        QCOMPARE(g.model.Loans(), kMax);
+        QCOMPARE(g.model.Cash(), kMax);
         Game h(100, 2);
         h.model.TakeLoan();
-        QCOMPARE(h.model.Loans, 3);
-        QCOMPARE(h.model.Cash, 1100);
+        QCOMPARE(h.model.Loans(), 3);
+        QCOMPARE(h.model.Cash(), 1100);
         QCOMPARE(h.recorder.events, QStringList{"loan cash 1100 loans 3"});
     }
 
@@ -348,8 +385,8 @@ class TestTableModel : public QObject {
         QFETCH(QStringList, messages);
         Game g(cash, loans);
         QCOMPARE(g.model.SettleLoans(), messages);
-        QCOMPARE(g.model.Loans, loansAfter);
-        QCOMPARE(g.model.Cash, cashAfter);
+        QCOMPARE(g.model.Loans(), loansAfter);
+        QCOMPARE(g.model.Cash(), cashAfter);
         QCOMPARE(g.recorder.events,
                  QStringList{
                      QString("settled %1 -> %2 cash %3%4")

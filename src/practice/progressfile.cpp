@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "practice/progressfile.h"
 
+#include "store/playerfiles.h"
 #include "store/setaside.h"
 #include "store/textfile.h"
 #include "store/uniquefd.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -23,11 +23,6 @@ namespace practice {
 namespace {
 
 const QString kFirstLine = QStringLiteral("quintrel-practice 1");
-
-QString Companion(const QString& profile, const char* extension) {
-    const QFileInfo info(profile);
-    return info.dir().filePath(info.completeBaseName() + QLatin1String(extension));
-}
 
 enum class Read { Missing, NotPlain, Failed, Read };
 
@@ -68,21 +63,11 @@ bool Plausible(const Score& s) {
 } // namespace
 
 QString ProgressFile::PathFor(const QString& profile) {
-    return Companion(profile, ".qnp");
+    return PlayerFiles::OfProfile(profile).Path(PlayerFiles::Kind::Progress);
 }
-
-namespace {
-
-// The profile's path without its extension: the stem of the copies set aside.
-QString Stem(const QString& profile) {
-    const QFileInfo info(profile);
-    return info.dir().filePath(info.completeBaseName());
-}
-
-} // namespace
 
 QStringList ProgressFile::SetAsideCopies(const QString& profile) {
-    return setaside::Copies(Stem(profile), {kSetAsideExtension});
+    return PlayerFiles::OfProfile(profile).ProgressCopies();
 }
 
 ProgressFile::ProgressFile(const QString& profile, const Tell& tell) : m_path(PathFor(profile)) {
@@ -111,8 +96,9 @@ ProgressFile::ProgressFile(const QString& profile, const Tell& tell) : m_path(Pa
     }
     // Whatever the file holds is kept for a look, out of the way of the fresh progress.
     try {
-        const QString aside = setaside::SetAside(m_path, Stem(profile), kSetAsideExtension,
-                                                 {kSetAsideExtension}, QDateTime::currentDateTimeUtc());
+        const QString aside =
+            setaside::SetAside(m_path, PlayerFiles::OfProfile(profile).Stem(), kSetAsideExtension,
+                               PlayerFiles::ProgressAsideFamily(), QDateTime::currentDateTimeUtc());
         if (tell)
             tell("The practice progress of " + name + " could not be read. It was set aside as \"" +
                  QFileInfo(aside).fileName() + "\", and new progress begins now.");

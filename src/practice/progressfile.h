@@ -7,6 +7,7 @@
 // "close 40 31 125.50 13.750". It goes with the player (deleted with them, kept across
 // Reset Player) and is rewritten whole, through a temporary file, after every check.
 #include "practice/drill.h"
+#include "store/playerfiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,10 +23,11 @@ class ProgressFile {
     // Shows a text to the player (an information box in the game).
     using Tell = std::function<void(const QString& text)>;
 
+    // The file that goes with a profile's path (store/playerfiles.h).
     static QString PathFor(const QString& profile);
     // A damaged file is set aside beside the profile as "<name>.<yyyyMMdd-HHmmss>.qpb"
     // (the time in UTC), the newest few kept; these are the copies there, oldest first.
-    static inline const QString kSetAsideExtension = QStringLiteral(".qpb");
+    static inline const QString kSetAsideExtension = PlayerFiles::kProgressAside;
     static QStringList SetAsideCopies(const QString& profile);
     // A file larger than this is no progress file of ours.
     static constexpr qint64 kLargest = 64 * 1024;

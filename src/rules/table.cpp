@@ -65,27 +65,27 @@ int TableModel::RandomCard() {
 }
 
 TableModel::ClickStart TableModel::BeginDealClick(std::int32_t bet) {
-    Win = 0;
-    Tag = 1;
-    DealStep = static_cast<std::uint8_t>(DealStep + 1);
-    if (DealStep != 1)
+    m_win = 0;
+    m_tag = 1;
+    m_dealStep = static_cast<std::uint8_t>(m_dealStep + 1);
+    if (m_dealStep != 1)
         return {Click::Draw, {}};
-    Held = {};
+    m_held = {};
     if (bet <= 0) {
-        DealStep = 0;
+        m_dealStep = 0;
         return {Click::NoBet, "You cannot play without bet"};
     }
-    if (bet > Cash) {
-        DealStep = 0;
+    if (bet > m_cash) {
+        m_dealStep = 0;
         return {Click::ShortOfCash, QString("You don't have %1 $.").arg(bet)};
     }
-    Stake = bet;
-    Cash = SaturatingAdd(Cash, -bet);
+    m_stake = bet;
+    m_cash = SaturatingAdd(m_cash, -bet);
     return {Click::Deal, {}};
 }
 
 void TableModel::DrawPosition(int position) {
-    if (position < 0 || position > 4 || Held[position])
+    if (position < 0 || position > 4 || m_held[position])
         return;
     int code = 0;
     bool clash = true;
@@ -93,104 +93,111 @@ void TableModel::DrawPosition(int position) {
         code = RandomCard();
         clash = false;
         for (int other = 0; other < 5; ++other)
-            clash = clash || (other != position && hand.Cards[other] == code);
+            clash = clash || (other != position && m_hand.Cards[other] == code);
     }
-    hand.Cards[position] = static_cast<std::uint8_t>(code);
+    m_hand.Cards[position] = static_cast<std::uint8_t>(code);
 }
 
 void TableModel::DrawCards() {
     for (int position = 0; position < 5; ++position)
         DrawPosition(position);
-    hand.Derive();
+    m_hand.Derive();
 }
 
 HandCategory TableModel::EndDealClick() {
-    if (DealStep != 2) {
-        Announce([&](TableListener& l) { l.HandDealt(hand.Cards, Stake); });
+    if (m_dealStep != 2) {
+        Announce([&](TableListener& l) { l.HandDealt(m_hand.Cards, m_stake); });
         return kNothing;
     }
-    DealStep = 0;
-    const HandCategory category = hand.EvaluateHand();
-    Win = Payout(category, Stake);
-    Announce([&](TableListener& l) { l.HandDrawn(hand.Cards, Held, category, Win); });
+    m_dealStep = 0;
+    const HandCategory category = m_hand.EvaluateHand();
+    m_win = Payout(category, m_stake);
+    Announce([&](TableListener& l) { l.HandDrawn(m_hand.Cards, m_held, category, m_win); });
     return category;
 }
 
 void TableModel::OfferDoubleUp() {
-    Announce([&](TableListener& l) { l.DoubleUpOffered(Win); });
+    Announce([&](TableListener& l) { l.DoubleUpOffered(m_win); });
 }
 
 void TableModel::DeclineDoubleUp() {
-    Announce([&](TableListener& l) { l.DoubleUpDeclined(Win); });
+    Announce([&](TableListener& l) { l.DoubleUpDeclined(m_win); });
 }
 
 bool TableModel::PlayDoubleUp(int lastCard) {
-    const std::int32_t before = Win;
+    const std::int32_t before = m_win;
     const bool won = CardRank(lastCard) >= kDoubleUpWinningValue;
-    Win = won ? SaturatingMul(Win, 2) : 0;
-    Announce([&](TableListener& l) { l.DoubleUpPlayed(before, Win); });
+    m_win = won ? SaturatingMul(m_win, 2) : 0;
+    Announce([&](TableListener& l) { l.DoubleUpPlayed(before, m_win); });
     return won;
 }
 
 void TableModel::CompleteHand() {
-    Cash = SaturatingAdd(Cash, Win);
-    Announce([&](TableListener& l) { l.HandCompleted(Win, Cash, Loans); });
+    m_cash = SaturatingAdd(m_cash, m_win);
+    Announce([&](TableListener& l) { l.HandCompleted(m_win, m_cash, m_loans); });
 }
 
 bool TableModel::ToggleHold(int position) {
-    if (Tag != 1 || position < 0 || position > 4)
+    if (m_tag != 1 || position < 0 || position > 4)
         return false;
-    Held[position] ^= 1;
+    m_held[position] ^= 1;
     if (HandOpen())
-        Announce([&](TableListener& l) { l.HoldChanged(Held); });
+        Announce([&](TableListener& l) { l.HoldChanged(m_held); });
     return true;
 }
 
 bool TableModel::SetHolds(const HandHolds& held) {
-    if (Tag != 1 || !HandOpen())
+    if (m_tag != 1 || !HandOpen())
         return false;
     for (int i = 0; i < 5; ++i)
-        Held[i] = held[i] ? 1 : 0;
-    Announce([&](TableListener& l) { l.HoldChanged(Held); });
+        m_held[i] = held[i] ? 1 : 0;
+    Announce([&](TableListener& l) { l.HoldChanged(m_held); });
     return true;
 }
 
 bool TableModel::MayBorrow() const {
-    return Loans < kMaxLoans;
+    return m_loans < kMaxLoans;
 }
 
 void TableModel::TakeLoan() {
-    Loans = SaturatingAdd(Loans, 1);
-    Cash = SaturatingAdd(Cash, kLoanAmount);
-    Announce([&](TableListener& l) { l.LoanTaken(Cash, Loans); });
+    m_loans = SaturatingAdd(m_loans, 1);
+    m_cash = SaturatingAdd(m_cash, kLoanAmount);
+    Announce([&](TableListener& l) { l.LoanTaken(m_cash, m_loans); });
 }
 
 QStringList TableModel::SettleLoans() {
-    const std::int32_t owed = Loans;
+    const std::int32_t owed = m_loans;
     QStringList messages;
     bool bankrupt = false;
     for (const SettleTier& tier : kSettleTiers) {
-        if (tier.owed != owed || Loans < tier.needs || Cash <= tier.above || Cash > tier.atMost)
+        if (tier.owed != owed || m_loans < tier.needs || m_cash <= tier.above || m_cash > tier.atMost)
             continue;
         if (tier.repays == 0) {
             messages << "You're in bankrupt.Reset your player";
-            Cash = 0;
+            m_cash = 0;
             bankrupt = true;
             continue;
         }
         const std::int32_t amount = kLoanRepayment * tier.repays;
-        Cash = SaturatingAdd(Cash, -amount);
-        Loans -= tier.repays;
+        m_cash = SaturatingAdd(m_cash, -amount);
+        m_loans -= tier.repays;
         messages << QString("%1 $ has been returned to the bank.").arg(amount);
     }
-    Announce([&](TableListener& l) { l.LoansSettled(owed, Loans, Cash, bankrupt); });
+    Announce([&](TableListener& l) { l.LoansSettled(owed, m_loans, m_cash, bankrupt); });
     return messages;
 }
 
 void TableModel::AnnouncePlayerLoaded(const QString& file, const QString& name) {
-    Announce([&](TableListener& l) { l.PlayerLoaded(file, name, Cash, Loans); });
+    Announce([&](TableListener& l) { l.PlayerLoaded(file, name, m_cash, m_loans); });
 }
 
-void TableModel::AnnouncePlayerReset() {
-    Announce([&](TableListener& l) { l.PlayerReset(Cash, Loans); });
+void TableModel::LoadPlayer(std::int32_t cash, std::int32_t loans) {
+    m_cash = cash;
+    m_loans = loans;
+}
+
+void TableModel::ResetPlayer(std::int32_t cash, std::int32_t loans) {
+    m_cash = cash;
+    m_loans = loans;
+    Announce([&](TableListener& l) { l.PlayerReset(m_cash, m_loans); });
 }

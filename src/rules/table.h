@@ -30,22 +30,23 @@ class TableModel {
     // The generator is not owned and must outlive the model.
     explicit TableModel(RandomSource& random);
 
-    // --- state, read and written directly by the table window and its other windows ---
-    std::int32_t Cash = 0;
+    // --- state: read by the table window and its other windows, changed only by the
+    // steps below, each announcing what is an event of play ---
+    std::int32_t Cash() const { return m_cash; }
     // Outstanding loans; the bank lends only below kMaxLoans. Saturates like the cash.
-    std::int32_t Loans = 0;
+    std::int32_t Loans() const { return m_loans; }
     // Winnings of the hand in play, paid into the cash when the hand completes.
-    std::int32_t Win = 0;
+    std::int32_t Win() const { return m_win; }
     // The bet taken at the deal; the draw pays on it whatever the bet shows meanwhile.
-    std::int32_t Stake = 0;
+    std::int32_t Stake() const { return m_stake; }
     // 0 until the first Deal click of the run, then 1: holds toggle only at 1.
-    int Tag = 0;
+    int Tag() const { return m_tag; }
     // Deal clicks of the hand in play: 0 between hands, 1 after the deal.
-    std::uint8_t DealStep = 0;
-    HandHolds Held{};
-    Hand hand;
+    std::uint8_t DealStep() const { return m_dealStep; }
+    const HandHolds& Held() const { return m_held; }
+    const Hand& hand() const { return m_hand; }
 
-    bool HandOpen() const { return DealStep != 0; }
+    bool HandOpen() const { return m_dealStep != 0; }
 
     // --- listeners (not owned; each must be removed before it is destroyed) ---
     void AddListener(TableListener* listener);
@@ -98,8 +99,14 @@ class TableModel {
     QStringList SettleLoans();
 
     // --- the player ---
+    // The cash and loans of the player whose profile was read, as it holds them (any
+    // value a hand-made profile gives). Not announced: the player is announced once the
+    // game starts with them (AnnouncePlayerLoaded).
+    void LoadPlayer(std::int32_t cash, std::int32_t loans);
     void AnnouncePlayerLoaded(const QString& file, const QString& name);
-    void AnnouncePlayerReset();
+    // Reset Player: the fresh cash and loans read back from the profile just written,
+    // announced as the player's reset. A hand open keeps its stake and goes on.
+    void ResetPlayer(std::int32_t cash, std::int32_t loans);
 
     // A uniform card code 1..52 from the generator.
     int RandomCard();
@@ -109,4 +116,13 @@ class TableModel {
 
     RandomSource& m_random;
     std::vector<TableListener*> m_listeners;
+
+    std::int32_t m_cash = 0;
+    std::int32_t m_loans = 0;
+    std::int32_t m_win = 0;
+    std::int32_t m_stake = 0;
+    int m_tag = 0;
+    std::uint8_t m_dealStep = 0;
+    HandHolds m_held{};
+    Hand m_hand;
 };

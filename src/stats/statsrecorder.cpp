@@ -3,8 +3,8 @@
 
 #include "stats/statsrecorder.h"
 
-#include "practice/progressfile.h"
 #include "stats/historyreader.h"
+#include "store/playerfiles.h"
 #include "store/setaside.h"
 #include "store/textfile.h"
 
@@ -21,21 +21,13 @@
 
 namespace {
 
-const QString kProfileExtension = QStringLiteral(".qnt");
-
-QString Companion(const QString& profile, const char* extension) {
-    const QString base =
-        profile.endsWith(kProfileExtension) ? profile.chopped(kProfileExtension.size()) : profile;
-    return base + QLatin1String(extension);
+QString Companion(const QString& profile, PlayerFiles::Kind kind) {
+    return PlayerFiles::OfProfile(profile).Path(kind);
 }
 
 QString SystemMessage(int error) {
     return QString::fromStdString(std::generic_category().message(error));
 }
-
-const char* const kStatsAside = ".qnb";
-const char* const kHistoryAside = ".qhb";
-const QStringList kAsideFamily{QString::fromLatin1(kStatsAside), QString::fromLatin1(kHistoryAside)};
 
 const QByteArray kHistoryTitlePrefix = "Quintrel history ";
 constexpr int kHistoryVersion = 1;
@@ -170,46 +162,32 @@ StatsRecorder::StatsRecorder(Tell tell, Clock clock) : m_tell(std::move(tell)), 
 }
 
 QString StatsRecorder::StatsPath(const QString& profile) {
-    return Companion(profile, ".qns");
+    return Companion(profile, PlayerFiles::Kind::Stats);
 }
 
 QString StatsRecorder::HistoryPath(const QString& profile) {
-    return Companion(profile, ".qnh");
+    return Companion(profile, PlayerFiles::Kind::History);
 }
 
 QString StatsRecorder::SetAsidePath(const QString& profile) {
-    return Companion(profile, ".qnb");
+    return Companion(profile, PlayerFiles::Kind::OldStatsAside);
 }
 
 QString StatsRecorder::WritingPath(const QString& profile) {
-    return Companion(profile, ".qnw");
-}
-
-bool StatsRecorder::DeletePlayerFiles(const QString& profile) {
-    QFile::remove(profile);
-    if (QFileInfo::exists(profile))
-        return false;
-    for (const QString& path : QStringList{StatsPath(profile), HistoryPath(profile), SetAsidePath(profile),
-                                           WritingPath(profile), practice::ProgressFile::PathFor(profile)} +
-                                   SetAsideCopies(profile) + practice::ProgressFile::SetAsideCopies(profile))
-        QFile::remove(path);
-    return true;
+    return Companion(profile, PlayerFiles::Kind::StatsWriting);
 }
 
 QStringList StatsRecorder::SetAsideCopies(const QString& profile) {
-    QStringList copies = setaside::Copies(Companion(profile, ""), kAsideFamily);
-    if (QFileInfo(SetAsidePath(profile)).isFile())
-        copies.prepend(SetAsidePath(profile));
-    return copies;
+    return PlayerFiles::OfProfile(profile).RecordCopies();
 }
 
 QByteArray StatsRecorder::HistoryTitle() {
     return kHistoryTitlePrefix + QByteArray::number(kHistoryVersion);
 }
 
-QString StatsRecorder::SetAsideFile(const QString& path, const char* extension) {
-    return setaside::SetAside(path, Companion(m_profile, ""), QString::fromLatin1(extension), kAsideFamily,
-                              m_clock());
+QString StatsRecorder::SetAsideFile(const QString& path, const QString& extension) {
+    return setaside::SetAside(path, PlayerFiles::OfProfile(m_profile).Stem(), extension,
+                              PlayerFiles::RecordAsideFamily(), m_clock());
 }
 
 void StatsRecorder::TellOnce(const QString& text) {
@@ -266,7 +244,7 @@ void StatsRecorder::LoadLifetime() {
     }
     // Whatever the file holds is kept for a look, out of the way of the fresh figures.
     try {
-        const QString aside = SetAsideFile(path, kStatsAside);
+        const QString aside = SetAsideFile(path, PlayerFiles::kStatsAside);
         TellOnce("The statistics of " + m_name + " could not be read. They were set aside as \"" +
                  QFileInfo(aside).fileName() + "\", and new statistics begin now.");
     } catch (const IoError& error) {
@@ -325,7 +303,7 @@ void StatsRecorder::CheckHistory() {
         return;
     fd.Reset();
     try {
-        const QString aside = SetAsideFile(path, kHistoryAside);
+        const QString aside = SetAsideFile(path, PlayerFiles::kHistoryAside);
         TellOnce("The hand history of " + m_name + " could not be read. It was set aside as \"" +
                  QFileInfo(aside).fileName() + "\", and a new history begins now.");
     } catch (const IoError& error) {

@@ -89,7 +89,7 @@ class StatsRecorder : public TableListener {
     // played until now.
     std::unique_ptr<HistoryExport> ExportHistory(const QString& path) const;
 
-    // The statistics and history files that go with a profile's path.
+    // The statistics and history files that go with a profile's path (playerfiles.h).
     static QString StatsPath(const QString& profile);
     static QString HistoryPath(const QString& profile);
     // The single set-aside statistics file of earlier versions.
@@ -102,14 +102,11 @@ class StatsRecorder : public TableListener {
     static QByteArray HistoryTitle();
     // Where the statistics are written before they replace the old file.
     static QString WritingPath(const QString& profile);
-    // Deletes a profile and, once it is gone, its statistics, history, practice progress
-    // and the copies set aside. True when the profile is gone.
-    static bool DeletePlayerFiles(const QString& profile);
 
   private:
     void LoadLifetime();
     void CheckHistory();
-    QString SetAsideFile(const QString& path, const char* extension);
+    QString SetAsideFile(const QString& path, const QString& extension);
     void Save();
     void Append(const HandRecord& record);
     void TellOnce(const QString& text);

@@ -3,6 +3,7 @@
 
 #include "store/playerlock.h"
 
+#include "store/playerfiles.h"
 #include "store/textfile.h"
 
 #include <QFile>
@@ -22,10 +23,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 } // namespace
 
 QString PlayerLock::LockPath(const QString& profilePath) {
-    QString path = profilePath;
-    if (path.endsWith(QLatin1String(".qnt")))
-        path.chop(4);
-    return path + QLatin1String(".lck");
+    return PlayerFiles::OfProfile(profilePath).Path(PlayerFiles::Kind::Lock);
 }
 
 bool PlayerLock::Acquire(const QString& profilePath) {
@@ -55,14 +53,6 @@ bool PlayerLock::Acquire(const QString& profilePath) {
             return true;
         }
     }
-}
-
-void PlayerLock::DeleteProfile() {
-    if (!Held())
-        return;
-    ::unlink(QFile::encodeName(m_profile).constData());
-    ::unlink(QFile::encodeName(LockPath(m_profile)).constData());
-    Release();
 }
 
 void PlayerLock::Release() {

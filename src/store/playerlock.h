@@ -14,8 +14,8 @@ class PlayerLock {
   public:
     PlayerLock() = default;
 
-    // The lock file that goes with a profile: ".qnt" at the end becomes ".lck", so
-    // its name is exactly as long as the profile's.
+    // The lock file that goes with a profile (playerfiles.h): ".qnt" at the end becomes
+    // ".lck", so its name is exactly as long as the profile's.
     static QString LockPath(const QString& profilePath);
 
     // Takes the lock of the profile at profilePath, dropping any held before. False
@@ -23,9 +23,6 @@ class PlayerLock {
     // lock file cannot be opened or created (a symbolic link, a pipe or a device in
     // its place is refused).
     bool Acquire(const QString& profilePath);
-    // Deletes the profile and its lock file while holding the lock, then lets it go.
-    // A profile that cannot be deleted stays, without a report.
-    void DeleteProfile();
     void Release();
     bool Held() const { return m_fd.Valid(); }
     QString ProfilePath() const { return m_profile; }

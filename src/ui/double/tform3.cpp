@@ -74,7 +74,7 @@ void TForm3::FormShow() {
     Button3->setEnabled(false);
     m_flipping = false;
     m_closePending = false;
-    SetLabelText(Label1, QString("Double up: %1 $").arg(m_table.Win));
+    SetLabelText(Label1, QString("Double up: %1 $").arg(m_table.Win()));
     SetLabelText(Label2, "You get...");
     ShowCard(m_table.AltCards ? kAltBackCard : kBackCard);
     Button1->setFocus();
@@ -105,7 +105,7 @@ void TForm3::Button1Click() {
     }
     if (m_table.Model().PlayDoubleUp(code)) {
         m_table.PlaySoundEffect("data");
-        SetLabelText(Label2, QString("You get...%1 $").arg(m_table.Win));
+        SetLabelText(Label2, QString("You get...%1 $").arg(m_table.Win()));
     } else {
         m_table.PlaySoundEffect("ouch");
         SetLabelText(Label2, "You get...0$");

@@ -233,8 +233,7 @@ void TForm1::SetWindows(TPlayers* players, TForm2* options, TForm3* doubleUp, TF
 }
 
 bool TForm1::FormCreate() {
-    Tag = 0;
-    DealStep = 0;
+    // The model starts the run with no Deal click made and no hand open.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     setGeometry(0, 0, screen.width(), screen.height());
     Panel1->setGeometry(screen.width() / 2 - 320, screen.height() / 2 - 240, 640, 480);
@@ -284,7 +283,7 @@ bool TForm1::FormShow() {
     }
     m_model.AnnouncePlayerLoaded(PlayerFile, PlayerName);
     ShowPlayer();
-    Edit1->setText(Cash > 249 ? QStringLiteral("250") : QString::number(Cash));
+    Edit1->setText(Cash() > 249 ? QStringLiteral("250") : QString::number(Cash()));
     ShowPayTable();
     ShowCardBacks();
     // The table appears only now, its displays filled, after the splash and the chooser.
@@ -295,12 +294,12 @@ bool TForm1::FormShow() {
 }
 
 void TForm1::ShowPlayer() {
-    GroupBox1->setAccessibleName(SpokenPlayer(PlayerName.left(256), Cash, Loans));
+    GroupBox1->setAccessibleName(SpokenPlayer(PlayerName.left(256), Cash(), Loans()));
     ShowPlayerLine(0, PlayerName);
-    ShowPlayerLine(1, QString::number(Cash) + " $");
-    const qint64 owed = qint64{Loans} * 1100;
-    ShowPlayerLine(2, QString("%1 = %2 $").arg(Loans).arg(owed));
-    SetTextColour(Label[6], Loans > 0 ? kRed : kBlack);
+    ShowPlayerLine(1, QString::number(Cash()) + " $");
+    const qint64 owed = qint64{Loans()} * 1100;
+    ShowPlayerLine(2, QString("%1 = %2 $").arg(Loans()).arg(owed));
+    SetTextColour(Label[6], Loans() > 0 ? kRed : kBlack);
 }
 
 void TForm1::ShowPlayerLine(int line, const QString& text) {
@@ -353,7 +352,7 @@ void TForm1::ShowCardBacks() {
 void TForm1::ShowCard(int position, int code) {
     m_shown[position] = code;
     Image[position]->setPixmap(CardPicture(code));
-    Image[position]->setAccessibleName(SpokenCard(position, code, Held[position] != 0));
+    Image[position]->setAccessibleName(SpokenCard(position, code, Held()[position] != 0));
 }
 
 void TForm1::RedrawCards() {
@@ -364,7 +363,7 @@ void TForm1::RedrawCards() {
 
 void TForm1::UpdateCardNames() {
     for (int i = 0; i < 5; ++i)
-        Image[i]->setAccessibleName(SpokenCard(i, m_shown[i], Held[i] != 0));
+        Image[i]->setAccessibleName(SpokenCard(i, m_shown[i], Held()[i] != 0));
 }
 
 void TForm1::PlaySoundEffect(const QString& name) {
@@ -408,8 +407,8 @@ void TForm1::DealCards() {
     // The pause after the fifth position runs whether or not that card was replaced.
     // In fast mode the cards turn without them.
     for (int i = 0; i < 5; ++i) {
-        if (!Held[i]) {
-            ShowCard(i, hand.Cards[i]);
+        if (!Held()[i]) {
+            ShowCard(i, hand().Cards[i]);
             PlaySoundEffect("card");
             if (i < 4 && !FastCards)
                 Pause(0.1);
@@ -459,7 +458,7 @@ void TForm1::SpeedButton1Click() {
     if (start.click == Click::NoBet || start.click == Click::ShortOfCash) {
         m_services.dialogs->Information(start.refusal);
         if (start.click == Click::ShortOfCash)
-            Edit1->setText(QString::number(Cash));
+            Edit1->setText(QString::number(Cash()));
         UpDown1->setEnabled(true);
         return;
     }
@@ -473,7 +472,7 @@ void TForm1::SpeedButton1Click() {
     UpDown1->setEnabled(true);
     PlaySoundEffect(CategoryCue(category));
     HighlightPayRow(category);
-    if (Win != 0) {
+    if (Win() != 0) {
         m_model.OfferDoubleUp();
         if (m_services.dialogs->Confirm("Congratulations!Do you want to double up?")) {
             PlaySoundEffect("crowd");
@@ -489,7 +488,7 @@ void TForm1::SpeedButton1Click() {
 
 void TForm1::ShowHolds() {
     for (int i = 0; i < 5; ++i)
-        Label[8 + i]->setVisible(Held[i] != 0);
+        Label[8 + i]->setVisible(Held()[i] != 0);
     UpdateCardNames();
 }
 
@@ -538,12 +537,11 @@ void TForm1::SettleLoans() {
 void TForm1::ResetPlayer() {
     try {
         WritePlayer(true, PlayerName);
-        ReadPlayer();
+        ReadProfile(true);
     } catch (const IoError& error) {
         ShowIoError(error, PlayerFile);
         return;
     }
-    m_model.AnnouncePlayerReset();
     ShowPlayer();
     // While a hand is open its stake is fixed and the bet stays locked until the draw.
     if (!HandOpen())
@@ -551,24 +549,40 @@ void TForm1::ResetPlayer() {
 }
 
 void TForm1::ReadPlayer() {
-    PlayerRecord record{PlayerName, Cash, Loans};
-    // The fields read before a failing line keep their new values.
-    struct CopyBack {
-        TForm1* form;
-        PlayerRecord& record;
-        ~CopyBack() {
-            form->PlayerName = record.name;
-            form->Cash = record.cash;
-            form->Loans = record.loans;
-        }
-    } copyBack{this, record};
-    ReadPlayerFile(PlayerFile, record);
+    ReadProfile(false);
+}
+
+void TForm1::ReadProfile(bool asReset) {
+    PlayerRecord record{PlayerName, Cash(), Loans()};
+    try {
+        ReadPlayerFile(PlayerFile, record);
+    } catch (...) {
+        // The fields read before a failing line keep their new values.
+        PlayerName = record.name;
+        m_model.LoadPlayer(record.cash, record.loans);
+        throw;
+    }
+    PlayerName = record.name;
+    if (asReset)
+        m_model.ResetPlayer(record.cash, record.loans);
+    else
+        m_model.LoadPlayer(record.cash, record.loans);
 }
 
 void TForm1::WritePlayer(bool fresh, const QString& name) {
     const PlayerRecord record =
-        fresh ? PlayerRecord{name, kFreshCash, 0} : PlayerRecord{PlayerName, Cash, Loans};
+        fresh ? PlayerRecord{name, kFreshCash, 0} : PlayerRecord{PlayerName, Cash(), Loans()};
     WritePlayerFile(PlayerFile, record);
+}
+
+void TForm1::ChoosePlayer(const QString& profile) {
+    PlayerFile = profile;
+    ReadPlayer();
+}
+
+void TForm1::CreatePlayer(const QString& profile, const QString& name) {
+    PlayerFile = profile;
+    WritePlayer(true, name);
 }
 
 void TForm1::ReadSettings() {
@@ -592,6 +606,25 @@ void TForm1::WriteSettings(bool defaults) {
     WriteSettingsFile(DataDir + "Quintrel.ini", record, defaults, ProgramDir);
 }
 
+void TForm1::ApplySettings(const SettingsRecord& settings) {
+    MusicOn = settings.MusicOn;
+    SoundOn = settings.SoundOn;
+    SplashOn = settings.SplashOn;
+    AltCards = settings.AltCards;
+    MidiFile = settings.MidiFile;
+    WriteSettings(false);
+    // Confirming with Music ticked always restarts the tune from its beginning. The
+    // switch is off meanwhile, so that a notice about the stopped tune starts nothing.
+    if (MusicOn) {
+        MusicOn = false;
+        StopMusic();
+        StartMusic();
+        MusicOn = true;
+    } else {
+        StopMusic();
+    }
+}
+
 void TForm1::ShowIoError(const IoError& error, const QString& file, const QString& remedy) {
     m_services.dialogs->Error(FileErrorText(error, file, remedy));
 }
@@ -606,8 +639,8 @@ void TForm1::UpDown1Click() {
 
 void TForm1::Edit1Change() {
     // The bet can never show more than the cash.
-    if (BetShown() > Cash)
-        Edit1->setText(QString::number(Cash));
+    if (BetShown() > Cash())
+        Edit1->setText(QString::number(Cash()));
 }
 
 void TForm1::StartMusic() {
@@ -695,15 +728,15 @@ bool TForm1::FormClose() {
 bool TForm1::QuitWithoutSaving() {
     const PlayerRecord& stored = m_autosave.Stored();
     QString question = "Your profile could not be saved. Quit without saving this session?\n\n";
-    if (stored.cash == Cash && stored.loans == Loans)
+    if (stored.cash == Cash() && stored.loans == Loans())
         question += QString("(Nothing would be lost: the profile already holds %1 $ and %2.)")
-                        .arg(Cash)
-                        .arg(LoansText(Loans));
+                        .arg(Cash())
+                        .arg(LoansText(Loans()));
     else
         question += QString("(The table's %1 $ and %2 would be lost: the profile stays at %3 $ and %4, as "
                             "last saved.)")
-                        .arg(Cash)
-                        .arg(LoansText(Loans))
+                        .arg(Cash())
+                        .arg(LoansText(Loans()))
                         .arg(stored.cash)
                         .arg(LoansText(stored.loans));
     return m_services.dialogs->Confirm(question);

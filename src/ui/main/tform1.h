@@ -17,6 +17,7 @@
 
 class BevelPanel;
 class IoError;
+struct SettingsRecord;
 class QAction;
 class ClickImage;
 class QDialog;
@@ -32,11 +33,10 @@ class TForm4;
 
 // The table: the main window. The game itself (money, loans, the hand and their rules)
 // is the TableModel it holds; the window calls the model's steps and adds the cues,
-// pauses, card pictures and boxes. The fields below keep the game's fixed names for the
-// other windows, as references into the model.
+// pauses, card pictures and boxes. The game's state keeps its fixed names below for the
+// other windows, read from the model; only the model's steps change it.
 class TForm1 : public QWidget {
     Q_OBJECT
-    // Declared first: the named fields below refer into it.
     TableModel m_model;
 
   public:
@@ -62,9 +62,9 @@ class TForm1 : public QWidget {
     QString DataDir;
     QString PlayerFile;
     QString PlayerName;
-    std::int32_t& Cash = m_model.Cash;
-    std::int32_t& Loans = m_model.Loans;
-    std::int32_t& Win = m_model.Win;
+    std::int32_t Cash() const { return m_model.Cash(); }
+    std::int32_t Loans() const { return m_model.Loans(); }
+    std::int32_t Win() const { return m_model.Win(); }
     bool MusicOn = true;
     bool SoundOn = true;
     bool SplashOn = true;
@@ -73,11 +73,11 @@ class TForm1 : public QWidget {
     // Fast mode: the cards turn without the pauses between them.
     bool FastCards = false;
     // 0 until the first click on Deal of the run, then 1: card clicks toggle holds only at 1.
-    int& Tag = m_model.Tag;
+    int Tag() const { return m_model.Tag(); }
     // The hand: Deal clicks of the hand in play (0 between hands, 1 after the deal).
-    std::uint8_t& DealStep = m_model.DealStep;
-    HandHolds& Held = m_model.Held;
-    Hand& hand = m_model.hand;
+    std::uint8_t DealStep() const { return m_model.DealStep(); }
+    const HandHolds& Held() const { return m_model.Held(); }
+    const Hand& hand() const { return m_model.hand(); }
 
     // The game, for the other windows and for features that listen to its events.
     TableModel& Model() { return m_model; }
@@ -103,11 +103,24 @@ class TForm1 : public QWidget {
     void Pause(double seconds);
     void DealCards();
     void SettleLoans();
-    // The profile and settings files; these throw IoError.
+    // The profile and settings files; these throw IoError. Reading the profile loads
+    // its player into the game; the fields read before a failing line keep their new
+    // values.
     void ReadPlayer();
     void WritePlayer(bool fresh, const QString& name);
     void ReadSettings();
     void WriteSettings(bool defaults);
+    // The chooser's OK: the player of the profile at `profile` is read and becomes the
+    // table's (ReadPlayer; throws IoError).
+    void ChoosePlayer(const QString& profile);
+    // The chooser's New: a fresh profile of `name` written at `profile` (throws IoError).
+    // The new player is not chosen yet.
+    void CreatePlayer(const QString& profile, const QString& name);
+    // The Options' OK: the switches and the music file take effect and are written to
+    // the settings file. When that fails (IoError) the new values stay in force for this
+    // run and the music is left as it is; otherwise the tune restarts from its
+    // beginning with the music on, and stops with it off.
+    void ApplySettings(const SettingsRecord& settings);
     // Shows an input/output error in the error box.
     // The error box for a file that failed: the system's word, the file and what to do.
     void ShowIoError(const IoError& error, const QString& file, const QString& remedy = {});
@@ -173,6 +186,9 @@ class TForm1 : public QWidget {
   private:
     bool m_startFailed = false;
     void BuildControls();
+    // Reads the profile into the player's name, cash and loans; asReset has the model
+    // take them as Reset Player's (announced), otherwise as a player loaded.
+    void ReadProfile(bool asReset);
     // The "Held" marks as the holds stand.
     void ShowHolds();
     // Shows the picture of card code (1..54) at position 0..4.

@@ -3,6 +3,7 @@
 
 #include "ui/options/tform2.h"
 
+#include "store/settingsfile.h"
 #include "store/textfile.h"
 #include "ui/main/tform1.h"
 #include "ui/platform.h"
@@ -106,27 +107,13 @@ void TForm2::Button3Click() {
         m_table.services().dialogs->Information("Bad MIDI file");
         return;
     }
-    m_table.MusicOn = CheckBox1->isChecked();
-    m_table.SoundOn = CheckBox2->isChecked();
-    m_table.SplashOn = CheckBox3->isChecked();
-    m_table.AltCards = CheckBox4->isChecked();
-    m_table.MidiFile = Edit1->text();
     try {
-        m_table.WriteSettings(false);
+        m_table.ApplySettings({CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked(),
+                               CheckBox4->isChecked(), Edit1->text()});
     } catch (const IoError& error) {
         // The new values stay in force for this run; the music is left as it is.
         m_table.ShowIoError(error, m_table.DataDir + "Quintrel.ini");
         return;
-    }
-    // Confirming with Music ticked always restarts the tune from its beginning. The
-    // switch is off meanwhile, so that a notice about the stopped tune starts nothing.
-    if (m_table.MusicOn) {
-        m_table.MusicOn = false;
-        m_table.StopMusic();
-        m_table.StartMusic();
-        m_table.MusicOn = true;
-    } else {
-        m_table.StopMusic();
     }
     accept();
 }

@@ -3,7 +3,7 @@
 
 #include "ui/player/tplayers.h"
 
-#include "stats/statsrecorder.h"
+#include "store/playerfiles.h"
 #include "store/textfile.h"
 #include "ui/main/tform1.h"
 #include "ui/platform.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kExtension = QStringLiteral(".qnt");
+const QString& kExtension = PlayerFiles::kProfileExtension;
 // The input box takes at most this many characters.
 constexpr int kNameLength = 255;
 // The longest file name the system takes, in bytes. The profile's name is the only
@@ -174,9 +174,8 @@ void TPlayers::Button1Click() {
     // cannot play it at the same time and overwrite this one's result.
     if (!LockPlayer(m_table.DataDir + entry))
         return;
-    m_table.PlayerFile = m_lock.ProfilePath();
     try {
-        m_table.ReadPlayer();
+        m_table.ChoosePlayer(m_lock.ProfilePath());
     } catch (const IoError& error) {
         // The chooser stays open so that another profile can be chosen or created.
         m_lock.Release();
@@ -198,21 +197,21 @@ void TPlayers::Button2Click() {
         return;
     }
     if (const QString problem = NameProblem(name); !problem.isEmpty()) {
-        m_table.ShowIoError(IoError(problem.toStdString()), m_table.DataDir + name + kExtension,
+        m_table.ShowIoError(IoError(problem.toStdString()), PlayerFiles(m_table.DataDir, name).Profile(),
                             "Choose a name without slashes, control characters or a leading dot, short "
                             "enough for a file name.");
         return;
     }
-    m_table.PlayerFile = m_table.DataDir + name + kExtension;
+    const QString profile = PlayerFiles(m_table.DataDir, name).Profile();
     // Any entry of that name counts, a folder or a symbolic link (even a dangling one) too.
-    if (const QFileInfo entry(m_table.PlayerFile); entry.exists() || entry.isSymLink()) {
+    if (const QFileInfo entry(profile); entry.exists() || entry.isSymLink()) {
         dialogs.Information("Sorry,that player already exists");
         return;
     }
     try {
-        m_table.WritePlayer(true, name);
+        m_table.CreatePlayer(profile, name);
     } catch (const IoError& error) {
-        m_table.ShowIoError(error, m_table.PlayerFile);
+        m_table.ShowIoError(error, profile);
         return;
     }
     // The new player is not chosen yet: it is selected and confirmed like any other.
@@ -228,13 +227,10 @@ void TPlayers::Button3Click() {
     if (!m_table.services().dialogs->Confirm("Do you want to delete player " + path + " ?"))
         return;
     // A player another copy is playing stays: that copy would write it back at its end.
-    if (LockPlayer(path)) {
-        // The profile goes with its lock file, and once it is gone its statistics and
-        // hand history follow. A file that cannot be deleted is not reported: its entry
-        // simply stays.
-        m_lock.DeleteProfile();
-        StatsRecorder::DeletePlayerFiles(path);
-    }
+    // Otherwise every file of the player goes, the lock held throughout. A file that
+    // cannot be deleted is not reported: its entry simply stays.
+    if (LockPlayer(path))
+        PlayerFiles::OfProfile(path).Delete(m_lock);
     // Whatever came of it, the list shows the folder as it is now (another copy, or a
     // folder turned read-only, may have changed it) and the buttons follow.
     ReadList();
