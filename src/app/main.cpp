@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
     PerfectPlayWorker perfect(PerfectPlayWorker::Starting::WhenAsked);
     stats.SetHoldAdvisor(std::ref(judge));
     stats.SetPerfectPlay([&perfect](std::int32_t stake) { return perfect.Shares(stake); });
+    // The review of the history shares the judge's analysers.
+    stats.SetReviewEngine([&judge](std::int32_t stake) { return judge.Ready(stake); });
     TForm1 form1(services, programDir);
     // A start that fails (the card library missing or damaged; the message was shown)
     // ends with a failure status.

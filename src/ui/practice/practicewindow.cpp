@@ -382,18 +382,7 @@ void PracticeWindow::ShowCheck(const practice::Check& check) {
     }
     const QString line = m_chartLine ? m_chartLine(m_drill->Kind(), m_drill->Current(), check) : QString();
     m_chart->setText(line);
-    std::vector<Advisor::Row> rows;
-    for (const strategy::HoldValue& value : check.ranked) {
-        Advisor::Row row;
-        row.held = value.held;
-        row.cards = strategy::HeldCardsText(cards, value.held);
-        row.kind = strategy::HoldKind(cards, value.held);
-        row.value = value.amount;
-        row.best = value.amount == check.bestValue;
-        row.chosen = value.held == check.held;
-        rows.push_back(std::move(row));
-    }
-    m_list->SetRows(std::move(rows));
+    m_list->SetRows(HoldRows(cards, check.ranked, check.held));
 }
 
 void PracticeWindow::ShowScore() {
