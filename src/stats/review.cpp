@@ -39,6 +39,45 @@ bool Value(QByteArrayView field, std::optional<double>& out) {
     return true;
 }
 
+// The code of a card's two letters ("Ah", "Td"); 0 when they name none.
+int Card(char face, char suit) {
+    static constexpr char kFaces[] = "A23456789TJQK";
+    static constexpr char kSuits[] = "shdc";
+    const char* f = std::char_traits<char>::find(kFaces, 13, face);
+    const char* s = std::char_traits<char>::find(kSuits, 4, suit);
+    return f && s ? static_cast<int>(s - kSuits) * 13 + static_cast<int>(f - kFaces) + 1 : 0;
+}
+
+// "Ah Kh 7s 2c Td": five cards, each named once.
+bool FiveCards(QByteArrayView field, std::array<int, 5>& codes) {
+    if (field.size() != 14)
+        return false;
+    for (int i = 0; i < 5; ++i) {
+        if (i > 0 && field[3 * i - 1] != ' ')
+            return false;
+        codes[static_cast<std::size_t>(i)] = Card(field[3 * i], field[3 * i + 1]);
+        if (codes[static_cast<std::size_t>(i)] == 0 ||
+            std::count(codes.begin(), codes.begin() + i, codes[static_cast<std::size_t>(i)]) > 0)
+            return false;
+    }
+    return true;
+}
+
+// The held cards, each one of the deal.
+bool HeldOf(QByteArrayView field, const std::array<int, 5>& dealt) {
+    if (field.isEmpty())
+        return true;
+    if (field.size() % 3 != 2 || field.size() > 14)
+        return false;
+    for (qsizetype at = 0; at < field.size(); at += 3) {
+        if (at > 0 && field[at - 1] != ' ')
+            return false;
+        if (std::count(dealt.begin(), dealt.end(), Card(field[at], field[at + 1])) == 0)
+            return false;
+    }
+    return true;
+}
+
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
 std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
@@ -112,8 +151,10 @@ std::optional<Entry> IndexLine(std::int64_t offset, QByteArrayView line) {
     entry.offset = offset;
     std::int32_t number = 0;
     std::optional<double> best, chosen;
+    std::array<int, 5> dealt{}, drawn{};
     const auto time = Seconds(f[0]);
-    if (!time || !Int(f[1], entry.stake) || f[2].size() != 14 || f[4].size() != 14 ||
+    if (!time || !Int(f[1], entry.stake) || !FiveCards(f[2], dealt) || !HeldOf(f[3], dealt) ||
+        !FiveCards(f[4], drawn) || !(f[8].isEmpty() || f[8] == "declined" || f[8] == "won" || f[8] == "lost") ||
         !Int(f[5], entry.category) || entry.category < kNothing || entry.category > kRoyalFlush ||
         !Int(f[7], entry.win) || !Int(f[9], number) || !Value(f[10], best) || !Value(f[11], chosen) ||
         !Int(f[12], number) || !Int(f[13], number) || !Int(f[14], number))
