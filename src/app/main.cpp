@@ -101,6 +101,8 @@ int main(int argc, char** argv) {
     PracticeWindow practice(form1);
     // The strategy chart (F7), worked out in the background for the bet shown.
     ChartWindow chart(form1, advisor);
+    // Practice names the chart's line of each hand checked, as the advisor does.
+    chart.FeedPractice(practice);
     form1.Model().AddListener(&stats);
     form1.Model().AddListener(&perfect);
     form1.Model().AddListener(&judge);

@@ -232,6 +232,11 @@ void PracticeWindow::SetChartLine(ChartLine line) {
     m_chart->setVisible(bool(m_chartLine));
 }
 
+void PracticeWindow::RefreshChartLine() {
+    if (m_checked && m_chartLine && m_drill && m_enter->isEnabled() && m_chart->text().isEmpty())
+        m_chart->setText(m_chartLine(m_drill->Kind(), m_drill->Current(), m_drill->Judge(m_held)));
+}
+
 void PracticeWindow::Open() {
     if (m_progressOf != m_table.PlayerFile || !m_drill) {
         m_progressOf = m_table.PlayerFile;
