@@ -238,17 +238,20 @@ bool Review::Keeps(const Entry& entry) const {
 }
 
 std::int64_t Review::Key(const Entry& entry) const {
+    // Every key fits in 32 bits without a sign (times until 2106), so that Arrange can
+    // sort a row's key and place in the file as one number.
+    const auto shifted = [](std::int32_t value) { return std::int64_t{value} + 0x80000000LL; };
     switch (m_sortColumn) {
     case Column::Bet:
-        return entry.stake;
+        return shifted(entry.stake);
     case Column::Cost:
-        return entry.costCents;
+        return shifted(entry.costCents);
     case Column::Final:
-        return entry.category;
+        return shifted(entry.category);
     case Column::Win:
-        return entry.win;
+        return shifted(entry.win);
     default:
-        return entry.time;
+        return std::clamp<std::int64_t>(entry.time, 0, 0xffffffffLL);
     }
 }
 
@@ -275,18 +278,29 @@ std::optional<int> Review::Placing(const Entry& entry) const {
 void Review::Arrange() {
     m_order.clear();
     m_order.reserve(m_entries.size());
-    for (std::uint32_t i = 0; i < m_entries.size(); ++i)
-        if (Keeps(m_entries[i]))
-            m_order.push_back(i);
-    // In the order of the file already: a sort by date needs at most the turn.
-    if (m_sortColumn == Column::Date && std::is_sorted(m_order.begin(), m_order.end(), [this](auto a, auto b) {
-            return m_entries[a].time < m_entries[b].time;
-        })) {
-        if (m_descending)
-            std::reverse(m_order.begin(), m_order.end());
-        return;
+    bool inOrder = true;
+    std::int64_t last = -1;
+    for (std::uint32_t i = 0; i < m_entries.size(); ++i) {
+        if (!Keeps(m_entries[i]))
+            continue;
+        const std::int64_t key = Key(m_entries[i]);
+        inOrder = inOrder && key >= last;
+        last = key;
+        m_order.push_back(i);
     }
-    std::sort(m_order.begin(), m_order.end(), [this](auto a, auto b) { return Before(a, b); });
+    // A history is in the order of play already: a sort by date needs at most the turn.
+    if (!inOrder) {
+        // Each row's key and place in the file in one number, sorted as numbers.
+        std::vector<std::uint64_t> keyed;
+        keyed.reserve(m_order.size());
+        for (const std::uint32_t i : m_order)
+            keyed.push_back(static_cast<std::uint64_t>(Key(m_entries[i])) << 32 | i);
+        std::sort(keyed.begin(), keyed.end());
+        for (std::size_t at = 0; at < keyed.size(); ++at)
+            m_order[at] = static_cast<std::uint32_t>(keyed[at]);
+    }
+    if (m_descending)
+        std::reverse(m_order.begin(), m_order.end());
 }
 
 bool Review::Sort(Column column, bool descending) {
@@ -384,6 +398,20 @@ std::optional<std::vector<Advisor::Row>> Review::Holds(int row) {
 }
 
 QString Review::Text(int row, Column column) {
+    // Made once a row: a view asks again at every paint.
+    QString& kept = ParsedAt(m_order[static_cast<std::size_t>(row)]).texts[static_cast<std::size_t>(column)];
+    if (kept.isNull()) {
+        QString text = MakeText(row, column);
+        // The best hold's placeholder is asked again until the hold is known.
+        if (column != Column::Best || !text.startsWith(QChar(0x2026)))
+            // Looked up again: making the text may have parsed the row.
+            ParsedAt(m_order[static_cast<std::size_t>(row)]).texts[static_cast<std::size_t>(column)] = text;
+        return text;
+    }
+    return kept;
+}
+
+QString Review::MakeText(int row, Column column) {
     const Entry& entry = EntryAt(row);
     switch (column) {
     case Column::Date:

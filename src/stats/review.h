@@ -14,6 +14,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -120,7 +121,9 @@ class Review {
         std::optional<HandRecord> hand;
         std::optional<strategy::HoldMask> best;
         bool asked = false;
+        std::array<QString, kColumns> texts; // as first shown; the best hold's once known
     };
+    QString MakeText(int row, Column column);
     Parsed& ParsedAt(std::uint32_t entry);
     bool Keeps(const Entry& entry) const;
     std::int64_t Key(const Entry& entry) const;
