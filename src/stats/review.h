@@ -70,6 +70,7 @@ using Engine = std::function<std::optional<strategy::Analyzer>(std::int32_t stak
 class Review {
   public:
     explicit Review(Engine engine = {});
+    const Engine& EngineOf() const { return m_engine; }
 
     // Takes a whole index in place of the one held.
     void Reset(Index index);

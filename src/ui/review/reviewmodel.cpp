@@ -77,21 +77,36 @@ void ReviewModel::StartLoading(const QString& path) {
     endResetModel();
     m_cancel = false;
     const unsigned generation = ++m_generation;
-    m_thread = std::thread([this, path, generation] {
-        auto index = std::make_shared<review::Index>(review::Build(path, 0, &m_cancel));
+    // The rows are put in order there too, as they are shown now.
+    auto built = std::make_shared<Built>(Built{review::Review(m_review.EngineOf()), {}, false});
+    built->review.Sort(m_review.SortColumn(), m_review.Descending());
+    built->review.SetMistakesOnly(m_review.MistakesOnly());
+    m_thread = std::thread([this, path, generation, built] {
+        review::Index index = review::Build(path, 0, &m_cancel);
+        built->error = index.error;
+        built->cancelled = index.cancelled;
+        if (!built->cancelled)
+            built->review.Reset(std::move(index));
         QMetaObject::invokeMethod(
-            this, [this, index, generation] { Take(index, generation); }, Qt::QueuedConnection);
+            this, [this, built, generation] { Take(built, generation); }, Qt::QueuedConnection);
     });
 }
 
-void ReviewModel::Take(std::shared_ptr<review::Index> index, unsigned generation) {
+void ReviewModel::Take(std::shared_ptr<Built> built, unsigned generation) {
     if (m_thread.joinable())
         m_thread.join();
-    if (generation != m_generation || index->cancelled)
+    if (generation != m_generation || built->cancelled)
         return;
     beginResetModel();
-    m_error = index->error;
-    m_review.Reset(std::move(*index));
+    m_error = built->error;
+    // The order or the filter chosen while the history was read.
+    const review::Column column = m_review.SortColumn();
+    const bool descending = m_review.Descending();
+    const bool mistakes = m_review.MistakesOnly();
+    m_review = std::move(built->review);
+    if (column != m_review.SortColumn() || descending != m_review.Descending())
+        m_review.Sort(column, descending);
+    m_review.SetMistakesOnly(mistakes);
     endResetModel();
     emit Loaded();
     // A hand played meanwhile, or another player.

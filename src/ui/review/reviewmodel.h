@@ -46,7 +46,12 @@ class ReviewModel : public QAbstractTableModel {
 
   private:
     void StartLoading(const QString& path);
-    void Take(std::shared_ptr<review::Index> index, unsigned generation);
+    struct Built {
+        review::Review review;
+        QString error;
+        bool cancelled = false;
+    };
+    void Take(std::shared_ptr<Built> built, unsigned generation);
     void WorkOnBest();
 
     mutable review::Review m_review;
