@@ -91,11 +91,12 @@ struct Steps {
     void Print(const char* what) {
         std::sort(wall.begin(), wall.end());
         std::sort(cpu.begin(), cpu.end());
-        std::printf("%s: %zu steps; scroll+paint on the clock median %.2f ms, 99th %.2f ms, worst %.2f ms; "
-                    "processor median %.2f ms, 99th %.2f ms, worst %.2f ms; worst turn between %.2f ms (%.2f ms "
-                    "of processor)\n",
-                    what, wall.size(), wall[wall.size() / 2], wall[wall.size() * 99 / 100], worstScroll,
-                    cpu[cpu.size() / 2], cpu[cpu.size() * 99 / 100], cpu.back(), worstTurn.wall, worstTurn.cpu);
+        std::printf(
+            "%s: %zu steps; scroll+paint on the clock median %.2f ms, 99th %.2f ms, worst %.2f ms; "
+            "processor median %.2f ms, 99th %.2f ms, worst %.2f ms; worst turn between %.2f ms (%.2f ms "
+            "of processor)\n",
+            what, wall.size(), wall[wall.size() / 2], wall[wall.size() * 99 / 100], worstScroll,
+            cpu[cpu.size() / 2], cpu[cpu.size() * 99 / 100], cpu.back(), worstTurn.wall, worstTurn.cpu);
     }
 };
 
@@ -118,7 +119,8 @@ Steps Scroll(ReviewWindow& window, int rows, int count) {
         steps.worstScroll = std::max(steps.worstScroll, ms);
         // What the step left for the event loop: the best holds of the new rows.
         const Turn turn = DrainEvents(window, 50);
-        steps.worstTurn = {std::max(steps.worstTurn.wall, turn.wall), std::max(steps.worstTurn.cpu, turn.cpu)};
+        steps.worstTurn = {std::max(steps.worstTurn.wall, turn.wall),
+                           std::max(steps.worstTurn.cpu, turn.cpu)};
     }
     return steps;
 }
@@ -175,11 +177,12 @@ int main(int argc, char** argv) {
     }
     window->View()->viewport()->repaint();
     const double firstScreen = Ms(timer);
-    std::printf("open the review: first screen painted after %.0f ms on the clock (rows: %d), the UI thread's "
-                "processor time meanwhile %.0f ms; the call held the UI thread %.1f ms, a turn of the event "
-                "loop at most %.1f ms (%.1f ms of processor)\n",
-                firstScreen, window->Model().rowCount(), (ThreadCpuSeconds() - cpuBefore) * 1000, openCall,
-                worstTurn, worstTurnCpu);
+    std::printf(
+        "open the review: first screen painted after %.0f ms on the clock (rows: %d), the UI thread's "
+        "processor time meanwhile %.0f ms; the call held the UI thread %.1f ms, a turn of the event "
+        "loop at most %.1f ms (%.1f ms of processor)\n",
+        firstScreen, window->Model().rowCount(), (ThreadCpuSeconds() - cpuBefore) * 1000, openCall, worstTurn,
+        worstTurnCpu);
     timer.start();
     const Turn worstBest = DrainEvents(*window, 30000);
     std::printf("first screen's best holds worked out after %.0f ms more, a turn at most %.1f ms (%.1f ms of "
@@ -187,7 +190,8 @@ int main(int argc, char** argv) {
                 Ms(timer), worstBest.wall, worstBest.cpu);
     std::printf("memory added by the open review: %.1f MB\n", double(ResidentKiB() - residentBefore) / 1024);
 
-    const int page = window->View()->viewport()->height() / window->View()->verticalHeader()->defaultSectionSize();
+    const int page =
+        window->View()->viewport()->height() / window->View()->verticalHeader()->defaultSectionSize();
     Scroll(*window, 3, 2000).Print("scroll in the order of play, 3 rows a step");
     Scroll(*window, page, 1000).Print("scroll in the order of play, a page a step");
 

@@ -180,7 +180,8 @@ class TestChartWindow : public QObject {
             const strategy::Chart& chart = t.chart->Work().For(stake, c.table)->full;
             QCOMPARE(chart.analyzer->Table().name, c.table);
             QTRY_COMPARE_WITH_TIMEOUT(
-                line->text(), QString::fromStdString(ChartAdviceText(chart, t.practice->Drill()->Current().cards)),
+                line->text(),
+                QString::fromStdString(ChartAdviceText(chart, t.practice->Drill()->Current().cards)),
                 kDeadlineMs);
             // The next hands have theirs at the check.
             for (int hand = 0; hand < 3; ++hand) {
@@ -188,7 +189,8 @@ class TestChartWindow : public QObject {
                 QVERIFY(line->text().isEmpty());
                 t.practice->Enter();
                 const QString text = line->text();
-                QCOMPARE(text, QString::fromStdString(ChartAdviceText(chart, t.practice->Drill()->Current().cards)));
+                QCOMPARE(text, QString::fromStdString(
+                                   ChartAdviceText(chart, t.practice->Drill()->Current().cards)));
                 QVERIFY2(text.startsWith("Chart: line "), qPrintable(text));
             }
         }

@@ -32,11 +32,11 @@ const QStringList kHands{
 // Lines a history can hold that are no hands; each is passed over.
 const QList<QByteArray> kDamaged{
     "garbage",
-    "2026-12-16T05:30:00Z,100,Ah Kh Qh Jh 2c,Ah Kh,Ah Kh 3c",                            // torn
-    "2026-12-16T05:30:00Z,100,Zz Kh Qh Jh 2c,,Ah Kh Qh Jh 2c,0,Nothing,0,,0,,,5000,0,0", // no card
+    "2026-12-16T05:30:00Z,100,Ah Kh Qh Jh 2c,Ah Kh,Ah Kh 3c",                              // torn
+    "2026-12-16T05:30:00Z,100,Zz Kh Qh Jh 2c,,Ah Kh Qh Jh 2c,0,Nothing,0,,0,,,5000,0,0",   // no card
     "2026-12-16T05:30:00Z,100,Ah Kh Qh Jh 2c,9s,Ah Kh Qh Jh 2c,0,Nothing,0,,0,,,5000,0,0", // held not dealt
-    "2026-13-16T05:30:00Z,100,Ah Kh Qh Jh 2c,,Ah Kh Qh Jh 2c,0,Nothing,0,,0,,,5000,0,0", // no date
-    "2026-12-16T05:30:00Z,100,Ah Kh Qh Jh 2c,,Ah Kh Qh Jh 2c,12,Nothing,0,,0,,,5000,0,0", // category
+    "2026-13-16T05:30:00Z,100,Ah Kh Qh Jh 2c,,Ah Kh Qh Jh 2c,0,Nothing,0,,0,,,5000,0,0",   // no date
+    "2026-12-16T05:30:00Z,100,Ah Kh Qh Jh 2c,,Ah Kh Qh Jh 2c,12,Nothing,0,,0,,,5000,0,0",  // category
     QByteArray(5000, 'x'),
 };
 
@@ -129,8 +129,9 @@ class TestReview : public QObject {
         QCOMPARE(Cell(model, costly, Column::Held), QString("—"));
         QCOMPARE(Cell(model, costly, Column::Final), QString("Nothing: 3♣ 4♦ 5♠ 6♥ 8♣"));
         QCOMPARE(Cell(model, costly, Column::Win), QString("0 $"));
-        QCOMPARE(Cell(model, costly, Column::Cost),
-                 QString::fromStdString(DollarText(strategy::Fraction::Make(Played::CostCents(kHands[2]), 100))));
+        QCOMPARE(
+            Cell(model, costly, Column::Cost),
+            QString::fromStdString(DollarText(strategy::Fraction::Make(Played::CostCents(kHands[2]), 100))));
         QVERIFY(Played::CostCents(kHands[2]) > 100 * 100);
         // The best hold is worked out once the row is shown.
         QTRY_COMPARE_WITH_TIMEOUT(Cell(model, costly, Column::Best), QString("A♥ K♥ Q♥ J♥"), kDeadlineMs);
@@ -182,8 +183,9 @@ class TestReview : public QObject {
         Load(model, p.recorder.HistoryFile());
         model.sort(static_cast<int>(Column::Cost), Qt::DescendingOrder);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-        p.table.Play("hand 100 | Ah Kh Qh Th 2c | 00000 | 3c 4d 5s 6h 8c; hand 100 | 3c 4d 5s 6h 8c | 11111 | "
-                     "3c 4d 5s 6h 8c");
+        p.table.Play(
+            "hand 100 | Ah Kh Qh Th 2c | 00000 | 3c 4d 5s 6h 8c; hand 100 | 3c 4d 5s 6h 8c | 11111 | "
+            "3c 4d 5s 6h 8c");
         model.Refresh(p.recorder.HistoryFile());
         QCOMPARE(model.rowCount(), kHands.size() + 2);
         QCOMPARE(inserted.size(), 2);
@@ -207,9 +209,9 @@ class TestReview : public QObject {
         ReviewModel model(p.recorder.reviewEngine());
         Load(model, p.recorder.HistoryFile());
         const struct {
-            int played;               // the hand, in the order played
-            strategy::HoldMask mask;  // the hold played
-            strategy::HoldMask best;  // the best hold
+            int played;              // the hand, in the order played
+            strategy::HoldMask mask; // the hold played
+            strategy::HoldMask best; // the best hold
         } cases[] = {{2, 0, 0b01111}, {0, 0b01111, 0b01111}, {3, 0b00011, 0b00011}};
         for (const auto& c : cases) {
             const int row = kHands.size() - 1 - c.played;
@@ -218,9 +220,11 @@ class TestReview : public QObject {
             QCOMPARE(rows->size(), std::size_t(32));
             QCOMPARE(rows->front().held, c.best);
             QVERIFY(rows->front().best);
-            const auto chosen = std::count_if(rows->begin(), rows->end(), [](const auto& r) { return r.chosen; });
+            const auto chosen =
+                std::count_if(rows->begin(), rows->end(), [](const auto& r) { return r.chosen; });
             QCOMPARE(chosen, 1);
-            const auto mine = std::find_if(rows->begin(), rows->end(), [](const auto& r) { return r.chosen; });
+            const auto mine =
+                std::find_if(rows->begin(), rows->end(), [](const auto& r) { return r.chosen; });
             QCOMPARE(mine->held, c.mask);
             QCOMPARE(mine->best, c.mask == c.best);
         }

@@ -3,8 +3,8 @@
 
 #include "deadline.h"
 #include "fakes.h"
-#include "statsplay.h"
 #include "stats/statsadvice.h"
+#include "statsplay.h"
 #include "ui/advisor/advisorwindow.h"
 #include "ui/main/tform1.h"
 #include "ui/review/reviewmodel.h"

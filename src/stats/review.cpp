@@ -104,7 +104,8 @@ std::optional<std::int64_t> Seconds(QByteArrayView field) {
         const int month = number(5, 2), day = number(8, 2), hour = number(11, 2), minute = number(14, 2),
                   second = number(17, 2);
         if (month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour < 24 && minute < 60 && second < 60)
-            return DaysFromCivil(number(0, 4), static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
+            return DaysFromCivil(number(0, 4), static_cast<unsigned>(month), static_cast<unsigned>(day)) *
+                       86400 +
                    hour * 3600 + minute * 60 + second;
     }
     const QDateTime time = QDateTime::fromString(QString::fromLatin1(field), Qt::ISODate);
@@ -154,7 +155,8 @@ std::optional<Entry> IndexLine(std::int64_t offset, QByteArrayView line) {
     std::array<int, 5> dealt{}, drawn{};
     const auto time = Seconds(f[0]);
     if (!time || !Int(f[1], entry.stake) || !FiveCards(f[2], dealt) || !HeldOf(f[3], dealt) ||
-        !FiveCards(f[4], drawn) || !(f[8].isEmpty() || f[8] == "declined" || f[8] == "won" || f[8] == "lost") ||
+        !FiveCards(f[4], drawn) ||
+        !(f[8].isEmpty() || f[8] == "declined" || f[8] == "won" || f[8] == "lost") ||
         !Int(f[5], entry.category) || entry.category < kNothing || entry.category > kRoyalFlush ||
         !Int(f[7], entry.win) || !Int(f[9], number) || !Value(f[10], best) || !Value(f[11], chosen) ||
         !Int(f[12], number) || !Int(f[13], number) || !Int(f[14], number))
@@ -172,7 +174,8 @@ Index Build(const QString& path, std::int64_t from, const std::atomic<bool>* can
         auto reader = std::make_shared<const HistoryReader>(path);
         std::int64_t lines = 0;
         // A hand's line is about 120 bytes: room for them all at once.
-        index.entries.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, reader->Size() - from) / 100));
+        index.entries.reserve(
+            static_cast<std::size_t>(std::max<std::int64_t>(0, reader->Size() - from) / 100));
         reader->ForEachLine(from, [&](std::int64_t offset, QByteArrayView line) {
             if (++lines % 4096 == 0 && cancel && cancel->load()) {
                 index.cancelled = true;
@@ -191,7 +194,7 @@ Index Build(const QString& path, std::int64_t from, const std::atomic<bool>* can
 }
 
 QString ColumnName(Column column) {
-    static const char* const kNames[kColumns] = {"Date", "Bet",  "Hand dealt", "Hold played",
+    static const char* const kNames[kColumns] = {"Date",      "Bet",  "Hand dealt", "Hold played",
                                                  "Best hold", "Cost", "Final hand", "Win"};
     return QString::fromUtf8(kNames[static_cast<int>(column)]);
 }
@@ -269,9 +272,9 @@ std::optional<int> Review::Placing(const Entry& entry) const {
     if (!Keeps(entry))
         return std::nullopt;
     const auto at = static_cast<std::uint32_t>(m_entries.size());
-    const auto place = std::upper_bound(m_order.begin(), m_order.end(), at, [&](std::uint32_t, std::uint32_t b) {
-        return Before(entry, at, m_entries[b], b);
-    });
+    const auto place =
+        std::upper_bound(m_order.begin(), m_order.end(), at,
+                         [&](std::uint32_t, std::uint32_t b) { return Before(entry, at, m_entries[b], b); });
     return static_cast<int>(place - m_order.begin());
 }
 

@@ -146,8 +146,8 @@ std::optional<Advisor::Verdict> Advisor::LastVerdict() {
     return Judge();
 }
 
-std::vector<Advisor::Row> HoldRows(const strategy::Cards5& dealt, const std::vector<strategy::HoldValue>& ranked,
-                                   HoldMask chosen) {
+std::vector<Advisor::Row> HoldRows(const strategy::Cards5& dealt,
+                                   const std::vector<strategy::HoldValue>& ranked, HoldMask chosen) {
     std::vector<Advisor::Row> rows;
     for (const strategy::HoldValue& value : ranked) {
         Advisor::Row row;

@@ -104,8 +104,8 @@ class Advisor : public TableListener {
 
 // The rows of a deal's holds in the order given (best first, as RankedHolds gives them):
 // the best ones and the player's hold `chosen` marked.
-std::vector<Advisor::Row> HoldRows(const strategy::Cards5& dealt, const std::vector<strategy::HoldValue>& ranked,
-                                   strategy::HoldMask chosen);
+std::vector<Advisor::Row> HoldRows(const strategy::Cards5& dealt,
+                                   const std::vector<strategy::HoldValue>& ranked, strategy::HoldMask chosen);
 
 // Dollars to the cent, thousands apart as the pay table writes them: "26 052.08 $".
 std::string DollarText(const strategy::Fraction& amount);

@@ -15,7 +15,8 @@ std::shared_ptr<const strategy::ChartSet> ChartWork::For(std::int64_t stake, con
 
 void ChartWork::Want(std::int64_t stake, const std::string& table) {
     const Key key{table, stake};
-    if (stake <= 0 || !strategy::PayTableNamed(table) || m_charts.count(key) || (Running() && m_running == key))
+    if (stake <= 0 || !strategy::PayTableNamed(table) || m_charts.count(key) ||
+        (Running() && m_running == key))
         return;
     if (Running())
         m_next = key;

@@ -12,8 +12,8 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <thread>
+#include <utility>
 
 class ChartWork {
   public:
@@ -28,7 +28,8 @@ class ChartWork {
 
     // The charts of a table (by name) at a stake (1..1000), once worked out; nullptr
     // before.
-    std::shared_ptr<const strategy::ChartSet> For(std::int64_t stake, const std::string& table = kGameTable) const;
+    std::shared_ptr<const strategy::ChartSet> For(std::int64_t stake,
+                                                  const std::string& table = kGameTable) const;
     // Asks for the charts of a table at a stake: a run starts at once when none is going,
     // else they wait their turn (the last asked for; a run is never stopped half-way).
     void Want(std::int64_t stake, const std::string& table = kGameTable);
@@ -49,7 +50,7 @@ class ChartWork {
     std::atomic<bool> m_finished{false};
     std::atomic<double> m_done{0};
     Key m_running{kGameTable, 0};
-    Key m_next{kGameTable, 0}; // stake 0: none waits
+    Key m_next{kGameTable, 0};   // stake 0: none waits
     strategy::ChartSet m_result; // written by the worker before m_finished
     std::map<Key, std::shared_ptr<const strategy::ChartSet>> m_charts;
 };

@@ -7,8 +7,8 @@
 #include "strategy/holdkind.h"
 #include "ui/advisor/advisorwindow.h"
 #include "ui/main/tform1.h"
-#include "ui/practice/practicewindow.h"
 #include "ui/platform.h"
+#include "ui/practice/practicewindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -127,8 +127,7 @@ ChartWindow::ChartWindow(TForm1& table, AdvisorWindow& advisor)
             Refresh();
     });
     // The advisor names the chart's line of each hand: it asks for the hand's chart.
-    m_advisor.SetChartSource(
-        [this](std::int64_t stake) { return ChartFor(stake, ChartWork::kGameTable); });
+    m_advisor.SetChartSource([this](std::int64_t stake) { return ChartFor(stake, ChartWork::kGameTable); });
     m_hands.changed = [this] {
         if (isVisible())
             Refresh();
@@ -156,10 +155,11 @@ const strategy::Chart* ChartWindow::ChartFor(std::int64_t stake, const std::stri
 
 void ChartWindow::FeedPractice(PracticeWindow& practice) {
     m_practice = &practice;
-    practice.SetChartLine([this](practice::DrillKind kind, const practice::Deal& deal, const practice::Check&) {
-        const strategy::Chart* chart = ChartFor(deal.stake, practice::DrillTable(kind).name);
-        return chart ? Text(ChartAdviceText(*chart, deal.cards)) : QString();
-    });
+    practice.SetChartLine(
+        [this](practice::DrillKind kind, const practice::Deal& deal, const practice::Check&) {
+            const strategy::Chart* chart = ChartFor(deal.stake, practice::DrillTable(kind).name);
+            return chart ? Text(ChartAdviceText(*chart, deal.cards)) : QString();
+        });
 }
 
 const strategy::Chart* ChartWindow::Shown() const {

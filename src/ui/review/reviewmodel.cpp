@@ -158,8 +158,9 @@ QVariant ReviewModel::headerData(int section, Qt::Orientation orientation, int r
     if (role == Qt::DisplayRole)
         return review::ColumnName(column);
     if (role == Qt::ToolTipRole)
-        return review::Sortable(column) ? QString("Click to sort by %1").arg(review::ColumnName(column).toLower())
-                                        : QString("Not sortable: worked out only for the rows shown");
+        return review::Sortable(column)
+                   ? QString("Click to sort by %1").arg(review::ColumnName(column).toLower())
+                   : QString("Not sortable: worked out only for the rows shown");
     return {};
 }
 

@@ -57,7 +57,7 @@ class ReviewModel : public QAbstractTableModel {
     mutable review::Review m_review;
     QString m_path;
     QString m_error;
-    QString m_wanted;      // a path asked for while the history was being indexed
+    QString m_wanted; // a path asked for while the history was being indexed
     unsigned m_generation = 0;
     QTimer m_bestTimer;
     std::atomic<bool> m_cancel{false};

@@ -187,10 +187,11 @@ void ReviewWindow::ShowHolds(int row) {
         m_holds->SetRows({});
         return;
     }
-    const QString about = QString("%1 at %2 $: %3")
-                              .arg(m_model->data(m_model->index(row, static_cast<int>(Column::Date))).toString())
-                              .arg(hand->stake)
-                              .arg(QString::fromStdString(strategy::HeldCardsText(hand->dealt, 31)));
+    const QString about =
+        QString("%1 at %2 $: %3")
+            .arg(m_model->data(m_model->index(row, static_cast<int>(Column::Date))).toString())
+            .arg(hand->stake)
+            .arg(QString::fromStdString(strategy::HeldCardsText(hand->dealt, 31)));
     auto rows = core.Holds(row);
     if (!rows) {
         m_holdsHeading->setText(about + "\nWorking out its holds...");

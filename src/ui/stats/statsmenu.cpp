@@ -31,7 +31,8 @@ class StatsFollower : public QObject, public TableListener {
         if (window && window->isVisible())
             QMetaObject::invokeMethod(window, "Refresh");
         // The review of the hands, opened from it, follows the table as well.
-        auto* review = window ? window->findChild<QWidget*>("ReviewWindow", Qt::FindDirectChildrenOnly) : nullptr;
+        auto* review =
+            window ? window->findChild<QWidget*>("ReviewWindow", Qt::FindDirectChildrenOnly) : nullptr;
         if (review && review->isVisible())
             QMetaObject::invokeMethod(review, "Refresh");
     }
