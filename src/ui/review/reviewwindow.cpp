@@ -13,11 +13,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using review::Column;
 
@@ -38,7 +41,7 @@ ReviewWindow::ReviewWindow(StatsRecorder& recorder, QWidget* parent)
     : QWidget(parent, Qt::Window), m_recorder(recorder) {
     setObjectName("ReviewWindow");
     setWindowTitle("Review hands");
-    resize(1060, 560);
+    resize(1240, 560);
 
     m_model = new ReviewModel(recorder.reviewEngine(), this);
     m_heading = new QLabel(this);
@@ -67,7 +70,7 @@ ReviewWindow::ReviewWindow(StatsRecorder& recorder, QWidget* parent)
     QHeaderView* header = m_view->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
-    const int widths[review::kColumns] = {150, 70, 130, 110, 110, 80, 230, 120};
+    const int widths[review::kColumns] = {140, 64, 124, 104, 104, 80, 220, 140};
     for (int c = 0; c < review::kColumns; ++c)
         header->resizeSection(c, widths[c]);
     m_view->setSortingEnabled(true);
@@ -142,8 +145,12 @@ ReviewWindow* ReviewWindow::ShowFor(StatsRecorder& recorder, QWidget* parent) {
     if (!window)
         window = new ReviewWindow(recorder, parent);
     window->Refresh();
-    if (!window->isVisible())
+    if (!window->isVisible()) {
+        // As wide as every column, where the screen has room.
+        if (const QScreen* screen = window->screen())
+            window->resize(std::min(1240, screen->availableGeometry().width()), window->height());
         CentreOnScreen(window);
+    }
     window->show();
     window->raise();
     window->activateWindow();
