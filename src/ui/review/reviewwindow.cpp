@@ -70,7 +70,7 @@ ReviewWindow::ReviewWindow(StatsRecorder& recorder, QWidget* parent)
     QHeaderView* header = m_view->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
-    const int widths[review::kColumns] = {140, 64, 124, 104, 104, 80, 220, 140};
+    const int widths[review::kColumns] = {140, 60, 140, 110, 104, 76, 204, 130};
     for (int c = 0; c < review::kColumns; ++c)
         header->resizeSection(c, widths[c]);
     m_view->setSortingEnabled(true);
