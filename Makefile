@@ -67,6 +67,7 @@ bench: test-deps build
 	bench/analyze_hands.sh $(BUILD)
 	$(BUILD)/bench/bench_stats $(BUILD)
 	$(BUILD)/bench/bench_history $(BUILD)
+	$(BUILD)/bench/bench_review $(BUILD)
 	$(BUILD)/bench/bench_prefs
 	QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy $(BUILD)/bench/bench_table $(BUILD)/game
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_cards $(BUILD)/game

@@ -11,10 +11,12 @@
 #include "ui/advisor/advisorwindow.h"
 #include "ui/chart/chartwindow.h"
 #include "ui/main/tform1.h"
+#include "ui/practice/practicewindow.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +36,7 @@ constexpr int kChartWait = 20 * 60 * 1000;
 
 struct Table : SeatedTable {
     std::unique_ptr<AdvisorWindow> advisor;
+    std::unique_ptr<PracticeWindow> practice; // made by the tests that use it
     std::unique_ptr<ChartWindow> chart;
 
     Table() {
@@ -125,6 +128,48 @@ class TestChartWindow : public QObject {
         QCOMPARE(t.ChartLine()->text(),
                  QString::fromStdString("Chart: " + strategy::ChartLineText(chart, pick.line) + "."));
         QVERIFY(t.ChartLine()->text().startsWith(QString("Chart: line %1: 2 to a royal").arg(pick.line + 1)));
+    }
+
+    // Practice names the chart's line of each hand checked, from the drill's own table at
+    // its bet, once that chart is worked out; until then the line is left out.
+    void practiceChartLine() {
+        Table t;
+        t.practice = std::make_unique<PracticeWindow>(*t.form);
+        t.chart->FeedPractice(*t.practice);
+        t.practice->Open();
+        auto* line = t.practice->findChild<QLabel*>("ChartLine");
+        auto* drills = t.practice->findChild<QComboBox*>("Drill");
+        QVERIFY(line && drills);
+        const struct {
+            practice::DrillKind kind;
+            std::string table;
+        } cases[] = {{practice::DrillKind::Random, "quintrel"}, {practice::DrillKind::NineSix, "9/6"}};
+        for (const auto& c : cases) {
+            drills->setCurrentIndex(drills->findData(static_cast<int>(c.kind)));
+            QCOMPARE(t.practice->Drill()->Kind(), c.kind);
+            const std::int64_t stake = t.practice->Drill()->Current().stake;
+            QVERIFY(!t.chart->Work().For(stake, c.table));
+            t.practice->Enter();
+            QVERIFY(line->text().isEmpty());
+            // The chart comes in: the line of the hand checked appears.
+            QTRY_VERIFY_WITH_TIMEOUT(t.chart->Work().For(stake, c.table) != nullptr, kChartWait);
+            const strategy::Chart& chart = t.chart->Work().For(stake, c.table)->full;
+            QCOMPARE(chart.analyzer->Table().name, c.table);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                line->text(),
+                QString::fromStdString(ChartAdviceText(chart, t.practice->Drill()->Current().cards)),
+                kDeadlineMs);
+            // The next hands have theirs at the check.
+            for (int hand = 0; hand < 3; ++hand) {
+                t.practice->Enter();
+                QVERIFY(line->text().isEmpty());
+                t.practice->Enter();
+                const QString text = line->text();
+                QCOMPARE(text, QString::fromStdString(
+                                   ChartAdviceText(chart, t.practice->Drill()->Current().cards)));
+                QVERIFY2(text.startsWith("Chart: line "), qPrintable(text));
+            }
+        }
     }
 
     // The HTML page: every line, the figures and the exceptions, written whole.

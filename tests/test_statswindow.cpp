@@ -3,8 +3,12 @@
 
 #include "deadline.h"
 #include "fakes.h"
+#include "stats/statsadvice.h"
 #include "statsplay.h"
+#include "ui/advisor/advisorwindow.h"
 #include "ui/main/tform1.h"
+#include "ui/review/reviewmodel.h"
+#include "ui/review/reviewwindow.h"
 #include "ui/stats/statswindow.h"
 #include "ui/widgets.h"
 
@@ -13,6 +17,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QHorizontalBarSeries>
@@ -25,6 +30,7 @@
 #include <QScatterSeries>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -331,6 +337,65 @@ class TestStatsWindow : public QObject {
         s.table.Play("hand 100 | 2c 3d 9h Js Qd | 00000 | 4c 5d Th Ks 7d");
         action->trigger();
         QCOMPARE(Text(*window, "handsLife"), QString("5"));
+        table.Model().RemoveListener(&s.recorder);
+    }
+
+    // "Review hands..." opens the list of every hand beside the statistics; it follows the
+    // table while open, and Enter on a row lists that hand's 32 holds, the one played marked.
+    void reviewFromTheWindow() {
+        Session s;
+        HoldJudge judge;
+        s.recorder.SetReviewEngine([&judge](std::int32_t stake) { return judge.Ready(stake); });
+        s.Play(20, 9);
+        FakeServices fakes;
+        TForm1 table(fakes.services(), s.dir.path() + "/");
+        QVERIFY(table.FormCreate());
+        table.Cash = 5000;
+        table.Model().AddListener(&s.recorder);
+        StatsWindow::AddToTable(table, s.recorder, s.dialogs, &StatsWindow::ShowFor);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowActive(&table, kDeadlineMs));
+        QTest::keyClick(&table, Qt::Key_F5);
+        auto* stats = table.findChild<StatsWindow*>();
+        QVERIFY(stats && stats->isVisible());
+        auto* button = stats->findChild<QPushButton*>("btReview");
+        QVERIFY(button);
+        QCOMPARE(button->text(), QString("&Review hands..."));
+        button->click();
+        auto* review = stats->findChild<ReviewWindow*>();
+        QVERIFY(review && review->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!review->Model().Loading(), kDeadlineMs);
+        QCOMPARE(review->Model().rowCount(), 20);
+        QCOMPARE(Text(*review, "heading"), QString("20 hands in the history."));
+        QCOMPARE(review->View()->accessibleName(), QString("Hands played"));
+        QCOMPARE(QApplication::focusWidget(), review->View());
+
+        // A hand at the table: it comes in at the top, the newest first.
+        table.Edit1->setText("50");
+        fakes.random.Queue("2C 5D 8H JS KD");
+        table.SpeedButton1Click();
+        table.ImageClick(3);
+        table.SpeedButton1Click();
+        QCOMPARE(review->Model().rowCount(), 21);
+        QCOMPARE(review->Model().data(review->Model().index(0, 2)).toString(), QString("2♣ 5♦ 8♥ J♠ K♦"));
+
+        // Enter on the row lists its holds; J♠ was held.
+        review->View()->setCurrentIndex(review->Model().index(0, 0));
+        QTest::keyClick(review->View(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(review->Holds()->Rows().size(), std::size_t(32), kDeadlineMs);
+        std::vector<strategy::HoldMask> chosen;
+        for (const Advisor::Row& row : review->Holds()->Rows())
+            if (row.chosen)
+                chosen.push_back(row.held);
+        QCOMPARE(chosen, std::vector<strategy::HoldMask>{0b01000});
+
+        // Only the mistakes: the holds the session's advisor found wanting.
+        review->findChild<QCheckBox*>("mistakesOnly")->click();
+        int mistakes = 0;
+        for (int row = 0; row < review->Model().rowCount(); ++row)
+            mistakes += review->Model().Core().EntryAt(row).costCents > 1;
+        QVERIFY(review->Model().rowCount() > 0 && review->Model().rowCount() < 21);
+        QCOMPARE(mistakes, review->Model().rowCount());
         table.Model().RemoveListener(&s.recorder);
     }
 };

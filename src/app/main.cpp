@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
     PerfectPlayWorker perfect(PerfectPlayWorker::Starting::WhenAsked);
     stats.SetHoldAdvisor(std::ref(judge));
     stats.SetPerfectPlay([&perfect](std::int32_t stake) { return perfect.Shares(stake); });
+    // The review of the history shares the judge's analysers.
+    stats.SetReviewEngine([&judge](std::int32_t stake) { return judge.Ready(stake); });
     TForm1 form1(services, programDir);
     // A start that fails (the card library missing or damaged; the message was shown)
     // ends with a failure status.
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
     PracticeWindow practice(form1);
     // The strategy chart (F7), worked out in the background for the bet shown.
     ChartWindow chart(form1, advisor);
+    // Practice names the chart's line of each hand checked, as the advisor does.
+    chart.FeedPractice(practice);
     form1.Model().AddListener(&stats);
     form1.Model().AddListener(&perfect);
     form1.Model().AddListener(&judge);

@@ -25,7 +25,13 @@ const KindInfo& Info(DrillKind kind) {
                          [kind](const KindInfo& i) { return i.kind == kind; });
 }
 
-strategy::PayTable TableOf(DrillKind kind) {
+bool Casino(DrillKind kind) {
+    return kind == DrillKind::NineSix || kind == DrillKind::EightFive;
+}
+
+} // namespace
+
+strategy::PayTable DrillTable(DrillKind kind) {
     switch (kind) {
     case DrillKind::NineSix:
         return strategy::NineSixPayTable();
@@ -35,12 +41,6 @@ strategy::PayTable TableOf(DrillKind kind) {
         return strategy::QuintrelPayTable();
     }
 }
-
-bool Casino(DrillKind kind) {
-    return kind == DrillKind::NineSix || kind == DrillKind::EightFive;
-}
-
-} // namespace
 
 std::string DrillName(DrillKind kind) {
     return Info(kind).name;
@@ -87,7 +87,7 @@ double CloseGapPercent(const std::array<std::int64_t, 32>& raw, std::int64_t den
 }
 
 Drill::Drill(DrillKind kind, std::int64_t stake, std::uint64_t seed, std::vector<PastHand> pastHands)
-    : m_kind(kind), m_stake(std::max<std::int64_t>(1, stake)), m_table(TableOf(kind)),
+    : m_kind(kind), m_stake(std::max<std::int64_t>(1, stake)), m_table(DrillTable(kind)),
       m_rule(Casino(kind) ? strategy::DrawRule::Deck : strategy::DrawRule::Game), m_rng(seed),
       m_past(std::move(pastHands)) {}
 

@@ -25,6 +25,9 @@ inline constexpr std::array<DrillKind, 5> kDrillKinds = {
     DrillKind::Random, DrillKind::CloseCalls, DrillKind::Mistakes, DrillKind::NineSix, DrillKind::EightFive};
 // The name the window shows ("Close calls").
 std::string DrillName(DrillKind kind);
+// The pay table a drill plays: the game's, or the casino's 9/6 or 8/5 (under the 47-card
+// draw, its default rule).
+strategy::PayTable DrillTable(DrillKind kind);
 // The drill's word in the progress file ("close"); never changes.
 std::string DrillKey(DrillKind kind);
 std::optional<DrillKind> DrillFromKey(const std::string& key);

@@ -4,6 +4,7 @@
 #include "stats/statsadvice.h"
 
 #include <algorithm>
+#include <chrono>
 
 HoldJudge::~HoldJudge() {
     // An analyzer still being made is waited for: its thread uses the engine's tables.
@@ -36,6 +37,16 @@ void HoldJudge::HandDealt(const HandCards&, std::int32_t stake) {
 
 const strategy::Analyzer& HoldJudge::AnalyzerFor(std::int32_t stake) {
     return Use(stake).analyzer.get();
+}
+
+std::optional<strategy::Analyzer> HoldJudge::Ready(std::int32_t stake) {
+    if (stake <= 0)
+        return std::nullopt;
+    const std::shared_future<strategy::Analyzer>& analyzer = Use(stake).analyzer;
+    // A deferred one (no thread could be started) is made here, when first asked for.
+    if (analyzer.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+        return std::nullopt;
+    return analyzer.get();
 }
 
 std::vector<std::int32_t> HoldJudge::StakesKept() const {

@@ -33,6 +33,9 @@ class HoldJudge : public TableListener {
 
     std::optional<HoldAdvice> operator()(const HandCards& dealt, const HandHolds& held, std::int32_t stake);
     void HandDealt(const HandCards&, std::int32_t stake) override;
+    // The stake's analyzer once made, as a copy that outlives its place here; no value
+    // while it is being made on its own thread (it is started when not there yet).
+    std::optional<strategy::Analyzer> Ready(std::int32_t stake);
     // The stakes whose analyzers are kept or being made, the most recently played last.
     std::vector<std::int32_t> StakesKept() const;
 

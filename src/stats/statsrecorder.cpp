@@ -506,6 +506,13 @@ std::vector<HandRecord> StatsRecorder::RecentHands(std::size_t limit) const {
     }
 }
 
+QString StatsRecorder::HistoryFile() const {
+    if (!HasPlayer())
+        return {};
+    m_writer.Drain();
+    return HistoryPath(m_profile);
+}
+
 std::unique_ptr<HistoryExport> StatsRecorder::ExportHistory(const QString& path) const {
     // The hands given to the writer are in the file before the export looks at it.
     m_writer.Drain();

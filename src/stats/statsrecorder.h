@@ -6,6 +6,7 @@
 #include "stats/handrecord.h"
 #include "stats/historyexport.h"
 #include "stats/playerstats.h"
+#include "stats/review.h"
 #include "store/writebehind.h"
 
 #include <QDateTime>
@@ -56,6 +57,10 @@ class StatsRecorder : public TableListener {
     void SetHoldAdvisor(HoldAdvisor advisor) { m_advisor = std::move(advisor); }
     void SetPerfectPlay(PerfectPlay perfect) { m_perfect = std::move(perfect); }
     const PerfectPlay& perfectPlay() const { return m_perfect; }
+    // Where the review of the history gets the exact engine of a stake: the game's
+    // shared analyser cache.
+    void SetReviewEngine(review::Engine engine) { m_reviewEngine = std::move(engine); }
+    const review::Engine& reviewEngine() const { return m_reviewEngine; }
 
     // The events of play.
     void PlayerLoaded(const QString& file, const QString& name, std::int32_t cash,
@@ -85,6 +90,9 @@ class StatsRecorder : public TableListener {
     // The last `limit` hands of the history, oldest first, read back from the end of
     // its file.
     std::vector<HandRecord> RecentHands(std::size_t limit) const;
+    // The current player's history file, every hand played until now written to it;
+    // empty without a player.
+    QString HistoryFile() const;
     // Starts writing the whole history as CSV to path, in the background: the hands
     // played until now.
     std::unique_ptr<HistoryExport> ExportHistory(const QString& path) const;
@@ -115,6 +123,7 @@ class StatsRecorder : public TableListener {
     Clock m_clock;
     HoldAdvisor m_advisor;
     PerfectPlay m_perfect;
+    review::Engine m_reviewEngine;
 
     QString m_profile;
     QString m_name;

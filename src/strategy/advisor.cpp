@@ -146,6 +146,22 @@ std::optional<Advisor::Verdict> Advisor::LastVerdict() {
     return Judge();
 }
 
+std::vector<Advisor::Row> HoldRows(const strategy::Cards5& dealt,
+                                   const std::vector<strategy::HoldValue>& ranked, HoldMask chosen) {
+    std::vector<Advisor::Row> rows;
+    for (const strategy::HoldValue& value : ranked) {
+        Advisor::Row row;
+        row.held = value.held;
+        row.cards = strategy::HeldCardsText(dealt, value.held);
+        row.kind = strategy::HoldKind(dealt, value.held);
+        row.value = value.amount;
+        row.best = !ranked.empty() && value.amount == ranked.front().amount;
+        row.chosen = value.held == chosen;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 std::string DollarText(const Fraction& amount) {
     // Rounded to the cent in exact arithmetic; values are never negative.
     const strategy::Int128 cents = (amount.num * 200 + amount.den) / (2 * amount.den);

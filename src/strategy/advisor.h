@@ -102,6 +102,11 @@ class Advisor : public TableListener {
     std::map<std::int64_t, strategy::Analyzer> m_analyzers;
 };
 
+// The rows of a deal's holds in the order given (best first, as RankedHolds gives them):
+// the best ones and the player's hold `chosen` marked.
+std::vector<Advisor::Row> HoldRows(const strategy::Cards5& dealt,
+                                   const std::vector<strategy::HoldValue>& ranked, strategy::HoldMask chosen);
+
 // Dollars to the cent, thousands apart as the pay table writes them: "26 052.08 $".
 std::string DollarText(const strategy::Fraction& amount);
 // What the verdict says, e.g. "Your hold: 4 to a flush, 301.05 $. Best: 4 to a royal,

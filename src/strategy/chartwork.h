@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Quintrel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Strategy charts for the game's own table and draw, worked out one stake at a time on
-// a worker thread and kept for the run. Plain C++: polled from the UI thread, which
+// Strategy charts, worked out one table and stake at a time on a worker thread and kept
+// for the run: the game's own table and draw, and the casino tables that practice plays
+// (each under its table's default draw). Plain C++: polled from the UI thread, which
 // never waits for a chart.
 #include "strategy/chart.h"
 
@@ -10,7 +11,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
 
 class ChartWork {
   public:
@@ -20,28 +23,34 @@ class ChartWork {
     // Cancels a run still going and waits for its thread.
     ~ChartWork();
 
-    // The charts at a stake (1..1000), once worked out; nullptr before.
-    std::shared_ptr<const strategy::ChartSet> For(std::int64_t stake) const;
-    // Asks for the stake's charts: a run starts at once when none is going, else the
-    // stake waits its turn (the last asked for; a run is never stopped half-way).
-    void Want(std::int64_t stake);
+    // The game's table, as PayTableNamed names it.
+    static constexpr const char* kGameTable = "quintrel";
+
+    // The charts of a table (by name) at a stake (1..1000), once worked out; nullptr
+    // before.
+    std::shared_ptr<const strategy::ChartSet> For(std::int64_t stake,
+                                                  const std::string& table = kGameTable) const;
+    // Asks for the charts of a table at a stake: a run starts at once when none is going,
+    // else they wait their turn (the last asked for; a run is never stopped half-way).
+    void Want(std::int64_t stake, const std::string& table = kGameTable);
     // On the UI thread: takes a finished run's charts in and starts the next stake
     // waiting. True when new charts came in.
     bool Poll();
 
     bool Running() const { return m_thread.joinable(); }
-    std::int64_t RunningStake() const { return m_stake; }
+    std::int64_t RunningStake() const { return m_running.second; }
     double Done() const { return m_done.load(); } // of the run going, 0..1
 
   private:
-    void Start(std::int64_t stake);
+    using Key = std::pair<std::string, std::int64_t>; // table, stake
+    void Start(const Key& key);
 
     std::thread m_thread;
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_finished{false};
     std::atomic<double> m_done{0};
-    std::int64_t m_stake = 0;
-    std::int64_t m_next = 0;
+    Key m_running{kGameTable, 0};
+    Key m_next{kGameTable, 0};   // stake 0: none waits
     strategy::ChartSet m_result; // written by the worker before m_finished
-    std::map<std::int64_t, std::shared_ptr<const strategy::ChartSet>> m_charts;
+    std::map<Key, std::shared_ptr<const strategy::ChartSet>> m_charts;
 };

@@ -8,6 +8,7 @@
 #include "ui/advisor/advisorwindow.h"
 #include "ui/main/tform1.h"
 #include "ui/platform.h"
+#include "ui/practice/practicewindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -126,15 +127,7 @@ ChartWindow::ChartWindow(TForm1& table, AdvisorWindow& advisor)
             Refresh();
     });
     // The advisor names the chart's line of each hand: it asks for the hand's chart.
-    m_advisor.SetChartSource([this](std::int64_t stake) -> const strategy::Chart* {
-        const auto set = m_work.For(stake);
-        if (!set) {
-            m_work.Want(stake);
-            m_tick.start();
-            return nullptr;
-        }
-        return &set->full;
-    });
+    m_advisor.SetChartSource([this](std::int64_t stake) { return ChartFor(stake, ChartWork::kGameTable); });
     m_hands.changed = [this] {
         if (isVisible())
             Refresh();
@@ -146,6 +139,27 @@ ChartWindow::~ChartWindow() {
     m_tick.stop();
     m_table.Model().RemoveListener(&m_hands);
     m_advisor.SetChartSource({});
+    if (m_practice)
+        m_practice->SetChartLine({});
+}
+
+const strategy::Chart* ChartWindow::ChartFor(std::int64_t stake, const std::string& table) {
+    const auto set = m_work.For(stake, table);
+    if (!set) {
+        m_work.Want(stake, table);
+        m_tick.start();
+        return nullptr;
+    }
+    return &set->full;
+}
+
+void ChartWindow::FeedPractice(PracticeWindow& practice) {
+    m_practice = &practice;
+    practice.SetChartLine(
+        [this](practice::DrillKind kind, const practice::Deal& deal, const practice::Check&) {
+            const strategy::Chart* chart = ChartFor(deal.stake, practice::DrillTable(kind).name);
+            return chart ? Text(ChartAdviceText(*chart, deal.cards)) : QString();
+        });
 }
 
 const strategy::Chart* ChartWindow::Shown() const {
@@ -175,6 +189,8 @@ void ChartWindow::SetShown(bool shown) {
 void ChartWindow::Tick() {
     if (m_work.Poll()) {
         m_advisor.RefreshChartLine();
+        if (m_practice)
+            m_practice->RefreshChartLine();
         if (isVisible())
             Refresh();
     }

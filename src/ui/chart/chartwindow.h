@@ -12,6 +12,7 @@
 #include <memory>
 
 class AdvisorWindow;
+class PracticeWindow;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
@@ -34,6 +35,9 @@ class ChartWindow : public QWidget {
     ~ChartWindow() override;
 
     QAction* ShowAction() { return &m_showAction; }
+    // Gives the practice window the chart's line of each hand checked, from the drill's
+    // table at its bet, once that chart is worked out, as the advisor has it.
+    void FeedPractice(PracticeWindow& practice);
     ChartWork& Work() { return m_work; }
     // The chart on show; nullptr while it is worked out.
     const strategy::Chart* Shown() const;
@@ -48,6 +52,9 @@ class ChartWindow : public QWidget {
 
   private:
     void SetShown(bool shown);
+    // The full chart of a table at a stake once worked out; else asks for it and gives
+    // nullptr. The advisor's and the practice's chart lines both come from here.
+    const strategy::Chart* ChartFor(std::int64_t stake, const std::string& table);
     void Refresh();
     void Tick();
     std::int64_t Stake() const;
@@ -64,6 +71,7 @@ class ChartWindow : public QWidget {
 
     TForm1& m_table;
     AdvisorWindow& m_advisor;
+    PracticeWindow* m_practice = nullptr;
     HandListener m_hands;
     ChartWork m_work;
     QAction m_showAction;

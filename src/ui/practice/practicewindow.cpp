@@ -232,6 +232,11 @@ void PracticeWindow::SetChartLine(ChartLine line) {
     m_chart->setVisible(bool(m_chartLine));
 }
 
+void PracticeWindow::RefreshChartLine() {
+    if (m_checked && m_chartLine && m_drill && m_enter->isEnabled() && m_chart->text().isEmpty())
+        m_chart->setText(m_chartLine(m_drill->Kind(), m_drill->Current(), m_drill->Judge(m_held)));
+}
+
 void PracticeWindow::Open() {
     if (m_progressOf != m_table.PlayerFile || !m_drill) {
         m_progressOf = m_table.PlayerFile;
@@ -382,18 +387,7 @@ void PracticeWindow::ShowCheck(const practice::Check& check) {
     }
     const QString line = m_chartLine ? m_chartLine(m_drill->Kind(), m_drill->Current(), check) : QString();
     m_chart->setText(line);
-    std::vector<Advisor::Row> rows;
-    for (const strategy::HoldValue& value : check.ranked) {
-        Advisor::Row row;
-        row.held = value.held;
-        row.cards = strategy::HeldCardsText(cards, value.held);
-        row.kind = strategy::HoldKind(cards, value.held);
-        row.value = value.amount;
-        row.best = value.amount == check.bestValue;
-        row.chosen = value.held == check.held;
-        rows.push_back(std::move(row));
-    }
-    m_list->SetRows(std::move(rows));
+    m_list->SetRows(HoldRows(cards, check.ranked, check.held));
 }
 
 void PracticeWindow::ShowScore() {

@@ -39,6 +39,8 @@ class PracticeWindow : public QWidget {
     using ChartLine = std::function<QString(practice::DrillKind kind, const practice::Deal& deal,
                                             const practice::Check& check)>;
     void SetChartLine(ChartLine line);
+    // Asks for the chart's line of the hand checked again (a chart came in).
+    void RefreshChartLine();
 
     // Shows the window for the table's current player (reading their progress when the
     // player changed) and gives it the keyboard.

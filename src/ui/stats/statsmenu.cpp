@@ -30,6 +30,11 @@ class StatsFollower : public QObject, public TableListener {
         auto* window = m_table.findChild<QWidget*>("StatsWindow", Qt::FindDirectChildrenOnly);
         if (window && window->isVisible())
             QMetaObject::invokeMethod(window, "Refresh");
+        // The review of the hands, opened from it, follows the table as well.
+        auto* review =
+            window ? window->findChild<QWidget*>("ReviewWindow", Qt::FindDirectChildrenOnly) : nullptr;
+        if (review && review->isVisible())
+            QMetaObject::invokeMethod(review, "Refresh");
     }
     TForm1& m_table;
 };

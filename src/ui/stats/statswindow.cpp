@@ -6,6 +6,7 @@
 #include "store/textfile.h"
 #include "ui/placement.h"
 #include "ui/platform.h"
+#include "ui/review/reviewwindow.h"
 #include "ui/widgets.h"
 
 #include <QBarCategoryAxis>
@@ -277,6 +278,13 @@ StatsWindow::StatsWindow(StatsRecorder& recorder, Dialogs& dialogs, QWidget* par
             m_export->Cancel();
     });
     connect(m_clear, &QPushButton::clicked, this, &StatsWindow::ClearClick);
+    // Every hand played, a row each, in a window of its own.
+    auto* review = new QPushButton("&Review hands...", panel);
+    review->setObjectName("btReview");
+    review->setFont(TextFont(15));
+    review->setAutoDefault(false);
+    buttons->insertWidget(buttons->indexOf(m_exportButton) + 1, review);
+    connect(review, &QPushButton::clicked, this, [this] { ReviewWindow::ShowFor(m_recorder, this); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
     Refresh();
