@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Quintrel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "dealtext.h"
+
 #include "strategy/strategy.h"
 
 #include <QTest>
@@ -15,19 +17,8 @@ using namespace strategy;
 
 namespace {
 
-Cards5 Deal(const char* text) {
-    Cards5 cards{};
-    const QStringList parts = QString(text).split(' ');
-    for (int i = 0; i < 5; ++i)
-        cards[i] = static_cast<std::uint8_t>(*ParseCard(parts[i].toStdString()));
-    return cards;
-}
-
 QByteArray Describe(const Cards5& cards) {
-    QByteArray text;
-    for (auto c : cards)
-        text += QByteArray::fromStdString(CardText(c)) + ' ';
-    return text;
+    return CardsText(cards).toLatin1() + ' ';
 }
 
 Cards5 RandomDeal(std::mt19937_64& gen) {
@@ -126,24 +117,14 @@ Fraction DrawLiterally(const PayTable& table, std::int64_t stake, Cards5 cards, 
     return {num, den * accepted};
 }
 
-// The game's DealCards as the table describes it: positions 1..5 in order; a position
-// not held takes random 0..51 + 1, again until it differs from the other four.
+// The game's draw as the table's model makes it: positions 1..5 in order, each not held
+// drawn by the rules' DrawCard from random 0..51.
 void DealCardsAsWritten(Cards5& cards, HoldMask held, std::mt19937& gen) {
     std::uniform_int_distribution<int> random(0, 51);
-    for (int i = 0; i < 5; ++i) {
-        if (held & (1u << i))
-            continue;
-        int code;
-        bool differs;
-        do {
-            code = random(gen) + 1;
-            differs = true;
-            for (int j = 0; j < 5; ++j)
-                if (j != i && cards[j] == code)
-                    differs = false;
-        } while (!differs);
-        cards[i] = static_cast<std::uint8_t>(code);
-    }
+    const HandHolds holds = HoldsOfMask(held);
+    for (int position = 0; position < 5; ++position)
+        if (!holds[static_cast<std::size_t>(position)])
+            DrawCard(cards, position, [&] { return random(gen); });
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -163,17 +144,6 @@ constexpr bool kSanitized = false;
 class TestStrategy : public QObject {
     Q_OBJECT
   private slots:
-    void cardText() {
-        QCOMPARE(ParseCard("Ah").value_or(0), 1 + 13);
-        QCOMPARE(ParseCard("2s").value_or(0), 2);
-        QCOMPARE(ParseCard("Tc").value_or(0), 3 * 13 + 10);
-        QCOMPARE(ParseCard("kd").value_or(0), 2 * 13 + 13);
-        for (const char* bad : {"1h", "Ax", "A", "Ahh", "", "10h"})
-            QVERIFY2(!ParseCard(bad).has_value(), bad);
-        for (int code = 1; code <= 52; ++code)
-            QCOMPARE(ParseCard(CardText(code)).value_or(0), code);
-    }
-
     // Published figures of the casino's 9/6 table, with the 47-card draw.
     void casinoTableFigures() {
         const Analyzer nineSix(NineSixPayTable(), 1, DrawRule::Deck);
