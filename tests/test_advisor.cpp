@@ -9,7 +9,9 @@
 #include "holdmarks.h"
 #include "scriptedrandom.h"
 
+#include "practice/drill.h"
 #include "rules/table.h"
+#include "stats/statsadvice.h"
 #include "strategy/advisor.h"
 #include "strategy/holdkind.h"
 #include "strategy/returnfigures.h"
@@ -354,6 +356,36 @@ class TestAdvisor : public QObject {
         QCOMPARE(b->Stake(), std::int64_t{1000});
         QCOMPARE(advisor.AnalyzerFor(50).get(), a.get());
         QCOMPARE(a->Rule(), DrawRule::Game);
+    }
+
+    // The advisor, the statistics' judge and a practice drill at the game's table take
+    // one analyzer per stake from the one cache, which keeps only its last few: a casino
+    // drill's engine at the same stake is another, and a third stake lets the least
+    // recently used go.
+    void usersShareTheCachesAnalyzers() {
+        AnalyzerCache analyzers(2);
+        Advisor advisor(analyzers);
+        HoldJudge judge(analyzers);
+        practice::Drill drill(analyzers, practice::DrillKind::Random, 50, 1);
+        practice::Drill casino(analyzers, practice::DrillKind::NineSix, 50, 1);
+        const auto atFifty = advisor.AnalyzerFor(50);
+        QCOMPARE(drill.Engine(50).get(), atFifty.get());
+        judge.HandDealt(Deal("Ah Kh Qh Jh 2c"), 50);
+        QCOMPARE(judge.StakesKept(), std::vector<std::int32_t>{50});
+        QCOMPARE(analyzers.KeptNow().size(), std::size_t{1});
+        QVERIFY(judge(Deal("Ah Kh Qh Jh 2c"), HoldsOfMask(15), 50)->chosenIsBest);
+        QCOMPARE(analyzers.KeptNow().size(), std::size_t{1});
+
+        const auto casinoAtFifty = casino.Engine(50);
+        QVERIFY(casinoAtFifty.get() != atFifty.get());
+        QCOMPARE(casinoAtFifty->Rule(), DrawRule::Deck);
+        QCOMPARE(advisor.AnalyzerFor(50).get(), atFifty.get()); // the game's at 50 used last
+        judge.HandDealt(Deal("Ah Kh Qh Jh 2c"), 100);
+        using Kept = AnalyzerCache::Kept;
+        QCOMPARE(analyzers.KeptNow(),
+                 (std::vector<Kept>{{"quintrel", 50, DrawRule::Game}, {"quintrel", 100, DrawRule::Game}}));
+        QCOMPARE(advisor.AnalyzerFor(100).get(), drill.Engine(100).get());
+        QVERIFY(casino.Engine(50).get() != casinoAtFifty.get()); // made again
     }
 
     void returnFigureCombiningAndText() {

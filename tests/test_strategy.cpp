@@ -3,14 +3,17 @@
 
 #include "dealtext.h"
 
+#include "strategy/analyzercache.h"
 #include "strategy/strategy.h"
 
 #include <QTest>
 
 #include <algorithm>
+#include <barrier>
 #include <bit>
 #include <cmath>
 #include <random>
+#include <thread>
 #include <vector>
 
 using namespace strategy;
@@ -388,6 +391,63 @@ class TestStrategy : public QObject {
         QCOMPARE(one.categories, two.categories);
         QVERIFY(one.categories != other.categories);
         QCOMPARE(one.hands, std::int64_t{20000});
+    }
+
+    // The cache keeps the analyzers of the last tables, stakes and rules asked for, the
+    // least recently used let go first. One let go still serves whoever holds it, and is
+    // made anew (worth the same) when asked for again.
+    void analyzerCacheKeepsTheLastUsed() {
+        AnalyzerCache cache(2);
+        const Cards5 dealt = Deal("Ah Kh Qh Jh 2c");
+        const auto game50 = cache.Get(QuintrelPayTable(), 50, DrawRule::Game);
+        const auto deck50 = cache.Get(QuintrelPayTable(), 50, DrawRule::Deck);
+        QVERIFY(game50.get() != deck50.get());
+        QCOMPARE(deck50->Rule(), DrawRule::Deck);
+        QCOMPARE(cache.Get(QuintrelPayTable(), 50, DrawRule::Game).get(),
+                 game50.get()); // now the most recent
+        cache.Prepare(NineSixPayTable(), 50, DrawRule::Deck);
+        using Kept = AnalyzerCache::Kept;
+        QCOMPARE(cache.KeptNow(),
+                 (std::vector<Kept>{{"quintrel", 50, DrawRule::Game}, {"9/6", 50, DrawRule::Deck}}));
+        const auto nineSix = cache.Get(NineSixPayTable(), 50, DrawRule::Deck);
+        QCOMPARE(nineSix->Table().name, std::string("9/6"));
+        QCOMPARE(nineSix->Stake(), std::int64_t{50});
+
+        const auto before = game50->RawValues(dealt);
+        QCOMPARE(cache.Get(QuintrelPayTable(), 100, DrawRule::Game)->Stake(), std::int64_t{100});
+        QCOMPARE(cache.KeptNow(),
+                 (std::vector<Kept>{{"9/6", 50, DrawRule::Deck}, {"quintrel", 100, DrawRule::Game}}));
+        QCOMPARE(game50->RawValues(dealt), before);
+        const auto again = cache.Get(QuintrelPayTable(), 50, DrawRule::Game);
+        QVERIFY(again.get() != game50.get());
+        QCOMPARE(again->RawValues(dealt), before);
+        QCOMPARE(cache.KeptNow().size(), std::size_t{2});
+    }
+
+    // Many threads at once: one analyzer made for one key, and the bound kept.
+    void analyzerCacheSharedAcrossThreads() {
+        AnalyzerCache cache(3);
+        constexpr int kThreads = 6;
+        std::array<std::shared_ptr<const Analyzer>, kThreads> same{}, own{};
+        std::barrier start(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                start.arrive_and_wait();
+                same[t] = cache.Get(QuintrelPayTable(), 250, DrawRule::Game);
+                start.arrive_and_wait();
+                if (t % 2)
+                    cache.Prepare(QuintrelPayTable(), 60 + t, DrawRule::Game);
+                own[t] = cache.Get(QuintrelPayTable(), 60 + t, DrawRule::Game);
+            });
+        for (auto& thread : threads)
+            thread.join();
+        for (int t = 0; t < kThreads; ++t) {
+            QCOMPARE(same[t].get(), same[0].get());
+            QCOMPARE(own[t]->Stake(), std::int64_t{60 + t});
+        }
+        QCOMPARE(same[0]->Stake(), std::int64_t{250});
+        QCOMPARE(cache.KeptNow().size(), std::size_t{3});
     }
 
     void longRunsCanBeCancelled() {
