@@ -7,6 +7,7 @@
 #include "dealtext.h"
 #include "fakes.h"
 #include "files.h"
+#include "holdmarks.h"
 
 #include "practice/progressfile.h"
 #include "stats/handrecord.h"
@@ -37,8 +38,7 @@ HandRecord Played(const QString& dealt, const QString& heldMask, double best, do
     r.time = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
     r.stake = stake;
     r.dealt = r.drawn = Deal(dealt);
-    for (int i = 0; i < 5; ++i)
-        r.held[i] = heldMask[i] == '1';
+    r.held = strategy::HoldsOfMask(Mask(heldMask));
     r.bestValue = best;
     r.chosenValue = chosen;
     r.cash = 5000;
