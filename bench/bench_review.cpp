@@ -150,7 +150,8 @@ int main(int argc, char** argv) {
                     double(index.entries.capacity() * sizeof(review::Entry)) / 1e6);
     }
 
-    HoldJudge judge;
+    strategy::AnalyzerCache analyzers;
+    HoldJudge judge(analyzers);
     StatsRecorder recorder({});
     recorder.SetReviewEngine([&judge](std::int32_t stake) { return judge.Ready(stake); });
     recorder.PlayerLoaded(profile, "Bench", 100000, 0);

@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     services.dialogs = &dialogs;
     StatsRecorder stats([](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
     stats.WriteBehindPlay(); // as in the game
-    HoldJudge judge;
+    HoldJudge judge(*services.analyzers);
     stats.SetHoldAdvisor(std::ref(judge));
     TimedStats timedStats(stats);
     SwitchedPacer pacer(*services.pacer);

@@ -8,6 +8,7 @@
 #include "media/musicdevice.h"
 #include "media/soundcues.h"
 #include "scriptedrandom.h"
+#include "strategy/analyzercache.h"
 #include "ui/platform.h"
 #include "ui/services.h"
 
@@ -212,5 +213,8 @@ struct FakeServices {
     FakeSound sound;
     FakeCardLibrary cards;
     FakeMusic music;
-    Services services() { return Services{&dialogs, &pacer, &random, &shell, &sound, &cards, &music}; }
+    strategy::AnalyzerCache analyzers;
+    Services services() {
+        return Services{&dialogs, &pacer, &random, &shell, &sound, &cards, &music, &analyzers};
+    }
 };

@@ -4,16 +4,14 @@
 #pragma once
 // A table listener that writes down what it hears, for the tests of the model and of
 // the table window.
+#include "rules/cardtext.h"
 #include "rules/tableevents.h"
 
 #include <QStringList>
 
-// The cards by name, as "AS KD ...".
+// The cards by name, in upper case, as "AS KD ...".
 inline QString Cards(const HandCards& cards) {
-    QStringList names;
-    for (int code : cards)
-        names << QString("%1%2").arg("A23456789TJQK"[CardValue(code) - 1]).arg("SHDC"[CardSuit(code)]);
-    return names.join(' ');
+    return CardsText(cards).toUpper();
 }
 
 // Writes down every event of play, one line each, cards by name.

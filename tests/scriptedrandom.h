@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// The scripted generator and the card names the tests write hands with; core only.
+// The scripted generator, fed the cards the tests write hands with; core only.
+#include "dealtext.h"
 #include "rules/randomsource.h"
 
 #include <QString>
@@ -10,11 +11,6 @@
 
 #include <deque>
 #include <random>
-
-// Card code from "AS", "TH", "2C": ranks A 2..9 T J Q K, suits S H D C (runs 0..3).
-inline int CardCode(const QString& card) {
-    return QString("SHDC").indexOf(card[1]) * 13 + QString("A23456789TJQK").indexOf(card[0]) + 1;
-}
 
 // Scripted values first (0..51), then a seeded generator.
 class ScriptedRandom : public RandomSource {
@@ -32,7 +28,7 @@ class ScriptedRandom : public RandomSource {
     // Queue the cards of a hand, as "AS KD ...".
     void Queue(const QString& cards) {
         for (const QString& c : cards.split(' ', Qt::SkipEmptyParts))
-            script.push_back(CardCode(c) - 1);
+            script.push_back(Card(c) - 1);
     }
 
   private:

@@ -3,6 +3,9 @@
 
 #pragma once
 // Plays scripted sessions into a statistics recorder, as the table announces them.
+#include "dealtext.h"
+#include "holdmarks.h"
+
 #include "rules/cards.h"
 #include "stats/handrecord.h"
 #include "stats/statsrecorder.h"
@@ -10,24 +13,9 @@
 #include <QDateTime>
 #include <QStringList>
 
-inline HandCards Cards(const QString& text) {
-    HandCards cards{};
-    const QStringList parts = text.split(' ', Qt::SkipEmptyParts);
-    if (parts.size() != 5)
-        qFatal("five cards wanted: %s", qPrintable(text));
-    for (int i = 0; i < 5; ++i) {
-        cards[i] = static_cast<std::uint8_t>(CardFromText(parts[i]));
-        if (cards[i] == 0)
-            qFatal("no card: %s", qPrintable(parts[i]));
-    }
-    return cards;
-}
-
-inline HandHolds Holds(const QString& mask) {
-    HandHolds held{};
-    for (int i = 0; i < 5; ++i)
-        held[i] = mask[i] == '1' ? 1 : 0;
-    return held;
+// The holds written as "10110" (holdmarks.h).
+inline HandHolds Holds(const QString& marks) {
+    return strategy::HoldsOfMask(Mask(marks));
 }
 
 inline const QDateTime kStart = QDateTime(QDate(2026, 12, 16), QTime(5, 20, 0), Qt::UTC);
@@ -52,7 +40,7 @@ struct ScriptedTable {
                 loans = words[2].toInt();
                 recorder.LoansSettled(words[1].toInt(), loans, cash, words.value(3) == "bankrupt");
             } else {
-                Hand(words[1].toInt(), Cards(f[1]), Holds(f[2]), Cards(f[3]), f.value(4));
+                Hand(words[1].toInt(), Deal(f[1]), Holds(f[2]), Deal(f[3]), f.value(4));
             }
         }
     }

@@ -5,10 +5,13 @@
 // the verdict of a hand played through the table's model, the return figure's rounds,
 // and the engine's draw rule against the model's own draw.
 #include "deadline.h"
+#include "dealtext.h"
 #include "holdmarks.h"
 #include "scriptedrandom.h"
 
+#include "practice/drill.h"
 #include "rules/table.h"
+#include "stats/statsadvice.h"
 #include "strategy/advisor.h"
 #include "strategy/holdkind.h"
 #include "strategy/returnfigures.h"
@@ -24,19 +27,12 @@ using namespace strategy;
 
 namespace {
 
-Cards5 Deal(const QString& text) {
-    Cards5 cards{};
-    const QStringList parts = text.split(' ');
-    for (int i = 0; i < 5; ++i)
-        cards[i] = static_cast<std::uint8_t>(*ParseCard(parts[i].toStdString()));
-    return cards;
-}
-
 // A model with the advisor listening; hands are dealt from the script.
 struct Game {
     ScriptedRandom random{5};
     TableModel model{random};
-    Advisor advisor;
+    AnalyzerCache analyzers;
+    Advisor advisor{analyzers};
     int changes = 0;
     Game() {
         model.LoadPlayer(1'000'000, 0);
@@ -44,8 +40,7 @@ struct Game {
         advisor.changed = [this] { ++changes; };
     }
     void Deal(const QString& cards, std::int32_t bet) {
-        for (const QString& card : cards.split(' '))
-            random.script.push_back(*ParseCard(card.toStdString()) - 1);
+        random.Queue(cards);
         QCOMPARE(model.BeginDealClick(bet).click, TableModel::Click::Deal);
         model.DrawCards();
         model.EndDealClick();
@@ -337,10 +332,7 @@ class TestAdvisor : public QObject {
         game.advisor.SetShows(Advisor::Shows(shows), {amount, percent});
         QVERIFY(!game.advisor.Shown());
         game.Deal("AH KH QH JH TH", 250);
-        HandHolds holds{};
-        for (int i = 0; i < 5; ++i)
-            holds[i] = (held >> i) & 1;
-        QVERIFY(game.model.SetHolds(holds));
+        QVERIFY(game.model.SetHolds(HoldsOfMask(HoldMask(held))));
         if (reveal) {
             const int before = game.changes;
             game.advisor.Reveal();
@@ -354,15 +346,46 @@ class TestAdvisor : public QObject {
         QCOMPARE(game.advisor.Shown(), shows == int(Advisor::Shows::AtDeal));
     }
 
-    // One engine per stake, kept for the run.
+    // One engine per stake, kept.
     void analyzersPerStake() {
-        Advisor advisor;
-        const Analyzer& a = advisor.AnalyzerFor(50);
-        const Analyzer& b = advisor.AnalyzerFor(1000);
-        QCOMPARE(a.Stake(), std::int64_t{50});
-        QCOMPARE(b.Stake(), std::int64_t{1000});
-        QCOMPARE(&advisor.AnalyzerFor(50), &a);
-        QCOMPARE(a.Rule(), DrawRule::Game);
+        AnalyzerCache analyzers;
+        Advisor advisor(analyzers);
+        const auto a = advisor.AnalyzerFor(50);
+        const auto b = advisor.AnalyzerFor(1000);
+        QCOMPARE(a->Stake(), std::int64_t{50});
+        QCOMPARE(b->Stake(), std::int64_t{1000});
+        QCOMPARE(advisor.AnalyzerFor(50).get(), a.get());
+        QCOMPARE(a->Rule(), DrawRule::Game);
+    }
+
+    // The advisor, the statistics' judge and a practice drill at the game's table take
+    // one analyzer per stake from the one cache, which keeps only its last few: a casino
+    // drill's engine at the same stake is another, and a third stake lets the least
+    // recently used go.
+    void usersShareTheCachesAnalyzers() {
+        AnalyzerCache analyzers(2);
+        Advisor advisor(analyzers);
+        HoldJudge judge(analyzers);
+        practice::Drill drill(analyzers, practice::DrillKind::Random, 50, 1);
+        practice::Drill casino(analyzers, practice::DrillKind::NineSix, 50, 1);
+        const auto atFifty = advisor.AnalyzerFor(50);
+        QCOMPARE(drill.Engine(50).get(), atFifty.get());
+        judge.HandDealt(Deal("Ah Kh Qh Jh 2c"), 50);
+        QCOMPARE(judge.StakesKept(), std::vector<std::int32_t>{50});
+        QCOMPARE(analyzers.KeptNow().size(), std::size_t{1});
+        QVERIFY(judge(Deal("Ah Kh Qh Jh 2c"), HoldsOfMask(15), 50)->chosenIsBest);
+        QCOMPARE(analyzers.KeptNow().size(), std::size_t{1});
+
+        const auto casinoAtFifty = casino.Engine(50);
+        QVERIFY(casinoAtFifty.get() != atFifty.get());
+        QCOMPARE(casinoAtFifty->Rule(), DrawRule::Deck);
+        QCOMPARE(advisor.AnalyzerFor(50).get(), atFifty.get()); // the game's at 50 used last
+        judge.HandDealt(Deal("Ah Kh Qh Jh 2c"), 100);
+        using Kept = AnalyzerCache::Kept;
+        QCOMPARE(analyzers.KeptNow(),
+                 (std::vector<Kept>{{"quintrel", 50, DrawRule::Game}, {"quintrel", 100, DrawRule::Game}}));
+        QCOMPARE(advisor.AnalyzerFor(100).get(), drill.Engine(100).get());
+        QVERIFY(casino.Engine(50).get() != casinoAtFifty.get()); // made again
     }
 
     void returnFigureCombiningAndText() {
@@ -387,16 +410,17 @@ class TestAdvisor : public QObject {
     // The default rounds end: within the stated margin or at the stated count of hands,
     // whichever comes first, after which nothing runs.
     void defaultRoundsEnd() {
-        Advisor advisor;
+        AnalyzerCache analyzers;
+        Advisor advisor(analyzers);
         ReturnFigures figures;
         const ReturnRounds& rounds = figures.Rounds();
         QVERIFY(rounds.most <= 5'000'000);
-        const Analyzer& at250 = advisor.AnalyzerFor(250);
-        QTRY_VERIFY_WITH_TIMEOUT((figures.Work(at250), figures.Settled(250)), 600000);
+        const auto at250 = advisor.AnalyzerFor(250);
+        QTRY_VERIFY_WITH_TIMEOUT((figures.Work(*at250), figures.Settled(250)), 600000);
         const ReturnEstimate figure = *figures.For(250);
         QVERIFY(figure.hands == rounds.most || 2 * figure.standardError <= rounds.margin);
         QVERIFY(figure.hands <= rounds.most);
-        figures.Work(at250);
+        figures.Work(*at250);
         QVERIFY(!figures.Running());
         QCOMPARE(
             QString::fromStdString(PrecisionText(rounds, figure.hands, true)),
@@ -409,9 +433,10 @@ class TestAdvisor : public QObject {
 
     // The simulation's thread runs at the lowest priority: play comes first.
     void runGivesWay() {
-        Advisor advisor;
+        AnalyzerCache analyzers;
+        Advisor advisor(analyzers);
         ReturnRun run;
-        run.Start(advisor.AnalyzerFor(250), 2'000'000'000, 1);
+        run.Start(*advisor.AnalyzerFor(250), 2'000'000'000, 1);
         // The nineteenth field of a task's stat is its niceness.
         const auto niceThreads = [] {
             int count = 0;
@@ -433,9 +458,10 @@ class TestAdvisor : public QObject {
     }
 
     void cancelledRunStops() {
-        Advisor advisor;
+        AnalyzerCache analyzers;
+        Advisor advisor(analyzers);
         ReturnRun run;
-        run.Start(advisor.AnalyzerFor(250), 2'000'000'000, 1);
+        run.Start(*advisor.AnalyzerFor(250), 2'000'000'000, 1);
         QVERIFY(run.Started());
         const auto figure = run.Cancel();
         QVERIFY(figure);
@@ -447,31 +473,32 @@ class TestAdvisor : public QObject {
 
     // Rounds are collected and combined; another stake cancels the round running.
     void roundsRefineTheFigure() {
-        Advisor advisor;
+        AnalyzerCache analyzers;
+        Advisor advisor(analyzers);
         ReturnFigures figures({2000, 3000, 8000});
-        const Analyzer& at250 = advisor.AnalyzerFor(250);
-        figures.Work(at250);
+        const auto at250 = advisor.AnalyzerFor(250);
+        figures.Work(*at250);
         QVERIFY(figures.Running());
         QCOMPARE(figures.RunningStake(), std::int64_t{250});
-        QTRY_VERIFY_WITH_TIMEOUT((figures.Work(at250), figures.Settled(250)), 300000);
+        QTRY_VERIFY_WITH_TIMEOUT((figures.Work(*at250), figures.Settled(250)), 300000);
         QCOMPARE(figures.For(250)->hands, std::int64_t{2000 + 3000 + 3000});
         const ReturnEstimate first = *figures.For(250);
         // The same rounds alone, combined by hand: seeds per stake and round.
         ReturnEstimate byHand =
-            EstimateOf(SimulateReturn(at250, 2000, (250ull << 20) + 0, Dealing::Game, {}, 1));
+            EstimateOf(SimulateReturn(*at250, 2000, (250ull << 20) + 0, Dealing::Game, {}, 1));
         byHand = Combine(byHand,
-                         EstimateOf(SimulateReturn(at250, 3000, (250ull << 20) + 1, Dealing::Game, {}, 1)));
+                         EstimateOf(SimulateReturn(*at250, 3000, (250ull << 20) + 1, Dealing::Game, {}, 1)));
         byHand = Combine(byHand,
-                         EstimateOf(SimulateReturn(at250, 3000, (250ull << 20) + 2, Dealing::Game, {}, 1)));
+                         EstimateOf(SimulateReturn(*at250, 3000, (250ull << 20) + 2, Dealing::Game, {}, 1)));
         QCOMPARE(first.mean, byHand.mean);
         QCOMPARE(first.standardError, byHand.standardError);
-        figures.Work(at250);
+        figures.Work(*at250);
         QVERIFY(!figures.Running());
 
         ReturnFigures other({50'000'000, 1, 1});
-        other.Work(advisor.AnalyzerFor(50));
+        other.Work(*advisor.AnalyzerFor(50));
         QCOMPARE(other.RunningStake(), std::int64_t{50});
-        other.Work(advisor.AnalyzerFor(100));
+        other.Work(*advisor.AnalyzerFor(100));
         QCOMPARE(other.RunningStake(), std::int64_t{100});
         QVERIFY(!other.For(50));
         other.Stop();

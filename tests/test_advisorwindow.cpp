@@ -55,13 +55,7 @@ struct Table : SeatedTable {
                 return row.held;
         return 99;
     }
-    HoldMask Held() const {
-        HoldMask mask = 0;
-        for (int i = 0; i < 5; ++i)
-            if (form->Held()[i])
-                mask |= HoldMask(1u << i);
-        return mask;
-    }
+    HoldMask Held() const { return strategy::MaskOfHolds(form->Held()); }
     // The warnings asked before a draw (the other questions are the double-up's).
     QStringList Warnings() const {
         return fakes.dialogs.Texts("confirm").filter(QRegularExpression("^The best hold"));

@@ -1,7 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Quintrel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "dealtext.h"
+
 #include "rules/cards.h"
+#include "rules/cardtext.h"
 #include "rules/money.h"
 
 #include <QString>
@@ -12,18 +15,10 @@
 
 namespace {
 
-// "AS" = ace of the first suit run; ranks A 2..9 T J Q K, suits S H D C (runs 0..3).
-int Code(const QString& card) {
-    const QString ranks = "A23456789TJQK";
-    const QString suits = "SHDC";
-    return suits.indexOf(card[1]) * 13 + ranks.indexOf(card[0]) + 1;
-}
-
+// "AS KD ..." (dealtext.h: ace of the first suit run, king of the third).
 Hand MakeHand(const QString& text) {
     Hand hand;
-    const QStringList cards = text.split(' ');
-    for (int i = 0; i < 5; ++i)
-        hand.Cards[i] = static_cast<std::uint8_t>(Code(cards[i]));
+    hand.Cards = Deal(text);
     hand.Derive();
     return hand;
 }
@@ -196,6 +191,42 @@ class TestCards : public QObject {
                             ++total;
                         }
         QCOMPARE(total, qint64{2598960});
+    }
+
+    // The card notation: "Ah" names the ace of the second run. Read in either case (as the
+    // strategy command reads it) or exactly (as the history is read); every code written
+    // and read back, plain and in Qt's strings.
+    void cardNotation() {
+        QCOMPARE(CardFromLetters("Ah", LetterCase::Either), 1 + 13);
+        QCOMPARE(CardFromLetters("2s", LetterCase::Either), 2);
+        QCOMPARE(CardFromLetters("Tc", LetterCase::Either), 3 * 13 + 10);
+        QCOMPARE(CardFromLetters("kd", LetterCase::Either), 2 * 13 + 13);
+        for (const char* bad : {"1h", "Ax", "A", "Ahh", "", "10h"})
+            QVERIFY2(CardFromLetters(bad, LetterCase::Either) == 0, bad);
+        for (int code = 1; code <= 52; ++code)
+            QCOMPARE(CardFromLetters(CardLetters(code), LetterCase::Either), code);
+
+        for (const char* otherCase : {"ah", "AH", "kD", "tc"}) {
+            QVERIFY2(CardFromLetters(otherCase) == 0, otherCase);
+            QVERIFY2(CardFromText(QString(otherCase)) == 0, otherCase);
+            QVERIFY2(CardFromText(QString(otherCase), LetterCase::Either) != 0, otherCase);
+        }
+        for (int code = 1; code <= 52; ++code) {
+            QCOMPARE(CardText(code), QString::fromStdString(CardLetters(code)));
+            QCOMPARE(CardFromText(CardText(code)), code);
+        }
+        // Only two Latin letters name a card: not a character whose low byte is one.
+        QCOMPARE(CardFromText(QString("A") + QChar(0x0168)), 0);
+        QCOMPARE(CardFromText(QString("A") + QChar(0x2665)), 0);
+        for (int notACard : {0, 53, -1})
+            QCOMPARE(CardText(notACard), QString("??"));
+        QCOMPARE(CardsText({14, 26, 2, 49, 39}), QString("Ah Kh 2s Tc Kd"));
+
+        QCOMPARE(QString::fromStdString(CardSign(14)), QString("A♥"));
+        QCOMPARE(QString::fromStdString(CardSign(10)), QString("10♠"));
+        QCOMPARE(QString::fromStdString(CardSign(38)), QString("Q♦"));
+        QCOMPARE(QString::fromStdString(CardSign(52)), QString("K♣"));
+        QCOMPARE(QString::fromStdString(CardSign(0)), QString("??"));
     }
 
     void payTableNames() {

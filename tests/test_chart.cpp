@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Strategy charts: the kinds of holds, the chart's picks, and its exact return checked
 // against deals played one by one with the engine's exact values.
+#include "dealtext.h"
+
 #include "strategy/advisor.h"
 #include "strategy/chart.h"
 #include "strategy/holdkind.h"
@@ -18,14 +20,6 @@ using namespace strategy;
 
 namespace {
 
-Cards5 Deal(const char* text) {
-    Cards5 cards{};
-    const QStringList parts = QString(text).split(' ');
-    for (int i = 0; i < 5; ++i)
-        cards[i] = static_cast<std::uint8_t>(*ParseCard(parts[i].toStdString()));
-    return cards;
-}
-
 HoldMask Mask(const char* marks) {
     HoldMask m = 0;
     for (int i = 0; i < 5; ++i)
@@ -35,10 +29,7 @@ HoldMask Mask(const char* marks) {
 }
 
 QByteArray Describe(const Cards5& cards) {
-    QByteArray text;
-    for (auto c : cards)
-        text += QByteArray::fromStdString(CardText(c)) + ' ';
-    return text;
+    return CardsText(cards).toLatin1() + ' ';
 }
 
 // Charts take a few seconds each: derived once per table, bet and rule.

@@ -178,7 +178,7 @@ class TestDouble : public QObject {
         QCOMPARE(rig.fakes.pacer.pauses, QList<double>({0.1, 0.1, 0.1, 0.1, 0.1}));
         QStringList expected;
         for (const QString& card : cards.split(' '))
-            expected << QString("CARD_%1").arg(CardCode(card));
+            expected << QString("CARD_%1").arg(Card(card));
         QCOMPARE(rig.fakes.cards.fetched, expected);
         QCOMPARE(rig.Shown(), expected.last());
         QVERIFY(rig.fakes.random.script.empty());
@@ -257,7 +257,7 @@ class TestDouble : public QObject {
             QCOMPARE(rig.table.Win(), won ? 1000 : 0);
             QCOMPARE(rig.form.Label2->text(), won ? QString("You get...1000 $") : QString("You get...0$"));
             QCOMPARE(rig.fakes.sound.played, Rig::Cues(won ? "data" : "ouch"));
-            QCOMPARE(rig.Shown(), QString("CARD_%1").arg(CardCode(won ? "9H" : "8C")));
+            QCOMPARE(rig.Shown(), QString("CARD_%1").arg(Card(won ? "9H" : "8C")));
         }
     }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Practice without a window: a scripted drill's score, the close calls, the costliest
 // hands of a history and the progress file with its damage.
+#include "dealtext.h"
 #include "files.h"
 #include "practice/drill.h"
 #include "practice/mistakes.h"
@@ -22,24 +23,13 @@ using strategy::HoldMask;
 
 namespace {
 
-strategy::Cards5 Cards(const char* text) {
-    strategy::Cards5 cards{};
-    const QStringList parts = QString::fromLatin1(text).split(' ');
-    for (int i = 0; i < 5; ++i)
-        cards[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(CardFromText(parts[i]));
-    return cards;
-}
-
 // A completed hand of the history with the advisor's figures.
 HandRecord Played(const char* dealt, HoldMask held, double best, double chosen, int stake = 250) {
     HandRecord r;
     r.time = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
     r.stake = stake;
-    const strategy::Cards5 cards = Cards(dealt);
-    for (int i = 0; i < 5; ++i) {
-        r.dealt[i] = r.drawn[i] = cards[static_cast<std::size_t>(i)];
-        r.held[i] = (held >> i) & 1u;
-    }
+    r.dealt = r.drawn = ::Deal(dealt);
+    r.held = strategy::HoldsOfMask(held);
     r.bestValue = best;
     r.chosenValue = chosen;
     r.cash = 5000;
@@ -62,8 +52,9 @@ class TestPractice : public QObject {
     // ten thrown. The second is worth (1 000 000 + 8 flushes x 1 250 + 12 high pairs x
     // 250 + 3 straights x 1 000) / 48 under the game's draw, where the ten can come back.
     void scriptedDrillScore() {
-        const strategy::Cards5 royal = Cards("Ah Kh Qh Jh Th");
-        Drill drill(DrillKind::Mistakes, 0, 1, {{royal, 250, 31, 0}, {royal, 250, 15, 0}});
+        const strategy::Cards5 royal = ::Deal("Ah Kh Qh Jh Th");
+        strategy::AnalyzerCache analyzers;
+        Drill drill(analyzers, DrillKind::Mistakes, 0, 1, {{royal, 250, 31, 0}, {royal, 250, 15, 0}});
         QCOMPARE(drill.Left(), 2);
         QVERIFY(drill.Next());
         Check kept = drill.Judge(31);
@@ -111,7 +102,8 @@ class TestPractice : public QObject {
     // Every close call dealt has its best hold within 2 % of the bet of the best hold
     // worth less, measured on the exact fractions.
     void closeCalls() {
-        Drill drill(DrillKind::CloseCalls, 250, 7);
+        strategy::AnalyzerCache analyzers;
+        Drill drill(analyzers, DrillKind::CloseCalls, 250, 7);
         for (int n = 0; n < 6; ++n) {
             const auto deal = drill.Next();
             QVERIFY(deal);
@@ -133,13 +125,14 @@ class TestPractice : public QObject {
     // The casino drills deal five different cards and judge under the 47-card draw:
     // four to the royal at 9/6 is worth (800 + 8 x 6 + 3 x 4 + 12 x 1) / 47 a coin.
     void casinoDraw() {
-        Drill drill(DrillKind::NineSix, 1, 3);
+        strategy::AnalyzerCache analyzers;
+        Drill drill(analyzers, DrillKind::NineSix, 1, 3);
         const auto deal = drill.Next();
         QVERIFY(deal);
         auto sorted = deal->cards;
         std::sort(sorted.begin(), sorted.end());
         QVERIFY(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
-        const auto values = drill.Engine(1).RankedHolds(Cards("Ah Kh Qh Jh 2c"));
+        const auto values = drill.Engine(1)->RankedHolds(::Deal("Ah Kh Qh Jh 2c"));
         const auto four =
             std::find_if(values.begin(), values.end(), [](const auto& v) { return v.held == 15; });
         QCOMPARE(four->amount, strategy::Fraction::Make(872, 47));
@@ -168,9 +161,9 @@ class TestPractice : public QObject {
         const double costs[] = {4300, 165, 10, 10};
         for (std::size_t i = 0; i < got.size(); ++i)
             QCOMPARE(got[i].cost, costs[i]);
-        QCOMPARE(got[0].dealt, Cards("Ah Kh Qh Jh 2c"));
+        QCOMPARE(got[0].dealt, ::Deal("Ah Kh Qh Jh 2c"));
         QCOMPARE(got[1].played, HoldMask(1));
-        QCOMPARE(got[2].dealt, Cards("2c 3d 9h Js Qd"));
+        QCOMPARE(got[2].dealt, ::Deal("2c 3d 9h Js Qd"));
         QCOMPARE(got[3].played, HoldMask(3));
         QCOMPARE(CostliestHandsIn(text, 2).size(), std::size_t(2));
     }

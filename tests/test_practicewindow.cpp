@@ -4,8 +4,10 @@
 // menu entry, holds by key, the check and the score, the player's costliest hands, the
 // progress file and its damage, and that practice leaves the player's files and the
 // table's game exactly as they were.
+#include "dealtext.h"
 #include "fakes.h"
 #include "files.h"
+#include "holdmarks.h"
 #include "seatedtable.h"
 
 #include "practice/progressfile.h"
@@ -36,11 +38,8 @@ HandRecord Played(const QString& dealt, const QString& heldMask, double best, do
     HandRecord r;
     r.time = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
     r.stake = stake;
-    const QStringList cards = dealt.split(' ');
-    for (int i = 0; i < 5; ++i) {
-        r.dealt[i] = r.drawn[i] = static_cast<std::uint8_t>(CardFromText(cards[i]));
-        r.held[i] = heldMask[i] == '1';
-    }
+    r.dealt = r.drawn = Deal(dealt);
+    r.held = strategy::HoldsOfMask(Mask(heldMask));
     r.bestValue = best;
     r.chosenValue = chosen;
     r.cash = 5000;

@@ -43,7 +43,8 @@ const QList<QByteArray> kDamaged{
 struct Played {
     QTemporaryDir dir;
     int minutes = 0;
-    HoldJudge judge;
+    strategy::AnalyzerCache analyzers;
+    HoldJudge judge{analyzers};
     StatsRecorder recorder{{}, [this] { return kStart.addSecs(60 * minutes++); }};
     ScriptedTable table{recorder};
     QString profile = dir.filePath("Ann.qnt");

@@ -320,9 +320,9 @@ class TestStats : public QObject {
         HandRecord royal;
         royal.time = kStart;
         royal.stake = 50;
-        royal.dealt = Cards("Ah Kh Qh Jh 2c");
+        royal.dealt = Deal("Ah Kh Qh Jh 2c");
         royal.held = Holds("11110");
-        royal.drawn = Cards("Ah Kh Qh Jh Th");
+        royal.drawn = Deal("Ah Kh Qh Jh Th");
         royal.category = kRoyalFlush;
         royal.win = 1000000;
         royal.doubleUp = HandRecord::DoubleUp::Won;
@@ -913,9 +913,9 @@ class TestStats : public QObject {
         // The practice progress is the player's own work: a reset keeps it.
         const QString progress = practice::ProgressFile::PathFor(f.profile);
         PutFile(progress, "quintrel-practice 1\r\n");
-        f.recorder.HandDealt(Cards("2s 5h 9d Jc Kh"), 250);
+        f.recorder.HandDealt(Deal("2s 5h 9d Jc Kh"), 250);
         f.recorder.PlayerReset(5000, 0);
-        f.recorder.HandDrawn(Cards("2s 5h 9d Jc Kh"), Holds("11111"), kNothing, 0);
+        f.recorder.HandDrawn(Deal("2s 5h 9d Jc Kh"), Holds("11111"), kNothing, 0);
         f.recorder.HandCompleted(0, 4750, 0);
         f.table.Play(kTripsHand);
         QCOMPARE(f.recorder.Lifetime().hands, std::int64_t(3));
@@ -980,15 +980,13 @@ class TestStats : public QObject {
         QFETCH(QString, dealt);
         QFETCH(QString, held);
         QFETCH(int, stake);
-        HoldJudge judge;
-        const auto advice = judge(Cards(dealt), Holds(held), stake);
+        strategy::AnalyzerCache analyzers;
+        HoldJudge judge(analyzers);
+        const auto advice = judge(Deal(dealt), Holds(held), stake);
         QVERIFY(advice);
         const strategy::Analyzer engine(strategy::QuintrelPayTable(), stake, strategy::DrawRule::Game);
-        const auto ranked = engine.RankedHolds(Cards(dealt));
-        strategy::HoldMask mask = 0;
-        for (int i = 0; i < 5; ++i)
-            if (held[i] == '1')
-                mask |= static_cast<strategy::HoldMask>(1u << i);
+        const auto ranked = engine.RankedHolds(Deal(dealt));
+        const strategy::HoldMask mask = Mask(held);
         const auto chosen =
             std::find_if(ranked.begin(), ranked.end(), [&](const auto& h) { return h.held == mask; });
         QCOMPARE(advice->best, ranked.front().amount.Value());
@@ -997,15 +995,16 @@ class TestStats : public QObject {
         if (dealt.startsWith("Ah"))
             QCOMPARE(advice->chosen, 1000000.0);
         // Asked again (its analyzer now kept), the same answer.
-        const auto again = judge(Cards(dealt), Holds(held), stake);
+        const auto again = judge(Deal(dealt), Holds(held), stake);
         QCOMPARE(again->chosen, advice->chosen);
     }
 
-    // The judge keeps the analyzers of the last stakes played, the least recently played
-    // let go first; a stake let go is made again and judges as before.
+    // The judge keeps the analyzers of the last stakes played (here a cache of three), the
+    // least recently played let go first; a stake let go is made again and judges as before.
     void holdJudgeKeepsTheLastStakes() {
-        HoldJudge judge;
-        const HandCards cards = Cards("Js Jh 3d 7c 9s");
+        strategy::AnalyzerCache analyzers(3);
+        HoldJudge judge(analyzers);
+        const HandCards cards = Deal("Js Jh 3d 7c 9s");
         const HandHolds pair = Holds("11000");
         const auto first = judge(cards, pair, 100);
         QVERIFY(first);

@@ -344,7 +344,8 @@ class TestStatsWindow : public QObject {
     // table while open, and Enter on a row lists that hand's 32 holds, the one played marked.
     void reviewFromTheWindow() {
         Session s;
-        HoldJudge judge;
+        strategy::AnalyzerCache analyzers;
+        HoldJudge judge(analyzers);
         s.recorder.SetReviewEngine([&judge](std::int32_t stake) { return judge.Ready(stake); });
         s.Play(20, 9);
         FakeServices fakes;

@@ -1,33 +1,27 @@
 // SPDX-FileCopyrightText: 2026 The Quintrel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "dealtext.h"
+
+#include "strategy/analyzercache.h"
 #include "strategy/strategy.h"
 
 #include <QTest>
 
 #include <algorithm>
+#include <barrier>
 #include <bit>
 #include <cmath>
 #include <random>
+#include <thread>
 #include <vector>
 
 using namespace strategy;
 
 namespace {
 
-Cards5 Deal(const char* text) {
-    Cards5 cards{};
-    const QStringList parts = QString(text).split(' ');
-    for (int i = 0; i < 5; ++i)
-        cards[i] = static_cast<std::uint8_t>(*ParseCard(parts[i].toStdString()));
-    return cards;
-}
-
 QByteArray Describe(const Cards5& cards) {
-    QByteArray text;
-    for (auto c : cards)
-        text += QByteArray::fromStdString(CardText(c)) + ' ';
-    return text;
+    return CardsText(cards).toLatin1() + ' ';
 }
 
 Cards5 RandomDeal(std::mt19937_64& gen) {
@@ -126,24 +120,14 @@ Fraction DrawLiterally(const PayTable& table, std::int64_t stake, Cards5 cards, 
     return {num, den * accepted};
 }
 
-// The game's DealCards as the table describes it: positions 1..5 in order; a position
-// not held takes random 0..51 + 1, again until it differs from the other four.
+// The game's draw as the table's model makes it: positions 1..5 in order, each not held
+// drawn by the rules' DrawCard from random 0..51.
 void DealCardsAsWritten(Cards5& cards, HoldMask held, std::mt19937& gen) {
     std::uniform_int_distribution<int> random(0, 51);
-    for (int i = 0; i < 5; ++i) {
-        if (held & (1u << i))
-            continue;
-        int code;
-        bool differs;
-        do {
-            code = random(gen) + 1;
-            differs = true;
-            for (int j = 0; j < 5; ++j)
-                if (j != i && cards[j] == code)
-                    differs = false;
-        } while (!differs);
-        cards[i] = static_cast<std::uint8_t>(code);
-    }
+    const HandHolds holds = HoldsOfMask(held);
+    for (int position = 0; position < 5; ++position)
+        if (!holds[static_cast<std::size_t>(position)])
+            DrawCard(cards, position, [&] { return random(gen); });
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -163,17 +147,6 @@ constexpr bool kSanitized = false;
 class TestStrategy : public QObject {
     Q_OBJECT
   private slots:
-    void cardText() {
-        QCOMPARE(ParseCard("Ah").value_or(0), 1 + 13);
-        QCOMPARE(ParseCard("2s").value_or(0), 2);
-        QCOMPARE(ParseCard("Tc").value_or(0), 3 * 13 + 10);
-        QCOMPARE(ParseCard("kd").value_or(0), 2 * 13 + 13);
-        for (const char* bad : {"1h", "Ax", "A", "Ahh", "", "10h"})
-            QVERIFY2(!ParseCard(bad).has_value(), bad);
-        for (int code = 1; code <= 52; ++code)
-            QCOMPARE(ParseCard(CardText(code)).value_or(0), code);
-    }
-
     // Published figures of the casino's 9/6 table, with the 47-card draw.
     void casinoTableFigures() {
         const Analyzer nineSix(NineSixPayTable(), 1, DrawRule::Deck);
@@ -418,6 +391,63 @@ class TestStrategy : public QObject {
         QCOMPARE(one.categories, two.categories);
         QVERIFY(one.categories != other.categories);
         QCOMPARE(one.hands, std::int64_t{20000});
+    }
+
+    // The cache keeps the analyzers of the last tables, stakes and rules asked for, the
+    // least recently used let go first. One let go still serves whoever holds it, and is
+    // made anew (worth the same) when asked for again.
+    void analyzerCacheKeepsTheLastUsed() {
+        AnalyzerCache cache(2);
+        const Cards5 dealt = Deal("Ah Kh Qh Jh 2c");
+        const auto game50 = cache.Get(QuintrelPayTable(), 50, DrawRule::Game);
+        const auto deck50 = cache.Get(QuintrelPayTable(), 50, DrawRule::Deck);
+        QVERIFY(game50.get() != deck50.get());
+        QCOMPARE(deck50->Rule(), DrawRule::Deck);
+        QCOMPARE(cache.Get(QuintrelPayTable(), 50, DrawRule::Game).get(),
+                 game50.get()); // now the most recent
+        cache.Prepare(NineSixPayTable(), 50, DrawRule::Deck);
+        using Kept = AnalyzerCache::Kept;
+        QCOMPARE(cache.KeptNow(),
+                 (std::vector<Kept>{{"quintrel", 50, DrawRule::Game}, {"9/6", 50, DrawRule::Deck}}));
+        const auto nineSix = cache.Get(NineSixPayTable(), 50, DrawRule::Deck);
+        QCOMPARE(nineSix->Table().name, std::string("9/6"));
+        QCOMPARE(nineSix->Stake(), std::int64_t{50});
+
+        const auto before = game50->RawValues(dealt);
+        QCOMPARE(cache.Get(QuintrelPayTable(), 100, DrawRule::Game)->Stake(), std::int64_t{100});
+        QCOMPARE(cache.KeptNow(),
+                 (std::vector<Kept>{{"9/6", 50, DrawRule::Deck}, {"quintrel", 100, DrawRule::Game}}));
+        QCOMPARE(game50->RawValues(dealt), before);
+        const auto again = cache.Get(QuintrelPayTable(), 50, DrawRule::Game);
+        QVERIFY(again.get() != game50.get());
+        QCOMPARE(again->RawValues(dealt), before);
+        QCOMPARE(cache.KeptNow().size(), std::size_t{2});
+    }
+
+    // Many threads at once: one analyzer made for one key, and the bound kept.
+    void analyzerCacheSharedAcrossThreads() {
+        AnalyzerCache cache(3);
+        constexpr int kThreads = 6;
+        std::array<std::shared_ptr<const Analyzer>, kThreads> same{}, own{};
+        std::barrier start(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                start.arrive_and_wait();
+                same[t] = cache.Get(QuintrelPayTable(), 250, DrawRule::Game);
+                start.arrive_and_wait();
+                if (t % 2)
+                    cache.Prepare(QuintrelPayTable(), 60 + t, DrawRule::Game);
+                own[t] = cache.Get(QuintrelPayTable(), 60 + t, DrawRule::Game);
+            });
+        for (auto& thread : threads)
+            thread.join();
+        for (int t = 0; t < kThreads; ++t) {
+            QCOMPARE(same[t].get(), same[0].get());
+            QCOMPARE(own[t]->Stake(), std::int64_t{60 + t});
+        }
+        QCOMPARE(same[0]->Stake(), std::int64_t{250});
+        QCOMPARE(cache.KeptNow().size(), std::size_t{3});
     }
 
     void longRunsCanBeCancelled() {

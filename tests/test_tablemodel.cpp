@@ -255,7 +255,7 @@ class TestTableModel : public QObject {
         QFETCH(int, after);
         Game g(win);
         g.WinWaiting(win);
-        QCOMPARE(g.model.PlayDoubleUp(CardCode(last)), after != 0);
+        QCOMPARE(g.model.PlayDoubleUp(Card(last)), after != 0);
         QCOMPARE(g.model.Win(), after);
         g.model.CompleteHand();
         QCOMPARE(g.model.Cash(), after);
@@ -270,7 +270,7 @@ class TestTableModel : public QObject {
         g.model.ToggleHold(1);
         g.Click(100, "3C 4D 5H");
         g.model.OfferDoubleUp();
-        g.model.PlayDoubleUp(CardCode("JD"));
+        g.model.PlayDoubleUp(Card("JD"));
         g.model.CompleteHand();
         g.Click(100, "KS KH 7D 9C 2S");
         g.Click(100, "KD KC 3H 4H 5H");

@@ -110,13 +110,13 @@ std::string ParseHand(const std::vector<std::string>& words, Cards5& cards) {
     if (words.size() != 5)
         return "five cards needed, " + std::to_string(words.size()) + " given";
     for (std::size_t i = 0; i < 5; ++i) {
-        const auto code = ParseCard(words[i]);
-        if (!code)
+        const int code = CardFromLetters(words[i], LetterCase::Either);
+        if (code == 0)
             return "no such card: " + words[i] + " (rank 2-9 T J Q K A, suit c d h s, e.g. Ah)";
         for (std::size_t j = 0; j < i; ++j)
-            if (cards[j] == *code)
+            if (cards[j] == code)
                 return "card given twice: " + words[i];
-        cards[i] = static_cast<std::uint8_t>(*code);
+        cards[i] = static_cast<std::uint8_t>(code);
     }
     return {};
 }
@@ -242,7 +242,7 @@ std::string HeldCards(const Cards5& cards, HoldMask held, bool json) {
         if (held & (1u << i)) {
             if (!out.empty())
                 out += json ? "," : " ";
-            out += json ? JsonString(CardText(cards[i])) : CardText(cards[i]);
+            out += json ? JsonString(CardLetters(cards[i])) : CardLetters(cards[i]);
         }
     if (json)
         return "[" + out + "]";
@@ -387,7 +387,7 @@ int AnalyzeHand(const Options& o, const PayTable& table, DrawRule rule, std::int
 std::string MarkedHand(const Cards5& cards, HoldMask held) {
     std::string out;
     for (int i = 0; i < 5; ++i) {
-        const std::string card = CardText(cards[i]);
+        const std::string card = CardLetters(cards[i]);
         out += (i ? " " : "") + (held & (1u << i) ? "[" + card + "]" : card);
     }
     return out;

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     // the first window is on the screen.
     StatsRecorder stats(StatsWindow::TellThrough(*services.dialogs));
     stats.WriteBehindPlay();
-    HoldJudge judge;
+    HoldJudge judge(*services.analyzers);
     PerfectPlayWorker perfect(PerfectPlayWorker::Starting::WhenAsked);
     stats.SetHoldAdvisor(std::ref(judge));
     stats.SetPerfectPlay([&perfect](std::int32_t stake) { return perfect.Shares(stake); });

@@ -86,16 +86,14 @@ double CloseGapPercent(const std::array<std::int64_t, 32>& raw, std::int64_t den
     return 100.0 * double(best - next) / double(denominator) / double(stake);
 }
 
-Drill::Drill(DrillKind kind, std::int64_t stake, std::uint64_t seed, std::vector<PastHand> pastHands)
-    : m_kind(kind), m_stake(std::max<std::int64_t>(1, stake)), m_table(DrillTable(kind)),
+Drill::Drill(strategy::AnalyzerCache& analyzers, DrillKind kind, std::int64_t stake, std::uint64_t seed,
+             std::vector<PastHand> pastHands)
+    : m_analyzers(analyzers), m_kind(kind), m_stake(std::max<std::int64_t>(1, stake)), m_table(DrillTable(kind)),
       m_rule(Casino(kind) ? strategy::DrawRule::Deck : strategy::DrawRule::Game), m_rng(seed),
       m_past(std::move(pastHands)) {}
 
-const strategy::Analyzer& Drill::Engine(std::int64_t stake) {
-    auto found = m_engines.find(stake);
-    if (found == m_engines.end())
-        found = m_engines.try_emplace(stake, m_table, stake, m_rule).first;
-    return found->second;
+std::shared_ptr<const strategy::Analyzer> Drill::Engine(std::int64_t stake) {
+    return m_analyzers.Get(m_table, stake, m_rule);
 }
 
 std::int64_t Drill::Left() const {
@@ -133,12 +131,13 @@ std::optional<Deal> Drill::Next() {
         deal.stake = past.stake;
         deal.played = past.played;
     } else if (m_kind == DrillKind::CloseCalls) {
-        const strategy::Analyzer& engine = Engine(m_stake);
+        const std::shared_ptr<const strategy::Analyzer> engine = Engine(m_stake);
         double closest = std::numeric_limits<double>::max();
         while (m_tries < kCloseTries) {
             ++m_tries;
             const strategy::Cards5 cards = DealCards();
-            const double gap = CloseGapPercent(engine.RawValues(cards), engine.CommonDenominator(), m_stake);
+            const double gap =
+                CloseGapPercent(engine->RawValues(cards), engine->CommonDenominator(), m_stake);
             if (gap < closest) {
                 closest = gap;
                 deal.cards = cards;
@@ -161,7 +160,7 @@ Check Drill::Judge(strategy::HoldMask held) {
     Check check;
     check.held = held;
     check.stake = m_deal.stake;
-    check.ranked = Engine(m_deal.stake).RankedHolds(m_deal.cards);
+    check.ranked = Engine(m_deal.stake)->RankedHolds(m_deal.cards);
     const strategy::HoldValue& best = check.ranked.front();
     const auto mine = std::find_if(check.ranked.begin(), check.ranked.end(),
                                    [held](const strategy::HoldValue& v) { return v.held == held; });

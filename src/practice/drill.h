@@ -3,11 +3,12 @@
 #pragma once
 // Practice without money: a drill deals hands, judges the hold the player picks against
 // the exact best and keeps a running score. Plain C++; the practice window only shows it.
+#include "strategy/analyzercache.h"
 #include "strategy/strategy.h"
 
 #include <array>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,8 +86,10 @@ struct Score {
 class Drill {
   public:
     // stake > 0 (ignored by Mistakes, which deals each hand at its own stake). pastHands
-    // feeds the Mistakes drill, worst first.
-    Drill(DrillKind kind, std::int64_t stake, std::uint64_t seed, std::vector<PastHand> pastHands = {});
+    // feeds the Mistakes drill, worst first. The engines come from the process's cache,
+    // which must outlive the drill.
+    Drill(strategy::AnalyzerCache& analyzers, DrillKind kind, std::int64_t stake, std::uint64_t seed,
+          std::vector<PastHand> pastHands = {});
 
     DrillKind Kind() const { return m_kind; }
     // The next deal; nullopt when a Mistakes drill has gone through its hands.
@@ -100,7 +103,7 @@ class Drill {
     // How many hands the drill can still deal; -1 when there is no end.
     std::int64_t Left() const;
     // The engine of a stake for this drill's table and draw.
-    const strategy::Analyzer& Engine(std::int64_t stake);
+    std::shared_ptr<const strategy::Analyzer> Engine(std::int64_t stake);
     // Deals tried for the last close call (a deal that is no close call is dealt again,
     // at most kCloseTries times; after that the closest of them is used).
     int LastTries() const { return m_tries; }
@@ -109,6 +112,7 @@ class Drill {
   private:
     strategy::Cards5 DealCards();
 
+    strategy::AnalyzerCache& m_analyzers;
     DrillKind m_kind;
     std::int64_t m_stake;
     strategy::PayTable m_table;
@@ -116,7 +120,6 @@ class Drill {
     strategy::Rng m_rng;
     std::vector<PastHand> m_past;
     std::size_t m_nextPast = 0;
-    std::map<std::int64_t, strategy::Analyzer> m_engines;
     strategy::Cards5 m_standing{}; // the game deals with the last hand's cards standing
     Deal m_deal;
     std::optional<Check> m_judged;

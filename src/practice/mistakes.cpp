@@ -36,11 +36,8 @@ class Collector {
         PastHand hand;
         hand.stake = record->stake;
         hand.cost = cost;
-        for (int i = 0; i < 5; ++i) {
-            hand.dealt[static_cast<std::size_t>(i)] = record->dealt[i];
-            if (record->held[i])
-                hand.played |= strategy::HoldMask(1u << i);
-        }
+        hand.dealt = record->dealt;
+        hand.played = strategy::MaskOfHolds(record->held);
         auto sorted = hand.dealt;
         std::sort(sorted.begin(), sorted.end());
         if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())

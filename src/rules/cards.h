@@ -4,6 +4,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // Card codes 1..52 name the faces, grouped by suit in runs of 13 (ace, 2, ..., 10,
 // jack, queen, king). 53 and 54 are the two backs and never stand in a hand.
@@ -11,6 +13,11 @@ constexpr int kFirstCard = 1;
 constexpr int kLastCard = 52;
 constexpr int kBackCard = 53;
 constexpr int kAltBackCard = 54;
+
+// The five cards in play by code, positions 0..4 left to right, and their holds (1 where
+// the position is held).
+using HandCards = std::array<std::uint8_t, 5>;
+using HandHolds = std::array<std::uint8_t, 5>;
 
 // Face value 1..13 (1 = ace, 11 = jack, 12 = queen, 13 = king); code in 1..52.
 constexpr int CardValue(int code) {
@@ -24,6 +31,37 @@ constexpr int CardSuit(int code) {
 constexpr int CardRank(int code) {
     return CardValue(code) == 1 ? 14 : CardValue(code);
 }
+
+// The game's draw of one position (0..4): a code drawn uniformly from 1..52 (next() gives
+// 0..51), drawn again until it differs from the cards standing in the other four
+// positions at that moment. There is no deck: a card thrown away can come back, a card
+// still standing cannot. A deal is this draw at every position, left to right.
+template <class Next> void DrawCard(HandCards& cards, int position, Next&& next) {
+    int code = 0;
+    bool clash = true;
+    while (clash) {
+        code = next() + 1;
+        clash = false;
+        for (int other = 0; other < 5; ++other)
+            clash = clash || (other != position && cards[other] == code);
+    }
+    cards[position] = static_cast<std::uint8_t>(code);
+}
+
+// The card notation: the face letter (A 2..9 T J Q K for the values 1..13) then the suit
+// letter (s h d c for the runs 0..3), as in "Ah", "Td", "2c". The history, the statistics
+// and the strategy command write cards so; rules/cardtext.h has it in Qt's strings.
+inline constexpr char kFaceLetters[] = "A23456789TJQK";
+inline constexpr char kSuitLetters[] = "shdc";
+// How a text read may write the letters: exactly as above, or in either case ("ah", "AH").
+enum class LetterCase { Exact, Either };
+// The code 1..52 a two-letter text names; 0 for any other text.
+int CardFromLetters(std::string_view text, LetterCase letters = LetterCase::Exact);
+// The two letters of a code 1..52; "??" for any other value.
+std::string CardLetters(int code);
+// The card as the windows print it, its value and its suit's sign in UTF-8: "A♥", "10♣";
+// "??" for a value outside 1..52.
+std::string CardSign(int code);
 
 // Hand categories, 0 (nothing) to 9 (royal flush).
 using HandCategory = int;

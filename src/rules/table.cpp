@@ -87,15 +87,7 @@ TableModel::ClickStart TableModel::BeginDealClick(std::int32_t bet) {
 void TableModel::DrawPosition(int position) {
     if (position < 0 || position > 4 || m_held[position])
         return;
-    int code = 0;
-    bool clash = true;
-    while (clash) {
-        code = RandomCard();
-        clash = false;
-        for (int other = 0; other < 5; ++other)
-            clash = clash || (other != position && m_hand.Cards[other] == code);
-    }
-    m_hand.Cards[position] = static_cast<std::uint8_t>(code);
+    DrawCard(m_hand.Cards, position, [this] { return m_random.Next(); });
 }
 
 void TableModel::DrawCards() {

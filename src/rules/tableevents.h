@@ -13,8 +13,7 @@
 // (the advisor, the statistics, saving after every hand) implement the calls they need
 // and register with the model; they never add steps to the table's own handlers.
 // Every call comes on the UI thread, after the model's state has changed.
-using HandCards = std::array<std::uint8_t, 5>; // card codes 1..52, positions 1..5
-using HandHolds = std::array<std::uint8_t, 5>; // 1 where the position is held
+// The hands travel as HandCards and HandHolds (rules/cards.h).
 
 class TableListener {
   public:

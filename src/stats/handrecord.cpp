@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr char kFaces[] = "A23456789TJQK";
-constexpr char kSuits[] = "shdc";
 constexpr int kColumns = 15;
 
 // The double-up column's words, in the order of HandRecord::DoubleUp.
@@ -78,28 +76,6 @@ bool ParseValue(QByteArrayView field, std::optional<double>& out) {
 }
 
 } // namespace
-
-QString CardText(int code) {
-    const char text[] = {kFaces[CardValue(code) - 1], kSuits[CardSuit(code)]};
-    return QString::fromLatin1(text, 2);
-}
-
-int CardFromText(QStringView text) {
-    if (text.size() != 2)
-        return 0;
-    const char* face = std::char_traits<char>::find(kFaces, 13, text[0].toLatin1());
-    const char* suit = std::char_traits<char>::find(kSuits, 4, text[1].toLatin1());
-    if (face == nullptr || suit == nullptr)
-        return 0;
-    return static_cast<int>(suit - kSuits) * 13 + static_cast<int>(face - kFaces) + 1;
-}
-
-QString CardsText(const HandCards& cards) {
-    QStringList parts;
-    for (const auto code : cards)
-        parts << CardText(code);
-    return parts.join(' ');
-}
 
 QString CategoryName(HandCategory category) {
     return category == kNothing ? QStringLiteral("Nothing") : QString::fromLatin1(PayRowName(category));

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-#include "rules/cards.h"
+#include "rules/cardtext.h" // the cards of the history's lines are written in its notation
 #include "rules/tableevents.h"
 
 #include <QByteArray>
@@ -36,13 +36,6 @@ struct HandRecord {
     bool operator==(const HandRecord&) const = default;
 };
 
-// "Ah", "Td", "2c": the face (A 2..9 T J Q K) and the suit of the code's run (s h d c).
-// Code in 1..52.
-QString CardText(int code);
-// The code of such a text; 0 when it names no card.
-int CardFromText(QStringView text);
-// Five codes as "Ah Kh 7s 2c Td".
-QString CardsText(const HandCards& cards);
 // The category's name: the pay-table row, or "Nothing" for 0.
 QString CategoryName(HandCategory category);
 

@@ -370,7 +370,7 @@ bool Review::WorkOnBest() {
         return false;
     const auto stakeOf = [this](std::uint32_t entry) { return m_entries[entry].stake; };
     const std::int32_t stake = stakeOf(m_pending.front());
-    const std::optional<strategy::Analyzer> engine = m_engine(stake);
+    const std::shared_ptr<const strategy::Analyzer> engine = m_engine(stake);
     if (!engine)
         return false;
     std::vector<std::uint32_t> later;
@@ -394,7 +394,7 @@ std::optional<std::vector<Advisor::Row>> Review::Holds(int row) {
     const HandRecord* hand = Hand(row);
     if (!hand || hand->stake <= 0 || !m_engine)
         return std::nullopt;
-    const std::optional<strategy::Analyzer> engine = m_engine(hand->stake);
+    const std::shared_ptr<const strategy::Analyzer> engine = m_engine(hand->stake);
     if (!engine)
         return std::nullopt;
     return HoldRows(hand->dealt, engine->RankedHolds(hand->dealt), Mask(hand->held));

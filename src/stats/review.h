@@ -62,9 +62,9 @@ bool Sortable(Column column);
 // A cost over a cent is a mistake.
 inline constexpr std::int32_t kMistakeCents = 1;
 
-// The exact engine at a stake, from the game's shared analyser cache; no value while it
-// is being made (ask again shortly).
-using Engine = std::function<std::optional<strategy::Analyzer>(std::int32_t stake)>;
+// The exact engine at a stake, from the game's shared analyser cache; none while it is
+// being made (ask again shortly).
+using Engine = std::function<std::shared_ptr<const strategy::Analyzer>(std::int32_t stake)>;
 
 // The rows of the review over an index: filtered, sorted, parsed when shown.
 class Review {

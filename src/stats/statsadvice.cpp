@@ -6,53 +6,24 @@
 #include <algorithm>
 #include <chrono>
 
-HoldJudge::~HoldJudge() {
-    // An analyzer still being made is waited for: its thread uses the engine's tables.
-    for (const Kept& kept : m_kept)
-        kept.analyzer.wait();
-}
-
-HoldJudge::Kept& HoldJudge::Use(std::int32_t stake) {
-    auto found = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept& k) { return k.stake == stake; });
-    if (found != m_kept.end()) {
-        std::rotate(found, found + 1, m_kept.end());
-        return m_kept.back();
-    }
-    if (m_kept.size() >= kStakesKept) {
-        m_kept.front().analyzer.wait();
-        m_kept.erase(m_kept.begin());
-    }
-    // Made on a thread of its own where one can be started, else when first asked for.
-    m_kept.push_back({stake, std::async(std::launch::async | std::launch::deferred, [stake] {
-                                 return strategy::Analyzer(strategy::QuintrelPayTable(), stake,
-                                                           strategy::DrawRule::Game);
-                             }).share()});
-    return m_kept.back();
-}
+HoldJudge::HoldJudge(strategy::AnalyzerCache& analyzers) : m_analyzers(analyzers) {}
 
 void HoldJudge::HandDealt(const HandCards&, std::int32_t stake) {
     if (stake > 0)
-        Use(stake);
+        m_analyzers.Prepare(m_table, stake, strategy::DrawRule::Game);
 }
 
-const strategy::Analyzer& HoldJudge::AnalyzerFor(std::int32_t stake) {
-    return Use(stake).analyzer.get();
-}
-
-std::optional<strategy::Analyzer> HoldJudge::Ready(std::int32_t stake) {
+std::shared_ptr<const strategy::Analyzer> HoldJudge::Ready(std::int32_t stake) {
     if (stake <= 0)
-        return std::nullopt;
-    const std::shared_future<strategy::Analyzer>& analyzer = Use(stake).analyzer;
-    // A deferred one (no thread could be started) is made here, when first asked for.
-    if (analyzer.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
-        return std::nullopt;
-    return analyzer.get();
+        return nullptr;
+    return m_analyzers.IfReady(m_table, stake, strategy::DrawRule::Game);
 }
 
 std::vector<std::int32_t> HoldJudge::StakesKept() const {
     std::vector<std::int32_t> stakes;
-    for (const Kept& kept : m_kept)
-        stakes.push_back(kept.stake);
+    for (const strategy::AnalyzerCache::Kept& kept : m_analyzers.KeptNow())
+        if (kept.table == m_table.name && kept.rule == strategy::DrawRule::Game)
+            stakes.push_back(static_cast<std::int32_t>(kept.stake));
     return stakes;
 }
 
@@ -60,14 +31,12 @@ std::optional<HoldAdvice> HoldJudge::operator()(const HandCards& dealt, const Ha
                                                 std::int32_t stake) {
     if (stake <= 0)
         return std::nullopt;
-    const strategy::Analyzer& analyzer = AnalyzerFor(stake);
-    strategy::HoldMask mask = 0;
-    for (int i = 0; i < 5; ++i)
-        if (held[static_cast<std::size_t>(i)])
-            mask = static_cast<strategy::HoldMask>(mask | (1u << i));
-    const auto values = analyzer.RawValues(dealt);
+    const std::shared_ptr<const strategy::Analyzer> analyzer =
+        m_analyzers.Get(m_table, stake, strategy::DrawRule::Game);
+    const strategy::HoldMask mask = strategy::MaskOfHolds(held);
+    const auto values = analyzer->RawValues(dealt);
     const std::int64_t best = *std::max_element(values.begin(), values.end());
-    const double den = static_cast<double>(analyzer.CommonDenominator());
+    const double den = static_cast<double>(analyzer->CommonDenominator());
     return HoldAdvice{static_cast<double>(best) / den, static_cast<double>(values[mask]) / den,
                       values[mask] == best};
 }

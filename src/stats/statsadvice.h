@@ -3,6 +3,7 @@
 
 #pragma once
 #include "stats/statsrecorder.h"
+#include "strategy/analyzercache.h"
 #include "strategy/strategy.h"
 
 #include <atomic>
@@ -20,34 +21,27 @@
 // Judging one deal takes about a microsecond once the stake's analyzer is made (a few
 // milliseconds, about 1.3 MB). Listening to the table, it starts making the analyzer of a
 // new stake at the deal, on a thread of its own while the cards turn, so the table's
-// thread neither makes it nor, by the draw, waits for it. The analyzers of the last
-// kStakesKept stakes played are kept.
+// thread neither makes it nor, by the draw, waits for it. The analyzers are those of the
+// process's cache, which keeps the last ones used.
 class HoldJudge : public TableListener {
   public:
-    static constexpr std::size_t kStakesKept = 3;
-
-    HoldJudge() = default;
-    ~HoldJudge() override;
+    // The cache must outlive the judge.
+    explicit HoldJudge(strategy::AnalyzerCache& analyzers);
     HoldJudge(const HoldJudge&) = delete;
     HoldJudge& operator=(const HoldJudge&) = delete;
 
     std::optional<HoldAdvice> operator()(const HandCards& dealt, const HandHolds& held, std::int32_t stake);
     void HandDealt(const HandCards&, std::int32_t stake) override;
-    // The stake's analyzer once made, as a copy that outlives its place here; no value
-    // while it is being made on its own thread (it is started when not there yet).
-    std::optional<strategy::Analyzer> Ready(std::int32_t stake);
-    // The stakes whose analyzers are kept or being made, the most recently played last.
+    // The stake's analyzer once made; none while it is being made on a thread of its own
+    // (which this starts when the cache has none).
+    std::shared_ptr<const strategy::Analyzer> Ready(std::int32_t stake);
+    // The stakes of the game's pay table and draw whose analyzers the cache keeps or is
+    // making, the most recently used last.
     std::vector<std::int32_t> StakesKept() const;
 
   private:
-    struct Kept {
-        std::int32_t stake;
-        std::shared_future<strategy::Analyzer> analyzer;
-    };
-    const strategy::Analyzer& AnalyzerFor(std::int32_t stake);
-    // Moves the stake's entry to the back, starting its analyzer when there is none.
-    Kept& Use(std::int32_t stake);
-    std::vector<Kept> m_kept; // least recently played first
+    strategy::AnalyzerCache& m_analyzers;
+    const strategy::PayTable m_table = strategy::QuintrelPayTable();
 };
 
 // The final categories' shares under perfect play at each stake, worked out on a thread of

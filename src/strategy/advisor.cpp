@@ -10,12 +10,9 @@
 using strategy::Fraction;
 using strategy::HoldMask;
 
-const strategy::Analyzer& Advisor::AnalyzerFor(std::int64_t stake) {
-    auto found = m_analyzers.find(stake);
-    if (found == m_analyzers.end())
-        found = m_analyzers.try_emplace(stake, strategy::QuintrelPayTable(), stake, strategy::DrawRule::Game)
-                    .first;
-    return found->second;
+std::shared_ptr<const strategy::Analyzer> Advisor::AnalyzerFor(std::int64_t stake) {
+    static const strategy::PayTable kGame = strategy::QuintrelPayTable();
+    return m_analyzers.Get(kGame, stake, strategy::DrawRule::Game);
 }
 
 void Advisor::HandDealt(const HandCards& cards, std::int32_t stake) {
@@ -84,15 +81,11 @@ void Advisor::Changed() {
 
 void Advisor::Analyse() {
     if (m_ranked.empty() && HasHand())
-        m_ranked = AnalyzerFor(m_stake).RankedHolds(m_dealt);
+        m_ranked = AnalyzerFor(m_stake)->RankedHolds(m_dealt);
 }
 
 HoldMask Advisor::HeldMask() const {
-    HoldMask mask = 0;
-    for (int i = 0; i < 5; ++i)
-        if (m_held[i])
-            mask |= HoldMask(1u << i);
-    return mask;
+    return strategy::MaskOfHolds(m_held);
 }
 
 Advisor::Row Advisor::RowOf(HoldMask held) {

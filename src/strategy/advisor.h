@@ -7,11 +7,12 @@
 // which of them are best, the player's holds as they stand and, after the draw, what
 // the hold chosen cost against the best. The window only shows this state.
 #include "rules/tableevents.h"
+#include "strategy/analyzercache.h"
 #include "strategy/chart.h"
 #include "strategy/strategy.h"
 
 #include <functional>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ class Advisor : public TableListener {
         bool operator==(const Threshold&) const = default;
     };
 
+    // The analyzers come from the process's cache, which must outlive the advisor.
+    explicit Advisor(strategy::AnalyzerCache& analyzers) : m_analyzers(analyzers) {}
+
     // Called after every change the window shows (a deal, a hold, a draw).
     std::function<void()> changed;
 
@@ -75,9 +79,8 @@ class Advisor : public TableListener {
     // The verdict of the last hand drawn, kept until the next deal; nullopt while holding.
     std::optional<Verdict> LastVerdict();
 
-    // The exact engine for the game's pay table and draw at a stake (> 0), built once
-    // per stake and kept for the run.
-    const strategy::Analyzer& AnalyzerFor(std::int64_t stake);
+    // The exact engine for the game's pay table and draw at a stake (> 0), from the cache.
+    std::shared_ptr<const strategy::Analyzer> AnalyzerFor(std::int64_t stake);
 
     void HandDealt(const HandCards& cards, std::int32_t stake) override;
     void HoldChanged(const HandHolds& held) override;
@@ -99,7 +102,7 @@ class Advisor : public TableListener {
     Shows m_shows = Shows::AtDeal;
     Threshold m_threshold;
     bool m_revealed = false;
-    std::map<std::int64_t, strategy::Analyzer> m_analyzers;
+    strategy::AnalyzerCache& m_analyzers;
 };
 
 // The rows of a deal's holds in the order given (best first, as RankedHolds gives them):

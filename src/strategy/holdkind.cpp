@@ -101,17 +101,13 @@ std::string HoldKind(const Cards5& dealt, HoldMask held) {
 }
 
 std::string HeldCardsText(const Cards5& dealt, HoldMask held) {
-    static constexpr const char* kValues[13] = {"A", "2", "3",  "4", "5", "6", "7",
-                                                "8", "9", "10", "J", "Q", "K"};
-    static constexpr const char* kSuitSigns[4] = {"♠", "♥", "♦", "♣"}; // suit runs s h d c
     std::string text;
     for (int i = 0; i < 5; ++i) {
         if (!(held & (1u << i)))
             continue;
         if (!text.empty())
             text += ' ';
-        text += kValues[CardValue(dealt[i]) - 1];
-        text += kSuitSigns[CardSuit(dealt[i])];
+        text += CardSign(dealt[i]);
     }
     return text.empty() ? "—" : text;
 }

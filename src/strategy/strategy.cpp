@@ -31,9 +31,6 @@ Int128 Gcd(Int128 a, Int128 b) {
     return a;
 }
 
-constexpr char kRanks[] = "A23456789TJQK"; // face value 1..13
-constexpr char kSuits[] = "shdc";          // suit runs 0..3
-
 } // namespace
 
 Fraction Fraction::Make(Int128 num, Int128 den) {
@@ -122,25 +119,6 @@ std::optional<PayTable> PayTableNamed(std::string_view name) {
         if (t.name == name)
             return t;
     return std::nullopt;
-}
-
-std::optional<int> ParseCard(std::string_view text) {
-    if (text.size() != 2)
-        return std::nullopt;
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    const std::string_view ranks = "a23456789tjqk";
-    const std::string_view suits = kSuits;
-    const auto value = ranks.find(lower(text[0]));
-    const auto suit = suits.find(lower(text[1]));
-    if (value == std::string_view::npos || suit == std::string_view::npos)
-        return std::nullopt;
-    return static_cast<int>(suit * 13 + value + 1);
-}
-
-std::string CardText(int code) {
-    if (code < kFirstCard || code > kLastCard)
-        return "??";
-    return {kRanks[CardValue(code) - 1], kSuits[CardSuit(code)]};
 }
 
 bool TieBefore(HoldMask a, HoldMask b) {

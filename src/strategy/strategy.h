@@ -25,6 +25,22 @@ using Cards5 = std::array<std::uint8_t, 5>;
 // Bit i set: the card at position i + 1 is held. 0 draws five, 31 keeps the hand.
 using HoldMask = std::uint8_t;
 
+// The table's holds (nonzero where a position is held) as a mask, and a mask as the
+// table's holds (1 where held).
+constexpr HoldMask MaskOfHolds(const HandHolds& held) {
+    unsigned mask = 0;
+    for (int i = 0; i < 5; ++i)
+        if (held[static_cast<std::size_t>(i)])
+            mask |= 1u << i;
+    return static_cast<HoldMask>(mask);
+}
+constexpr HandHolds HoldsOfMask(HoldMask mask) {
+    HandHolds held{};
+    for (int i = 0; i < 5; ++i)
+        held[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(mask >> i & 1u);
+    return held;
+}
+
 using Int128 = __int128;
 
 // How the cards not held are replaced.
@@ -182,27 +198,12 @@ class Rng {
     std::array<std::uint64_t, 4> m_s{};
 };
 
-// The game's draw: for positions 1..5 in order, each position not held gets a code
-// drawn uniformly from 1..52 (random() gives 0..51) until it differs from the cards in
-// the other four positions at that moment. A deal is a draw with nothing held.
+// The game's draw of every position not held, left to right, each by the rules' DrawCard
+// (random() gives 0..51). A deal is a draw with nothing held.
 template <class Random> void DrawLikeTheGame(Cards5& cards, HoldMask held, Random&& random) {
-    for (int i = 0; i < 5; ++i) {
-        if (held & (1u << i))
-            continue;
-        int code = 0;
-        bool clash = true;
-        while (clash) {
-            code = random() + 1;
-            clash = false;
-            for (int j = 0; j < 5; ++j)
-                clash = clash || (j != i && cards[j] == code);
-        }
-        cards[i] = static_cast<std::uint8_t>(code);
-    }
+    for (int i = 0; i < 5; ++i)
+        if (!(held & (1u << i)))
+            DrawCard(cards, i, random);
 }
-
-// Card text: rank 2-9 T J Q K A and suit c d h s, e.g. "Ah". nullopt when malformed.
-std::optional<int> ParseCard(std::string_view text);
-std::string CardText(int code);
 
 } // namespace strategy

@@ -5,6 +5,7 @@
 
 #include "media/audiomodule.h"
 #include "media/cardlibrary.h"
+#include "strategy/analyzercache.h"
 #include "ui/platform.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,7 @@ DesktopServices::DesktopServices(const QString& moduleFolder)
     : m_dialogs(MakeQtDialogs()), m_pacer(MakeEventLoopPacer()), m_random(MakeClockSeededRandom()),
       m_shell(MakeDesktopShell()), m_audio(std::make_unique<AudioModule>(AudioModulePath(moduleFolder))),
       m_sound(MakeModuleSoundCues(*m_audio)), m_cards(MakeFileCardLibrary()),
-      m_music(MakeModuleMusicDevice(*m_audio)) {}
+      m_music(MakeModuleMusicDevice(*m_audio)), m_analyzers(std::make_unique<strategy::AnalyzerCache>()) {}
 
 DesktopServices::~DesktopServices() = default;
 
@@ -33,5 +34,5 @@ void DesktopServices::StartAudio() {
 
 Services DesktopServices::services() const {
     return Services{m_dialogs.get(), m_pacer.get(), m_random.get(), m_shell.get(),
-                    m_sound.get(),   m_cards.get(), m_music.get()};
+                    m_sound.get(),   m_cards.get(), m_music.get(),  m_analyzers.get()};
 }

@@ -14,8 +14,12 @@ class Pacer;
 class RandomSource;
 class Shell;
 class SoundCues;
+namespace strategy {
+class AnalyzerCache;
+}
 
-// Every platform service the windows use, in one bundle. The windows do not own them.
+// Every platform service the windows use, in one bundle, and the strategy engine's
+// analyzers they share. The windows do not own them.
 struct Services {
     Dialogs* dialogs = nullptr;
     Pacer* pacer = nullptr;
@@ -24,11 +28,14 @@ struct Services {
     SoundCues* sound = nullptr;
     CardLibrary* cards = nullptr;
     MusicDevice* music = nullptr;
+    // The one cache of the process: the advisor, the statistics' judge and practice
+    // take their analyzers from it.
+    strategy::AnalyzerCache* analyzers = nullptr;
 };
 
 // The real services of the desktop, made and owned together: the boxes, the paced
 // pause, the generator seeded from the clock, the shell, the sound cues, the card
-// library file and the music device.
+// library file, the music device and the analyzer cache.
 //
 // The cues and the music play through the audio module in `moduleFolder` (the program's
 // folder by default). It starts loading beside the game at StartAudio (the game calls it
@@ -56,4 +63,5 @@ class DesktopServices {
     std::unique_ptr<SoundCues> m_sound;
     std::unique_ptr<CardLibrary> m_cards;
     std::unique_ptr<MusicDevice> m_music;
+    std::unique_ptr<strategy::AnalyzerCache> m_analyzers;
 };

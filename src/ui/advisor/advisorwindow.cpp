@@ -116,8 +116,9 @@ void HoldList::paintEvent(QPaintEvent*) {
 }
 
 AdvisorWindow::AdvisorWindow(TForm1& table)
-    : QWidget(&table, Qt::Tool), m_table(table), m_showAction("Strategy advisor"), m_bestAction("Best hold"),
-      m_warnAction("Warn before a costly draw"), m_revealAction("Reveal the holds") {
+    : QWidget(&table, Qt::Tool), m_table(table), m_advisor(*table.services().analyzers),
+      m_showAction("Strategy advisor"), m_bestAction("Best hold"), m_warnAction("Warn before a costly draw"),
+      m_revealAction("Reveal the holds") {
     setObjectName("Advisor");
     setWindowTitle("Strategy advisor");
     // The table keeps the keyboard when the window appears.
@@ -195,11 +196,8 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
     connect(&m_showAction, &QAction::triggered, this, [this](bool shown) { SetShown(shown); });
     connect(&m_bestAction, &QAction::triggered, this, [this] {
         const strategy::HoldMask best = m_advisor.BestHold();
-        HandHolds holds{};
-        for (int i = 0; i < 5; ++i)
-            holds[i] = (best >> i) & 1u;
         if (m_advisor.Holding())
-            m_table.SetHolds(holds);
+            m_table.SetHolds(strategy::HoldsOfMask(best));
     });
     connect(&m_warnAction, &QAction::triggered, this, [this] { SavePrefs(); });
 
@@ -469,7 +467,7 @@ void AdvisorWindow::WorkOnReturn() {
         m_progress->hide();
         return;
     }
-    m_figures.Work(m_advisor.AnalyzerFor(bet));
+    m_figures.Work(*m_advisor.AnalyzerFor(bet));
     const auto figure = m_figures.For(bet);
     m_return->setText(figure ? Text(ReturnText(bet, *figure))
                              : QString("At %1 $ a hand, perfect play returns … (working it out)").arg(bet));

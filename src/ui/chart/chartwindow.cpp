@@ -39,7 +39,7 @@ QString Percent(double fraction, int places) {
 QString ExampleText(const strategy::Cards5& cards, strategy::HoldMask held) {
     QStringList parts;
     for (int i = 0; i < 5; ++i) {
-        const QString card = Text(strategy::HeldCardsText(cards, strategy::HoldMask(1u << i)));
+        const QString card = Text(CardSign(cards[static_cast<std::size_t>(i)]));
         parts << (held & (1u << i) ? "[" + card + "]" : card);
     }
     return parts.join(' ');

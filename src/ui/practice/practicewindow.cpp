@@ -284,8 +284,8 @@ void PracticeWindow::StartDrill() {
     // Each hand of the history is practised at its own stake.
     m_bet->setEnabled(kind != DrillKind::Mistakes);
     // A generator of the drill's own: the table's deals stay as they would have been.
-    m_drill = std::make_unique<practice::Drill>(kind, Bet(), QRandomGenerator::global()->generate64(),
-                                                std::move(past));
+    m_drill = std::make_unique<practice::Drill>(*m_table.services().analyzers, kind, Bet(),
+                                                QRandomGenerator::global()->generate64(), std::move(past));
     NextHand();
 }
 
