@@ -72,14 +72,12 @@ struct Played {
     // The cost of a hand as the advisor recorded it, in cents: both values to the cent.
     static std::int64_t CostCents(const QString& step) {
         const QStringList f = step.split(" | ");
-        const HandCards dealt = Cards(f[1]);
+        const HandCards dealt = Deal(f[1]);
         const HandHolds held = Holds(f[2]);
         const strategy::Analyzer engine(strategy::QuintrelPayTable(), f[0].split(' ')[1].toInt(),
                                         strategy::DrawRule::Game);
         const auto raw = engine.RawValues(dealt);
-        strategy::HoldMask mask = 0;
-        for (int i = 0; i < 5; ++i)
-            mask |= strategy::HoldMask(held[i] << i);
+        const strategy::HoldMask mask = strategy::MaskOfHolds(held);
         const double den = double(engine.CommonDenominator());
         const double best = double(*std::max_element(raw.begin(), raw.end())) / den;
         return std::llround(best * 100) - std::llround(double(raw[mask]) / den * 100);

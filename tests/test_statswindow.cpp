@@ -351,7 +351,7 @@ class TestStatsWindow : public QObject {
         FakeServices fakes;
         TForm1 table(fakes.services(), s.dir.path() + "/");
         QVERIFY(table.FormCreate());
-        table.Cash = 5000;
+        table.Model().LoadPlayer(5000, 0);
         table.Model().AddListener(&s.recorder);
         StatsWindow::AddToTable(table, s.recorder, s.dialogs, &StatsWindow::ShowFor);
         table.show();
