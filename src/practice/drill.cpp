@@ -88,9 +88,9 @@ double CloseGapPercent(const std::array<std::int64_t, 32>& raw, std::int64_t den
 
 Drill::Drill(strategy::AnalyzerCache& analyzers, DrillKind kind, std::int64_t stake, std::uint64_t seed,
              std::vector<PastHand> pastHands)
-    : m_analyzers(analyzers), m_kind(kind), m_stake(std::max<std::int64_t>(1, stake)), m_table(DrillTable(kind)),
-      m_rule(Casino(kind) ? strategy::DrawRule::Deck : strategy::DrawRule::Game), m_rng(seed),
-      m_past(std::move(pastHands)) {}
+    : m_analyzers(analyzers), m_kind(kind), m_stake(std::max<std::int64_t>(1, stake)),
+      m_table(DrillTable(kind)), m_rule(Casino(kind) ? strategy::DrawRule::Deck : strategy::DrawRule::Game),
+      m_rng(seed), m_past(std::move(pastHands)) {}
 
 std::shared_ptr<const strategy::Analyzer> Drill::Engine(std::int64_t stake) {
     return m_analyzers.Get(m_table, stake, m_rule);

@@ -58,7 +58,8 @@ void AnalyzerCache::Prepare(const PayTable& table, std::int64_t stake, DrawRule 
     Use(table, stake, rule, std::launch::async | std::launch::deferred);
 }
 
-std::shared_ptr<const Analyzer> AnalyzerCache::IfReady(const PayTable& table, std::int64_t stake, DrawRule rule) {
+std::shared_ptr<const Analyzer> AnalyzerCache::IfReady(const PayTable& table, std::int64_t stake,
+                                                       DrawRule rule) {
     const Made made = Use(table, stake, rule, std::launch::async | std::launch::deferred);
     // A deferred one (no thread could be started) is made here, when first asked for.
     if (made.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
