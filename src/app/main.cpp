@@ -27,6 +27,7 @@
 #include <QIcon>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -95,18 +96,28 @@ int main(int argc, char** argv) {
     form1.SetWindows(&players, &form2, &form3, &form4);
     ViewMenu viewMenu(form1, zoom);
     new FastCards(form1);
-    // The strategy advisor: its keys and menu entries on the table, its window beside it.
-    AdvisorWindow advisor(form1);
-    // Practice without money: F8 and the menu open it; it touches none of the player's play.
-    PracticeWindow practice(form1);
-    // The strategy chart (F7), worked out in the background for the bet shown.
-    ChartWindow chart(form1, advisor);
-    // Practice names the chart's line of each hand checked, as the advisor does.
-    chart.FeedPractice(practice);
     form1.Model().AddListener(&stats);
     form1.Model().AddListener(&perfect);
     form1.Model().AddListener(&judge);
-    StatsWindow::AddToTable(form1, stats, *services.dialogs, &StatsWindow::ShowFor);
+    // The windows beside the table are made once the first window, the splash or the
+    // chooser, is on the screen (about 7 ms of the start-up's processor time), which is
+    // before the table shows; their keys and menu entries come in this order.
+    std::optional<AdvisorWindow> advisor;
+    std::optional<PracticeWindow> practice;
+    std::optional<ChartWindow> chart;
+    const auto makeWindowsBeside = [&] {
+        if (advisor)
+            return;
+        // The strategy advisor: its keys and menu entries on the table, its window beside it.
+        advisor.emplace(form1);
+        // Practice without money: F8 and the menu open it; it touches none of the player's play.
+        practice.emplace(form1);
+        // The strategy chart (F7), worked out in the background for the bet shown.
+        chart.emplace(form1, *advisor);
+        // Practice names the chart's line of each hand checked, as the advisor does.
+        chart->FeedPractice(*practice);
+        StatsWindow::AddToTable(form1, stats, *services.dialogs, &StatsWindow::ShowFor);
+    };
 
     // Reading the icons (and loading the image plugins that sniff their format), decoding
     // the card pictures, loading the audio module and building the strategy engine's
@@ -114,7 +125,8 @@ int main(int argc, char** argv) {
     // first window, the splash or the chooser, is on the screen; the player takes longer
     // to choose than they take. Left to the table's first cue, the audio module's loading
     // would hold up the table's first paint.
-    const AfterFirstWindow afterFirstWindow([&perfect, &desktop, cards = services.cards] {
+    const AfterFirstWindow afterFirstWindow([&perfect, &desktop, &makeWindowsBeside, cards = services.cards] {
+        makeWindowsBeside();
         sessionbus::RestoreEnvironment();
         SetWindowIcon();
         cards->StartDecoding();
@@ -127,7 +139,8 @@ int main(int argc, char** argv) {
     if (!form1.FormShow())
         return form1.StartFailed() ? 1 : 0;
     QApplication::setQuitOnLastWindowClosed(true);
-    advisor.Restore();
+    makeWindowsBeside();
+    advisor->Restore();
     for (const auto& [stake, hands] : stats.Lifetime().handsAtStake)
         perfect.Request(stake);
     return app.exec();
