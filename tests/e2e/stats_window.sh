@@ -6,7 +6,7 @@
 # statistics window over the table. What the statistics wrote beside the profile must
 # match the hands seen on the screen: one history line a hand with its stake, category,
 # win and the advisor's values, and the totals of hands, stakes and pay. Leaves
-# stats.png (the window) in the output folder.
+# stats.png (the window) and review.png (its review of the hands) in the output folder.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # Music off, sound on, no splash, the first card back.
 prepare_game Sal FALSE TRUE FALSE FALSE
@@ -70,6 +70,19 @@ grep -qx "hands=$hands $((hands * bet)) $paid" <(tr -d '\r' <"$PLAY_DIR/Sal.qns"
 grep -q "^advice=$hands $((hands * bet)) " <(tr -d '\r' <"$PLAY_DIR/Sal.qns") ||
     fail "the advisor did not judge every hand: $(grep advice= "$PLAY_DIR/Sal.qns")"
 
+# "Review hands..." (Alt+R) lists the hands played beside the statistics; Escape closes it.
+stats_id=$id
+key alt+r
+id=$(wait_window '^Review hands')
+geometry "$id"
+note "the review window is $WW x $WH at $WX,$WY"
+((WW <= SCREEN_W && WH <= SCREEN_H)) || fail "the review window does not fit the screen"
+previous=""
+wait_until settled || fail "the review window keeps changing"
+keep review "$WORK/stats.ppm" -crop "${WW}x${WH}+$WX+$WY" +repage
+key Escape
+wait_no_window '^Review hands'
+xdotool windowfocus --sync "$stats_id"
 key Escape
 wait_no_window '^Statistics$'
 confirm_exit
