@@ -9,6 +9,7 @@
 #include "ui/widgets.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -70,9 +71,19 @@ ReviewWindow::ReviewWindow(StatsRecorder& recorder, QWidget* parent)
     QHeaderView* header = m_view->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
-    const int widths[review::kColumns] = {140, 60, 140, 110, 104, 76, 204, 130};
-    for (int c = 0; c < review::kColumns; ++c)
-        header->resizeSection(c, widths[c]);
+    // Each column as wide as its widest text in the view's font, or its heading with the
+    // sort arrow: measured on samples, never on the rows, which are read only when shown.
+    const QString cards = "10\u2660 10\u2665 10\u2666 10\u2663 10\u2660";
+    const QString samples[review::kColumns] = {
+        "28 Dec 2026 23:59:59",     "1,000 $",  cards, cards, cards, "10,000.00 $",
+        "Straight Flush: " + cards, "800,000 $"};
+    const QFontMetrics text = m_view->fontMetrics();
+    const QFontMetrics heading = header->fontMetrics();
+    for (int c = 0; c < review::kColumns; ++c) {
+        const QString name = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        header->resizeSection(
+            c, std::max(text.horizontalAdvance(samples[c]) + 12, heading.horizontalAdvance(name) + 28));
+    }
     m_view->setSortingEnabled(true);
     header->setSortIndicator(static_cast<int>(Column::Date), Qt::DescendingOrder);
     // A column the history does not record keeps the order, and the arrow, as they were.
