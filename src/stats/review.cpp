@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/review.h"
 
+#include "rules/cards.h"
 #include "store/textfile.h"
 #include "strategy/holdkind.h"
 
@@ -12,6 +13,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace review {
 
@@ -39,13 +41,9 @@ bool Value(QByteArrayView field, std::optional<double>& out) {
     return true;
 }
 
-// The code of a card's two letters ("Ah", "Td"); 0 when they name none.
-int Card(char face, char suit) {
-    static constexpr char kFaces[] = "A23456789TJQK";
-    static constexpr char kSuits[] = "shdc";
-    const char* f = std::char_traits<char>::find(kFaces, 13, face);
-    const char* s = std::char_traits<char>::find(kSuits, 4, suit);
-    return f && s ? static_cast<int>(s - kSuits) * 13 + static_cast<int>(f - kFaces) + 1 : 0;
+// The code of the card whose two letters ("Ah", "Td") stand at `at`; 0 when they name none.
+int Card(QByteArrayView field, qsizetype at) {
+    return CardFromLetters(std::string_view(field.data() + at, 2));
 }
 
 // "Ah Kh 7s 2c Td": five cards, each named once.
@@ -55,7 +53,7 @@ bool FiveCards(QByteArrayView field, std::array<int, 5>& codes) {
     for (int i = 0; i < 5; ++i) {
         if (i > 0 && field[3 * i - 1] != ' ')
             return false;
-        codes[static_cast<std::size_t>(i)] = Card(field[3 * i], field[3 * i + 1]);
+        codes[static_cast<std::size_t>(i)] = Card(field, 3 * i);
         if (codes[static_cast<std::size_t>(i)] == 0 ||
             std::count(codes.begin(), codes.begin() + i, codes[static_cast<std::size_t>(i)]) > 0)
             return false;
@@ -72,7 +70,7 @@ bool HeldOf(QByteArrayView field, const std::array<int, 5>& dealt) {
     for (qsizetype at = 0; at < field.size(); at += 3) {
         if (at > 0 && field[at - 1] != ' ')
             return false;
-        if (std::count(dealt.begin(), dealt.end(), Card(field[at], field[at + 1])) == 0)
+        if (std::count(dealt.begin(), dealt.end(), Card(field, at)) == 0)
             return false;
     }
     return true;
@@ -124,14 +122,6 @@ QString Cents(std::int32_t cents) {
 
 QString Cards(const HandCards& cards, strategy::HoldMask held) {
     return QString::fromStdString(strategy::HeldCardsText(cards, held));
-}
-
-strategy::HoldMask Mask(const HandHolds& held) {
-    strategy::HoldMask mask = 0;
-    for (int i = 0; i < 5; ++i)
-        if (held[static_cast<std::size_t>(i)])
-            mask = static_cast<strategy::HoldMask>(mask | (1u << i));
-    return mask;
 }
 
 } // namespace
@@ -397,7 +387,7 @@ std::optional<std::vector<Advisor::Row>> Review::Holds(int row) {
     const std::shared_ptr<const strategy::Analyzer> engine = m_engine(hand->stake);
     if (!engine)
         return std::nullopt;
-    return HoldRows(hand->dealt, engine->RankedHolds(hand->dealt), Mask(hand->held));
+    return HoldRows(hand->dealt, engine->RankedHolds(hand->dealt), strategy::MaskOfHolds(hand->held));
 }
 
 QString Review::Text(int row, Column column) {
@@ -434,7 +424,7 @@ QString Review::MakeText(int row, Column column) {
     case Column::Dealt:
         return Cards(hand->dealt, 31);
     case Column::Held:
-        return Cards(hand->dealt, Mask(hand->held));
+        return Cards(hand->dealt, strategy::MaskOfHolds(hand->held));
     case Column::Best: {
         const auto best = BestHold(row);
         if (best)
