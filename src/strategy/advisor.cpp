@@ -10,6 +10,24 @@
 using strategy::Fraction;
 using strategy::HoldMask;
 
+namespace {
+
+// A hold's row: its cards and kind, its value, whether it is among the best (worth
+// `best`) and whether it is the player's hold `chosen`.
+Advisor::Row MakeRow(const strategy::Cards5& dealt, const strategy::HoldValue& value, const Fraction& best,
+                     HoldMask chosen) {
+    Advisor::Row row;
+    row.held = value.held;
+    row.cards = strategy::HeldCardsText(dealt, value.held);
+    row.kind = strategy::HoldKind(dealt, value.held);
+    row.value = value.amount;
+    row.best = value.amount == best;
+    row.chosen = value.held == chosen;
+    return row;
+}
+
+} // namespace
+
 std::shared_ptr<const strategy::Analyzer> Advisor::AnalyzerFor(std::int64_t stake) {
     static const strategy::PayTable kGame = strategy::QuintrelPayTable();
     return m_analyzers.Get(kGame, stake, strategy::DrawRule::Game);
@@ -92,24 +110,14 @@ Advisor::Row Advisor::RowOf(HoldMask held) {
     Analyse();
     const auto found = std::find_if(m_ranked.begin(), m_ranked.end(),
                                     [&](const strategy::HoldValue& v) { return v.held == held; });
-    Row row;
-    row.held = held;
-    row.cards = strategy::HeldCardsText(m_dealt, held);
-    row.kind = strategy::HoldKind(m_dealt, held);
-    row.value = found->amount;
-    row.best = found->amount == m_ranked.front().amount;
-    row.chosen = held == HeldMask();
-    return row;
+    return MakeRow(m_dealt, *found, m_ranked.front().amount, HeldMask());
 }
 
 std::vector<Advisor::Row> Advisor::Rows() {
-    std::vector<Row> rows;
     if (!HasHand())
-        return rows;
+        return {};
     Analyse();
-    for (const strategy::HoldValue& value : m_ranked)
-        rows.push_back(RowOf(value.held));
-    return rows;
+    return HoldRows(m_dealt, m_ranked, HeldMask());
 }
 
 HoldMask Advisor::BestHold() {
@@ -142,16 +150,8 @@ std::optional<Advisor::Verdict> Advisor::LastVerdict() {
 std::vector<Advisor::Row> HoldRows(const strategy::Cards5& dealt,
                                    const std::vector<strategy::HoldValue>& ranked, HoldMask chosen) {
     std::vector<Advisor::Row> rows;
-    for (const strategy::HoldValue& value : ranked) {
-        Advisor::Row row;
-        row.held = value.held;
-        row.cards = strategy::HeldCardsText(dealt, value.held);
-        row.kind = strategy::HoldKind(dealt, value.held);
-        row.value = value.amount;
-        row.best = !ranked.empty() && value.amount == ranked.front().amount;
-        row.chosen = value.held == chosen;
-        rows.push_back(std::move(row));
-    }
+    for (const strategy::HoldValue& value : ranked)
+        rows.push_back(MakeRow(dealt, value, ranked.front().amount, chosen));
     return rows;
 }
 
