@@ -247,7 +247,7 @@ class TestView : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&placed, kDeadlineMs));
         const QList<QRect> taken = TakenBesideTable(t.form.get(), &placed);
         QCOMPARE(taken, (QList<QRect>{ScreenRect(t.form->Panel1), other.frameGeometry()}));
-        PlaceBesideTable(&placed, t.form.get());
+        MoveIntoFreeBand(&placed, t.form.get());
         QCOMPARE(placed.frameGeometry(),
                  PlaceInFreeBand(QSize(1000, 720), TableScreenArea(t.form.get()), taken));
         for (const QRect& kept : taken)

@@ -145,7 +145,7 @@ QList<QRect> TakenBesideTable(const QWidget* table, const QWidget* except) {
     return taken;
 }
 
-void PlaceBesideTable(QWidget* window, const QWidget* table) {
+void MoveIntoFreeBand(QWidget* window, const QWidget* table) {
     // The frame around the window is known once it has been shown: call again then.
     const QSize frame = window->frameGeometry().size() - window->size();
     const QRect place =

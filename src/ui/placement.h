@@ -44,4 +44,4 @@ QList<QRect> TakenBesideTable(const QWidget* table, const QWidget* except);
 // Moves and sizes a large window of the game's into the free band beside the table
 // (PlaceInFreeBand), its frame included once it is known (after the window was first
 // shown: call again then).
-void PlaceBesideTable(QWidget* window, const QWidget* table);
+void MoveIntoFreeBand(QWidget* window, const QWidget* table);

@@ -306,7 +306,7 @@ void StatsWindow::ShowFor(StatsRecorder& recorder, Dialogs& dialogs, QWidget* pa
     if (placing) {
         window->resize(1000, 720);
         if (parent) {
-            PlaceBesideTable(window, parent);
+            MoveIntoFreeBand(window, parent);
         } else {
             FitOnScreen(window);
             CentreOnScreen(window);
@@ -314,7 +314,7 @@ void StatsWindow::ShowFor(StatsRecorder& recorder, Dialogs& dialogs, QWidget* pa
     }
     window->show();
     if (placing && parent)
-        PlaceBesideTable(window, parent);
+        MoveIntoFreeBand(window, parent);
     window->raise();
     window->activateWindow();
 }
