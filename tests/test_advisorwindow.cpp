@@ -313,6 +313,28 @@ class TestAdvisorWindow : public QObject {
         QCOMPARE(FileBytes(keep.path() + "/Quintrel.ini"), ini);
     }
 
+    // Leaving the game closes every window that is still open: the advisor shown at the
+    // Exit is shown again at the next start. Closed from its frame while the table plays,
+    // it is remembered as hidden.
+    void shownKeptAtExit() {
+        Table t;
+        QTest::keyClick(t.form.get(), Qt::Key_F2);
+        QVERIFY(t.advisor->isVisible());
+        t.fakes.dialogs.confirmAnswers = {true};
+        QVERIFY(t.form->close());
+        // What the application does as its last window closes and it quits.
+        QApplication::closeAllWindows();
+        t.advisor.reset();
+        QCOMPARE(Prefs::Load(t.dir.path() + "/").value("advisor.shown"), QString("true"));
+
+        Table again;
+        again.advisor->ShowAction()->trigger();
+        QVERIFY(again.advisor->isVisible());
+        again.advisor->close();
+        QVERIFY(!again.advisor->isVisible());
+        QCOMPARE(Prefs::Load(again.dir.path() + "/").value("advisor.shown"), QString("false"));
+    }
+
     // "after I hold": nothing while holding, everything after F9 or the draw; "only my
     // mistakes": only a draw costing more than the threshold shows. The choice is
     // remembered and read back.

@@ -542,6 +542,12 @@ void AdvisorWindow::showEvent(QShowEvent* event) {
 }
 
 void AdvisorWindow::closeEvent(QCloseEvent* event) {
+    // As the game ends, every window still open is closed after the table: the advisor
+    // shown then is shown again at the next start.
+    if (!m_table.isVisible()) {
+        event->accept();
+        return;
+    }
     // Closed from its frame: hidden, as its key does.
     event->ignore();
     SetShown(false);
