@@ -624,27 +624,82 @@ class TestPlayers : public QObject {
         QCOMPARE(c.table->PlayerName, QString("Bob"));
     }
 
-    // Delete in a data folder that became read-only during the run: the error names the
-    // lock file, the list is read again and, nothing being selected, OK and Delete are off.
-    void deleteInAFolderTurnedReadOnly() {
+    // A read-only data folder: a player never chosen before (no lock file) is played
+    // without one, and the player is told once, the lock file's path named; Delete fails
+    // there without a word, and the list and buttons are as after a deletion.
+    void readOnlyDataFolder() {
         ReadOnlyFolder folder("Ann.qnt", kFreshAnn);
         if (!folder.Ready())
-            QSKIP("no read-only folder can be made here");
+            SKIP_UNLESS_CI("no read-only folder can be made here");
         Chooser c;
         c.table->DataDir = folder.Path();
-        c.players->show();
-        QCOMPARE(c.Listed(), QStringList{"Ann.qnt"});
-        c.Click("Ann.qnt");
-        QVERIFY(c.DeleteEnabled());
-        c.players->Button3->click();
-        const QStringList errors = c.fakes.dialogs.Texts("error");
-        QCOMPARE(errors.size(), 1);
-        QCOMPARE(errors[0].section('\n', 2, 2), folder.Path() + "Ann.lck");
-        QCOMPARE(c.Listed(), QStringList{"Ann.qnt"});
-        QVERIFY(c.players->FileListBox1->selectedItems().isEmpty());
-        QVERIFY(!c.OkEnabled());
-        QVERIFY(!c.DeleteEnabled());
+        bool deleteDisabled = false;
+        QStringList afterDelete;
+        const int result = c.Exec([&] {
+            c.Click("Ann.qnt");
+            c.players->Button3->click();
+            afterDelete = c.Listed();
+            deleteDisabled = !c.OkEnabled() && !c.DeleteEnabled();
+            QCOMPARE(c.fakes.dialogs.Texts(),
+                     QStringList{"Do you want to delete player " + folder.Path() + "Ann.qnt ?"});
+            c.Click("Ann.qnt");
+            c.players->Button1->click();
+        });
+        QCOMPARE(afterDelete, QStringList{"Ann.qnt"});
+        QVERIFY(deleteDisabled);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(c.table->PlayerName, QString("Ann"));
+        QCOMPARE(c.table->Cash(), 5000);
+        QCOMPARE(c.fakes.dialogs.Texts("error"), QStringList());
+        const QStringList told = c.fakes.dialogs.Texts("info");
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].section('\n', 0, 0), QString("Read-only file system."));
+        QCOMPARE(told[0].section('\n', 2, 2), folder.Path() + "Ann.lck");
+        QVERIFY2(told[0].contains("a second copy of Quintrel could play the same player"),
+                 qPrintable(told[0]));
         QCOMPARE(folder.Entries(), QStringList{"Ann.qnt"});
+    }
+
+    // A chosen profile that is gone: the remedy fits what is missing, the chooser stays
+    // open, and the failed choice leaves no lock file behind.
+    void chosenProfileGone_data() {
+        QTest::addColumn<bool>("folderGone");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("remedy");
+        QTest::newRow("file") << false << "Cy.qnt"
+                              << "The file is gone";
+        QTest::newRow("folder") << true << "Cy.lck"
+                                << "Its folder";
+    }
+    void chosenProfileGone() {
+        QFETCH(bool, folderGone);
+        QFETCH(QString, file);
+        QFETCH(QString, remedy);
+        Chooser c;
+        c.Put("Cy.qnt", Profile("Cy", "1", "0"));
+        c.Put("Dee.qnt", Profile("Dee", "900", "1"));
+        QStringList errors;
+        bool open = false;
+        c.Exec([&] {
+            c.Click("Cy.qnt");
+            if (folderGone)
+                QVERIFY(QDir(c.root.path()).rename("game", "moved"));
+            else
+                QVERIFY(QFile::remove(c.dir + "Cy.qnt"));
+            c.players->Button1->click();
+            errors = c.fakes.dialogs.Texts("error");
+            open = c.players->isVisible();
+        });
+        QCOMPARE(Words(errors), QStringList{"No such file or directory."});
+        QCOMPARE(errors[0].section('\n', 2, 2), c.dir + file);
+        QVERIFY2(errors[0].section('\n', 3, 3).startsWith(remedy), qPrintable(errors[0]));
+        QVERIFY(open);
+        const QString folder = folderGone ? "moved" : "game";
+        QStringList left{folder, folder + "/Dee.qnt"};
+        if (folderGone)
+            left << folder + "/Cy.qnt";
+        left.sort();
+        QCOMPARE(c.Everything(), left);
     }
 };
 

@@ -81,7 +81,10 @@ QStringList PlayerFiles::Present() const {
 }
 
 PlayerFiles::Deletion PlayerFiles::Delete(PlayerLock& lock) const {
-    if ((!lock.Held() || lock.ProfilePath() != m_profile) && !lock.Acquire(m_profile))
+    // Where no lock file can be made (a read-only folder) nothing can be deleted
+    // either; the attempt goes on unlocked and fails quietly.
+    if ((!lock.Held() || lock.ProfilePath() != m_profile) &&
+        lock.Take(m_profile) == PlayerLock::Taking::InUse)
         return Deletion::InUse;
     ::unlink(QFile::encodeName(m_profile).constData());
     const bool gone = !Exists(m_profile);

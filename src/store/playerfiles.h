@@ -58,8 +58,9 @@ class PlayerFiles {
     // already holds this player: the profile first and, once it is gone, the player's
     // other files; the lock file goes last (also when the profile stays, as the next
     // choice of the player makes it again), and then the lock is let go. A file that
-    // cannot be deleted stays, without a report. Throws IoError as PlayerLock::Acquire
-    // does when the lock file cannot be opened or made.
+    // cannot be deleted stays, without a report; where no lock file can be made (a
+    // read-only folder) the deletion is tried unlocked. Throws IoError as
+    // PlayerLock::Take does when the lock file cannot be opened.
     Deletion Delete(PlayerLock& lock) const;
 
   private:

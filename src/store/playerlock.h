@@ -23,11 +23,29 @@ class PlayerLock {
     // lock file cannot be opened or created (a symbolic link, a pipe or a device in
     // its place is refused).
     bool Acquire(const QString& profilePath);
+
+    enum class Taking {
+        Held,     // the lock is held
+        InUse,    // another holder has it
+        Unmarked, // no lock file exists and none can be made (a read-only folder):
+                  // nothing is held, and no other copy can mark the player either
+    };
+    // Acquire, but a lock file that does not exist and cannot be made for want of the
+    // right to write (a read-only folder or disk) gives Unmarked instead of an error.
+    // A lock file that exists but may not be written is locked through reading.
+    Taking Take(const QString& profilePath);
+    // Lets the lock go; the lock file goes too when this lock made it, so that a choice
+    // that came to nothing leaves no file behind.
+    void Abandon();
     void Release();
+    // The system's reason the last Take gave Unmarked.
+    int UnmarkedError() const { return m_unmarkedError; }
     bool Held() const { return m_fd.Valid(); }
     QString ProfilePath() const { return m_profile; }
 
   private:
     UniqueFd m_fd;
     QString m_profile;
+    bool m_made = false;     // the lock file did not exist before it was taken
+    int m_unmarkedError = 0; // why the last Take gave Unmarked
 };

@@ -3,6 +3,7 @@
 
 #include "ui/player/tplayers.h"
 
+#include "store/fileerror.h"
 #include "store/playerfiles.h"
 #include "store/textfile.h"
 #include "ui/main/tform1.h"
@@ -19,6 +20,7 @@
 #include <QStyledItemDelegate>
 
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -172,15 +174,29 @@ void TPlayers::Button1Click() {
         return;
     // The player is locked for the rest of the run, so that a second copy of the game
     // cannot play it at the same time and overwrite this one's result.
-    if (!LockPlayer(m_table.DataDir + entry))
+    const QString profile = m_table.DataDir + entry;
+    const std::optional<PlayerLock::Taking> taken = LockPlayer(profile);
+    if (!taken || *taken == PlayerLock::Taking::InUse)
         return;
     try {
-        m_table.ChoosePlayer(m_lock.ProfilePath());
+        m_table.ChoosePlayer(profile);
     } catch (const IoError& error) {
-        // The chooser stays open so that another profile can be chosen or created.
-        m_lock.Release();
+        // The chooser stays open so that another profile can be chosen or created, and
+        // a lock file made for this choice goes again.
+        m_lock.Abandon();
         m_table.ShowIoError(error, m_table.PlayerFile);
         return;
+    }
+    if (*taken == PlayerLock::Taking::Unmarked && !m_toldUnmarked) {
+        // Where the folder takes no lock file the player is played all the same.
+        m_toldUnmarked = true;
+        m_table.services().dialogs->Information(
+            FileErrorText(IoError::FromErrno(m_lock.UnmarkedError()), PlayerLock::LockPath(profile),
+                          "Quintrel marks a player as playing with this lock file, and it cannot be made in "
+                          "this folder. " +
+                              m_table.PlayerName +
+                              " is played without it: a second copy of Quintrel could play the same "
+                              "player at the same time, and the copy that closes last keeps its result."));
     }
     accept();
 }
@@ -227,9 +243,11 @@ void TPlayers::Button3Click() {
     if (!m_table.services().dialogs->Confirm("Do you want to delete player " + path + " ?"))
         return;
     // A player another copy is playing stays: that copy would write it back at its end.
-    // Otherwise every file of the player goes, the lock held throughout. A file that
-    // cannot be deleted is not reported: its entry simply stays.
-    if (LockPlayer(path))
+    // Otherwise every file of the player goes, the lock held throughout (in a folder
+    // that takes no lock file, nothing can be deleted and the attempt is unlocked). A
+    // file that cannot be deleted is not reported: its entry simply stays.
+    if (const std::optional<PlayerLock::Taking> taken = LockPlayer(path);
+        taken && *taken != PlayerLock::Taking::InUse)
         PlayerFiles::OfProfile(path).Delete(m_lock);
     // Whatever came of it, the list shows the folder as it is now (another copy, or a
     // folder turned read-only, may have changed it) and the buttons follow.
@@ -237,18 +255,24 @@ void TPlayers::Button3Click() {
     FileListBox1Click();
 }
 
-bool TPlayers::LockPlayer(const QString& profile) {
+std::optional<PlayerLock::Taking> TPlayers::LockPlayer(const QString& profile) {
     try {
-        if (m_lock.Acquire(profile))
-            return true;
-        m_table.services().dialogs->Information(kInUse);
+        const PlayerLock::Taking taken = m_lock.Take(profile);
+        if (taken == PlayerLock::Taking::InUse)
+            m_table.services().dialogs->Information(kInUse);
+        return taken;
     } catch (const IoError& error) {
         // The lock file marks the player as playing; one the player may not open keeps
-        // the profile out of reach until it is put right.
-        m_table.ShowIoError(error, PlayerLock::LockPath(profile),
-                            "Quintrel marks a player as playing with this lock file. Give yourself the right "
-                            "to read and write it (or remove it while Quintrel is not running), or choose "
-                            "another player.");
+        // the profile out of reach until it is put right. Where no lock file is there
+        // (its folder gone), the remedy fits what is wrong instead.
+        const QString lock = PlayerLock::LockPath(profile);
+        m_table.ShowIoError(
+            error, lock,
+            QFileInfo(lock).exists() || QFileInfo(lock).isSymLink()
+                ? QStringLiteral("Quintrel marks a player as playing with this lock file. Give "
+                                 "yourself the right to read and write it (or remove it while "
+                                 "Quintrel is not running), or choose another player.")
+                : QString());
     }
-    return false;
+    return std::nullopt;
 }

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QListWidget;
 class QPushButton;
 
@@ -45,12 +47,15 @@ class TPlayers : public QDialog {
     void ReadList();
     void SetChoiceEnabled(bool enabled);
     QString SelectedEntry() const;
-    // Takes the lock of a profile in the data folder; false, with the reason shown,
-    // when another copy of the game plays it or the lock file cannot be made.
-    bool LockPlayer(const QString& profile);
+    // Takes the lock of a profile in the data folder, telling the player when another
+    // copy of the game plays it (InUse); nothing, with the reason shown, when the lock
+    // file is no file the game can use. Unmarked where the folder takes no lock file.
+    std::optional<PlayerLock::Taking> LockPlayer(const QString& profile);
 
     TForm1& m_table;
     // The chosen player's lock; the chooser lives as long as the program, and so the
     // lock holds until the profile has been written at closing.
     PlayerLock m_lock;
+    // The player was told that a read-only folder leaves the player unmarked.
+    bool m_toldUnmarked = false;
 };
