@@ -861,9 +861,12 @@ class TestStats : public QObject {
         QVERIFY(f.recorder.RecentHands(10).empty());
         QCoreApplication::sendPostedEvents();
         QVERIFY(!f.toldElsewhere);
-        QCOMPARE(
-            f.told,
-            QStringList{"The hand history of Ann could not be saved (Is a directory). The game goes on."});
+        // One box: the system's word, the file's path, the remedy, and what came of it.
+        QCOMPARE(f.told.size(), 1);
+        QVERIFY2(
+            f.told.first().startsWith("Is a directory.\n\n" + StatsRecorder::HistoryPath(f.profile) + "\n") &&
+                f.told.first().endsWith("\n\nThe hand history of Ann could not be saved. The game goes on."),
+            qPrintable(f.told.first()));
         const auto saved = ParseStats(FileBytes(StatsRecorder::StatsPath(f.profile)));
         QVERIFY(saved);
         QCOMPARE(saved->hands, std::int64_t(3));

@@ -4,6 +4,7 @@
 #include "stats/statsrecorder.h"
 
 #include "stats/historyreader.h"
+#include "store/fileerror.h"
 #include "store/playerfiles.h"
 #include "store/setaside.h"
 #include "store/textfile.h"
@@ -23,10 +24,6 @@ namespace {
 
 QString Companion(const QString& profile, PlayerFiles::Kind kind) {
     return PlayerFiles::OfProfile(profile).Path(kind);
-}
-
-QString SystemMessage(int error) {
-    return QString::fromStdString(std::generic_category().message(error));
 }
 
 const QByteArray kHistoryTitlePrefix = "Quintrel history ";
@@ -337,9 +334,9 @@ void StatsRecorder::MarkReset(std::int32_t cash, std::int32_t loans) {
             [path = HistoryPath(m_profile), line = ResetLine(now, cash, loans) + "\r\n"] {
                 return WriteFile(path, O_CREAT | O_APPEND, line, StatsRecorder::HistoryTitle() + "\r\n");
             },
-            [this, name = m_name](int error) {
-                TellOnce("The hand history of " + name + " could not be saved (" + SystemMessage(error) +
-                         "). The game goes on.");
+            [this, name = m_name, path = HistoryPath(m_profile)](int error) {
+                TellOnce(FileErrorText(
+                    error, path, "The hand history of " + name + " could not be saved. The game goes on."));
             });
 }
 
@@ -474,9 +471,9 @@ void StatsRecorder::Save() {
                 QFile::remove(writing);
             return error;
         },
-        [this, name = m_name](int error) {
-            TellOnce("The statistics of " + name + " could not be saved (" + SystemMessage(error) +
-                     "). The game goes on.");
+        [this, name = m_name, path](int error) {
+            TellOnce(FileErrorText(error, path,
+                                   "The statistics of " + name + " could not be saved. The game goes on."));
         });
 }
 
@@ -489,9 +486,9 @@ void StatsRecorder::Append(const HandRecord& record) {
         [path = HistoryPath(m_profile), line = CsvLine(record) + "\r\n"] {
             return WriteFile(path, O_CREAT | O_APPEND, line, StatsRecorder::HistoryTitle() + "\r\n");
         },
-        [this, name = m_name](int error) {
-            TellOnce("The hand history of " + name + " could not be saved (" + SystemMessage(error) +
-                     "). The game goes on.");
+        [this, name = m_name, path = HistoryPath(m_profile)](int error) {
+            TellOnce(FileErrorText(error, path,
+                                   "The hand history of " + name + " could not be saved. The game goes on."));
         });
 }
 

@@ -4,6 +4,10 @@
 #pragma once
 #include <QString>
 
+#include <chrono>
+
+class QDateTime;
+
 // Where the game keeps what it writes: the settings, the players' profiles and their
 // lock files, and everything else it keeps per player. The card library, the help page
 // and the default tune always stay in the program's folder.
@@ -24,3 +28,10 @@ QString UserDataDir();
 // A user folder that cannot be created is still returned; the first file written there
 // then reports the system's reason.
 QString ChooseDataDir(const QString& programDir);
+
+// Removes the temporary files a crashed or killed copy of the game left in folder while
+// it was replacing a file (".quintrel-" and six letters or digits): only regular files of
+// that name, unchanged for at least `stale` before now and open in no process, so that
+// a copy writing one right now keeps it. Nothing else is touched. Returns how many went.
+int RemoveLeftTemporaries(const QString& folder, const QDateTime& now,
+                          std::chrono::seconds stale = std::chrono::minutes(1));

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -65,10 +66,10 @@ QString LoansText(std::int32_t loans) {
 TForm1::TForm1(const Services& services, const QString& programDir, QWidget* parent)
     : QWidget(parent), m_model(*services.random), ProgramDir(programDir), DataDir(ChooseDataDir(programDir)),
       m_services(services), m_autosave([this](const IoError& error) {
-          m_services.dialogs->Error(error.BoxText() +
-                                    "\n\nYour profile could not be saved. Play goes on, and "
-                                    "the game tries again after every hand and loan and "
-                                    "when it closes.");
+          m_services.dialogs->Error(FileErrorText(error, PlayerFile, QString(),
+                                                  "Your profile could not be saved. Play goes on, and "
+                                                  "the game tries again after every hand and loan and "
+                                                  "when it closes."));
       }) {
     m_model.AddListener(&m_autosave);
     setObjectName("Form1");
@@ -246,6 +247,8 @@ bool TForm1::FormCreate() {
                     "write, or set XDG_DATA_HOME to a folder you can write, then start it again.");
         return false;
     }
+    // What a copy of the game killed while it replaced a file left behind.
+    RemoveLeftTemporaries(DataDir, QDateTime::currentDateTimeUtc());
     try {
         if (!QFileInfo::exists(DataDir + "Quintrel.ini"))
             WriteSettings(true);

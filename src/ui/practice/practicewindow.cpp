@@ -5,6 +5,7 @@
 #include "practice/mistakes.h"
 #include "rules/spoken.h"
 #include "stats/statsrecorder.h"
+#include "store/fileerror.h"
 #include "store/textfile.h"
 #include "strategy/advisor.h"
 #include "strategy/holdkind.h"
@@ -366,8 +367,9 @@ void PracticeWindow::Enter() {
     } catch (const IoError& error) {
         // Told once: the practice goes on, its progress unsaved.
         if (!m_progressErrorShown)
-            m_table.services().dialogs->Error(error.BoxText() +
-                                              "\n\nYour practice progress could not be saved.");
+            m_table.services().dialogs->Error(
+                FileErrorText(error, practice::ProgressFile::PathFor(m_table.PlayerFile), QString(),
+                              "Your practice progress could not be saved."));
         m_progressErrorShown = true;
     }
     ShowCheck(check);

@@ -9,6 +9,7 @@
 #include "ui/widgets.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -181,7 +182,8 @@ void ReviewWindow::ShowCount() {
     if (m_model->Loading())
         text = "Reading the hand history...";
     else if (!m_model->Error().isEmpty())
-        text = "The hand history could not be read: " + m_model->Error();
+        text = "The hand history could not be read: " + m_model->Error() + "\n" +
+               QDir::toNativeSeparators(m_recorder.HistoryFile());
     else if (core.Hands() == 0)
         text = "No hands in the history yet.";
     else if (core.MistakesOnly())
