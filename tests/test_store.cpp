@@ -8,6 +8,7 @@
 #include "stats/statsrecorder.h"
 #include "store/autosave.h"
 #include "store/datafolder.h"
+#include "store/fileerror.h"
 #include "store/playerfile.h"
 #include "store/playerfiles.h"
 #include "store/playerlock.h"
@@ -21,16 +22,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <limits>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+const QByteArray kFreshAnnBytes = "[Name]\r\nAnn\r\n[Money]\r\n5000\r\n[Loans]\r\n0\r\n";
 
 QStringList FolderEntries(const QString& path) {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -198,8 +203,10 @@ class TestStore : public QObject {
             << int(OnDisk) << Profile("  Ann  Lee\t", "1", "0") << "  Ann  Lee\t" << 1 << 0 << "";
         QTest::newRow("name of 100000 characters")
             << int(OnDisk) << Profile(longName.toUtf8(), "1", "0") << longName << 1 << 0 << "";
+        // A byte that is no UTF-8 is kept in the name (as U+DC80 + its value less 0x80),
+        // to be written back as it was.
         QTest::newRow("name that is not valid UTF-8")
-            << int(OnDisk) << Profile("Ann\xff", "1", "0") << QString("Ann") + QChar(0xfffd) << 1 << 0 << "";
+            << int(OnDisk) << Profile("Ann\xff", "1", "0") << QString("Ann") + QChar(0xdcff) << 1 << 0 << "";
         // The empty line 4 is skipped as a line end before the number, so "[Loans]" is
         // taken as the cash.
         QTest::newRow("empty line 4 reads [Loans] as the cash")
@@ -1075,6 +1082,148 @@ class TestStore : public QObject {
         }
         QCOMPARE(raised, QString("No such file or directory."));
         QVERIFY(FolderEntries(dir.path()).isEmpty());
+    }
+
+    // A name in another encoding than UTF-8 (Latin-1 here, as older profiles hold it)
+    // is written back byte for byte, beside UTF-8 in the same line and at its ends.
+    void nameBytesKept_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("Latin-1") << QByteArray("Zo\xeb M\xfcller");
+        QTest::newRow("mixed") << QByteArray("Zo\xc3\xab and Zo\xeb");
+        QTest::newRow("cut sequence at the end") << QByteArray("Ann\xe2\x82");
+        QTest::newRow("overlong slash") << QByteArray("\xc0\xaf");
+        QTest::newRow("encoded surrogate") << QByteArray("\xed\xb2\x80x");
+    }
+    void nameBytesKept() {
+        QFETCH(QByteArray, name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Zoe.qnt");
+        const QByteArray bytes = "[Name]\r\n" + name + "\r\n[Money]\r\n4750\r\n[Loans]\r\n1\r\n";
+        PutFile(path, bytes);
+        PlayerRecord record;
+        ReadPlayerFile(path, record);
+        QCOMPARE(record.cash, 4750);
+        WritePlayerFile(path, record);
+        QCOMPARE(FileBytes(path), bytes);
+        // Valid UTF-8 still reads as the text it is.
+        QCOMPARE(NameFromBytes("Zo\xc3\xab"), QString::fromUtf8("Zo\xc3\xab"));
+    }
+
+    // The remedy in a box about a file is chosen from what is wrong at its path now.
+    void remedyFitsTheFault_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("file");   // relative to a scratch folder holding "here/Ann.qnt"
+        QTest::addColumn<QString>("remedy"); // how the remedy begins
+        QTest::newRow("file gone") << ENOENT << "here/Bob.qnt"
+                                   << "The file is gone";
+        QTest::newRow("folder gone") << ENOENT << "gone/Bob.qnt"
+                                     << "Its folder";
+        QTest::newRow("file as folder") << ENOTDIR << "here/Ann.qnt/x"
+                                        << "A file stands where a folder";
+        QTest::newRow("no right to the file") << EACCES << "here/Ann.qnt"
+                                              << "You may not use it";
+        QTest::newRow("no right to the folder") << EACCES << "here/Bob.qnt"
+                                                << "You may not make files";
+        QTest::newRow("read-only disk") << EROFS << "here/Ann.qnt"
+                                        << "It is on a read-only disk";
+        QTest::newRow("disk full") << ENOSPC << "here/Ann.qnt"
+                                   << "The disk is full";
+    }
+    void remedyFitsTheFault() {
+        QFETCH(int, error);
+        QFETCH(QString, file);
+        QFETCH(QString, remedy);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("here"));
+        PutFile(dir.filePath("here/Ann.qnt"), kFreshAnnBytes);
+        const QString text = FileErrorText(error, dir.filePath(file), "The game goes on.");
+        const QStringList lines = text.split('\n');
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines[0], IoError::FromErrno(error).BoxText());
+        QCOMPARE(lines[2], dir.filePath(file));
+        QVERIFY2(lines[3].startsWith(remedy), qPrintable(text));
+        QCOMPARE(lines[5], QString("The game goes on."));
+    }
+
+    // Without a home folder the user's data folder has no doubled separator.
+    void userDataDirWithoutHome() {
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("HOME", "/");
+        qunsetenv("XDG_DATA_HOME");
+        const QString folder = UserDataDir();
+        qputenv("HOME", oldHome);
+        oldData.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", oldData);
+        QCOMPARE(folder, QString("/.local/share/quintrel/"));
+    }
+
+    // What a killed copy left while replacing a file goes at the next start; a file of
+    // that name still open (a copy writing it now), one changed a moment ago, and
+    // everything that is no temporary of the game's stay.
+    void leftTemporariesRemoved() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto put = [&](const QString& name, qint64 ageSeconds) {
+            PutFile(folder + name, "x");
+            const struct timespec times[2] = {{now.toSecsSinceEpoch() - ageSeconds, 0},
+                                              {now.toSecsSinceEpoch() - ageSeconds, 0}};
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(folder + name).constData(), times, 0) == 0);
+        };
+        put(".quintrel-aB3xYz", 3600); // left by a crash
+        put(".quintrel-Held01", 3600); // held open below
+        put(".quintrel-Fresh1", 0);    // being written a moment ago
+        put(".quintrel-short", 3600);  // not a name mkostemp makes
+        put(".quintrel-ab_cd!", 3600);
+        put("quintrel-aB3xYz", 3600);
+        put("Ann.qnt", 3600);
+        QVERIFY(QFile::link(folder + "Ann.qnt", folder + ".quintrel-Link01"));
+        QVERIFY(QDir(folder).mkdir(".quintrel-Dir001"));
+        const int held = ::open(QFile::encodeName(folder + ".quintrel-Held01").constData(), O_WRONLY);
+        QVERIFY(held >= 0);
+        const int removed = RemoveLeftTemporaries(folder, now);
+        ::close(held);
+        QCOMPARE(removed, 1);
+        QStringList left = FolderEntries(folder);
+        left.sort();
+        QCOMPARE(left,
+                 QStringList({".quintrel-Dir001", ".quintrel-Fresh1", ".quintrel-Held01", ".quintrel-Link01",
+                              ".quintrel-ab_cd!", ".quintrel-short", "Ann.qnt", "quintrel-aB3xYz"}));
+        // Let go, the one held goes too.
+        QCOMPARE(RemoveLeftTemporaries(folder, now), 1);
+        QVERIFY(!QFileInfo::exists(folder + ".quintrel-Held01"));
+    }
+
+    // In a read-only folder a lock file that is there still locks (through reading); one
+    // that is not leaves the player unmarked, without an error and without a file.
+    void lockInReadOnlyFolder() {
+        {
+            ReadOnlyFolder folder("Ann.lck", "");
+            if (!folder.Ready())
+                SKIP_UNLESS_CI("no read-only folder can be made here");
+            PlayerLock first;
+            QCOMPARE(first.Take(folder.Path() + "Ann.qnt"), PlayerLock::Taking::Held);
+            PlayerLock second;
+            QCOMPARE(second.Take(folder.Path() + "Ann.qnt"), PlayerLock::Taking::InUse);
+            PlayerLock bob;
+            QCOMPARE(bob.Take(folder.Path() + "Bob.qnt"), PlayerLock::Taking::Unmarked);
+            QVERIFY(bob.UnmarkedError() == EROFS || bob.UnmarkedError() == EACCES);
+            QVERIFY(!bob.Held());
+            QVERIFY_THROWS_EXCEPTION(IoError, bob.Acquire(folder.Path() + "Bob.qnt"));
+            QCOMPARE(folder.Entries(), QStringList{"Ann.lck"});
+        }
+        // Where it can be made, a lock file made for a choice that came to nothing goes
+        // again; one that was there before stays.
+        QTemporaryDir dir;
+        PlayerLock lock;
+        QCOMPARE(lock.Take(dir.filePath("Ann.qnt")), PlayerLock::Taking::Held);
+        lock.Abandon();
+        QVERIFY(!lock.Held());
+        QCOMPARE(FolderEntries(dir.path()), QStringList());
+        PutFile(dir.filePath("Bob.lck"), "");
+        QCOMPARE(lock.Take(dir.filePath("Bob.qnt")), PlayerLock::Taking::Held);
+        lock.Abandon();
+        QCOMPARE(FolderEntries(dir.path()), QStringList{"Bob.lck"});
     }
 };
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -25,7 +26,15 @@ constexpr std::int32_t kFreshCash = 5000;
 void ReadPlayerFile(const QString& path, PlayerRecord& record);
 // The same over a reader already open (a file or bytes in memory).
 void ReadPlayerLines(LineReader& reader, PlayerRecord& record);
-// Writes the profile at path (atomically). Throws IoError.
+// Writes the profile at path (atomically), the bytes of PlayerBytes. Throws IoError.
 void WritePlayerFile(const QString& path, const PlayerRecord& record);
-// The six lines WritePlayerFile writes.
+// The six lines of a profile, the name as text.
 QStringList PlayerLines(const PlayerRecord& record);
+// The bytes of a profile: the six lines, each ended by CR LF, the name in NameBytes.
+QByteArray PlayerBytes(const PlayerRecord& record);
+
+// A name's line is read as UTF-8, but a byte that is part of no UTF-8 sequence (a name
+// written in Latin-1 or a Windows code page) is kept as the lone surrogate U+DC80-U+DCFF,
+// so that NameBytes gives back the very bytes read: a name is written back as it was.
+QString NameFromBytes(const QByteArray& bytes);
+QByteArray NameBytes(const QString& name);

@@ -209,13 +209,17 @@ void LineReader::SkipPastLineEnd() {
 }
 
 QString LineReader::ReadLine() {
+    return QString::fromUtf8(ReadLineBytes());
+}
+
+QByteArray LineReader::ReadLineBytes() {
     if (m_pos >= m_text.size())
         return {};
     const qsizetype start = m_pos;
     const qsizetype cr = m_text.indexOf('\r', m_pos);
     const qsizetype end = cr < 0 ? m_text.size() : cr;
     SkipPastLineEnd();
-    return QString::fromUtf8(m_text.constData() + start, end - start);
+    return m_text.sliced(start, end - start);
 }
 
 std::int32_t LineReader::ReadNumber() {

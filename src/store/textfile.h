@@ -69,6 +69,8 @@ class LineReader {
 
     // The next line, whole, without its line end (UTF-8).
     QString ReadLine();
+    // The same line's bytes as they are.
+    QByteArray ReadLineBytes();
     void SkipLine() { ReadLine(); }
     // Skips blanks, tabs and line ends, takes the characters up to the next blank,
     // tab or line end, converts them as a signed decimal 32-bit integer and skips the

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!record.name.contains(QChar(26)), "name holds Ctrl+Z");
 
     PlayerRecord back{QStringLiteral("other"), -1, -1};
-    LineReader again = LineReader::FromBytes(JoinLines(PlayerLines(record)));
+    LineReader again = LineReader::FromBytes(PlayerBytes(record));
     ReadPlayerLines(again, back);
     Require(back.name == record.name, "name changed in a round trip");
     Require(back.cash == record.cash, "cash changed in a round trip");
