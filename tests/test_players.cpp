@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,6 +22,9 @@
 #include <QTimer>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -658,6 +662,19 @@ class TestPlayers : public QObject {
         QVERIFY2(told[0].contains("a second copy of Quintrel could play the same player"),
                  qPrintable(told[0]));
         QCOMPARE(folder.Entries(), QStringList{"Ann.qnt"});
+    }
+
+    // The start removes what a copy killed while it replaced a file left behind (an old
+    // temporary of the game's); one changed a moment ago may be a copy's writing now.
+    void startRemovesLeftTemporaries() {
+        Chooser c;
+        c.Put(".quintrel-Ab12Cd", "[Name]\r\n");
+        c.Put(".quintrel-Now123", "[Name]\r\n");
+        const timespec old[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(c.dir + ".quintrel-Ab12Cd").constData(), old, 0), 0);
+        QVERIFY(c.table->FormCreate());
+        QVERIFY(!QFileInfo::exists(c.dir + ".quintrel-Ab12Cd"));
+        QVERIFY(QFileInfo::exists(c.dir + ".quintrel-Now123"));
     }
 
     // A chosen profile that is gone: the remedy fits what is missing, the chooser stays

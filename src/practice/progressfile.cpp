@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "practice/progressfile.h"
 
+#include "store/fileerror.h"
 #include "store/playerfiles.h"
 #include "store/setaside.h"
 #include "store/textfile.h"
@@ -105,8 +106,10 @@ ProgressFile::ProgressFile(const QString& profile, const Tell& tell) : m_path(Pa
     } catch (const IoError& error) {
         m_writable = false;
         if (tell)
-            tell("The practice progress of " + name + " could not be read, nor set aside (" +
-                 error.BoxText() + "). This session's practice is not kept.");
+            tell(
+                FileErrorText(error, m_path, QString(),
+                              "The practice progress of " + name +
+                                  " could not be read, nor set aside. This session's practice is not kept."));
     }
 }
 

@@ -223,8 +223,9 @@ void StatsRecorder::LoadLifetime() {
             // Not ours to replace (a pipe, a device, a folder) or not readable now: left
             // as it is, and not written over this time.
             m_writeStats = false;
-            TellOnce("The statistics of " + m_name + " could not be read: " + error.BoxText() +
-                     " They are not kept this time.");
+            TellOnce(FileErrorText(error, path, QString(),
+                                   "The statistics of " + m_name +
+                                       " could not be read. They are not kept this time."));
             return;
         }
     }
@@ -266,7 +267,8 @@ void StatsRecorder::CheckHistory() {
     } catch (const IoError& error) {
         if (error.Refused() != IoError::Refusal::None) {
             m_writeHistory = false;
-            TellOnce("The hand history of " + m_name + " is not kept this time: " + error.BoxText());
+            TellOnce(FileErrorText(error, path, QString(),
+                                   "The hand history of " + m_name + " is not kept this time."));
         }
         // Otherwise (no permission) the first hand's line tells.
         return;

@@ -67,8 +67,12 @@ QString RemedyFor(int error, const QString& path) {
 
 QString FileErrorText(const IoError& error, const QString& path, const QString& remedy,
                       const QString& outcome) {
+    // A file refused for what it is (a pipe, a link, far too large) has no errno.
+    const QString fitting = error.Refused() != IoError::Refusal::None
+                                ? QStringLiteral("Move it away, then try again.")
+                                : RemedyFor(error.Errno(), path);
     QString text = error.BoxText() + QStringLiteral("\n\n") + QDir::toNativeSeparators(path) +
-                   QLatin1Char('\n') + (remedy.isEmpty() ? RemedyFor(error.Errno(), path) : remedy);
+                   QLatin1Char('\n') + (remedy.isEmpty() ? fitting : remedy);
     if (!outcome.isEmpty())
         text += QStringLiteral("\n\n") + outcome;
     return text;
