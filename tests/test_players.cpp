@@ -637,6 +637,12 @@ class TestPlayers : public QObject {
             SKIP_UNLESS_CI("no read-only folder can be made here");
         Chooser c;
         c.table->DataDir = folder.Path();
+        // The start goes on, the settings file that cannot be made named in a box.
+        QVERIFY(c.table->FormCreate());
+        const QStringList atStart = c.fakes.dialogs.Texts("error");
+        QCOMPARE(atStart.size(), 1);
+        QCOMPARE(atStart[0].section('\n', 2, 2), folder.Path() + "Quintrel.ini");
+        c.fakes.dialogs.boxes.clear();
         bool deleteDisabled = false;
         QStringList afterDelete;
         const int result = c.Exec([&] {

@@ -1105,8 +1105,9 @@ class TestStore : public QObject {
         QCOMPARE(record.cash, 4750);
         WritePlayerFile(path, record);
         QCOMPARE(FileBytes(path), bytes);
-        // Valid UTF-8 still reads as the text it is.
+        // Valid UTF-8 still reads as the text it is; a Latin-1 name shows as Latin-1.
         QCOMPARE(NameFromBytes("Zo\xc3\xab"), QString::fromUtf8("Zo\xc3\xab"));
+        QCOMPARE(NameForDisplay(NameFromBytes("Zo\xeb")), QString::fromUtf8("Zo\xc3\xab"));
     }
 
     // The remedy in a box about a file is chosen from what is wrong at its path now.

@@ -83,6 +83,13 @@ int SequenceLength(const QByteArray& bytes, qsizetype i) {
     return length;
 }
 
+// True when name[i] stands for a byte kept as it was: a low surrogate of that range that
+// is no half of a pair.
+bool EscapedByte(const QString& name, qsizetype i) {
+    const char16_t c = name[i].unicode();
+    return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF && (i == 0 || !name[i - 1].isHighSurrogate());
+}
+
 } // namespace
 
 QString NameFromBytes(const QByteArray& bytes) {
@@ -104,15 +111,21 @@ QString NameFromBytes(const QByteArray& bytes) {
     return name;
 }
 
+QString NameForDisplay(const QString& name) {
+    QString shown = name;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (EscapedByte(name, i))
+            shown[i] = QChar(char16_t(name[i].unicode() - kEscapeBase));
+    return shown;
+}
+
 QByteArray NameBytes(const QString& name) {
     QByteArray bytes;
     qsizetype run = 0;
     for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        const bool escape =
-            c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF && (i == 0 || !name[i - 1].isHighSurrogate());
-        if (!escape)
+        if (!EscapedByte(name, i))
             continue;
+        const char16_t c = name[i].unicode();
         bytes += QStringView(name).sliced(run, i - run).toUtf8();
         bytes += char(c - kEscapeBase);
         run = i + 1;

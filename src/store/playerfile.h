@@ -38,3 +38,6 @@ QByteArray PlayerBytes(const PlayerRecord& record);
 // so that NameBytes gives back the very bytes read: a name is written back as it was.
 QString NameFromBytes(const QByteArray& bytes);
 QByteArray NameBytes(const QString& name);
+// The name as shown: each byte kept that way is shown as the Latin-1 character it is in
+// the older profiles ("Zo\xEB" as "Zoë").
+QString NameForDisplay(const QString& name);

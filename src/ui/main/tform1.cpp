@@ -11,6 +11,7 @@
 #include "store/datafolder.h"
 #include "store/fileerror.h"
 #include "store/playerfile.h"
+#include "store/playerfiles.h"
 #include "store/settingsfile.h"
 #include "store/textfile.h"
 #include "ui/aboutpas/tform4.h"
@@ -26,6 +27,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -241,7 +243,12 @@ bool TForm1::FormCreate() {
 
     // A folder where nothing can be kept (a file in its place, no home folder and a
     // read-only program folder) would leave no player to choose: the start ends here.
-    if (const int problem = WriteProblemIn(DataDir)) {
+    // A read-only folder that holds players is played from as it is.
+    const bool players =
+        !QDir(DataDir)
+             .entryList(QStringList{"*" + PlayerFiles::kProfileExtension}, QDir::Files | QDir::CaseSensitive)
+             .isEmpty();
+    if (const int problem = WriteProblemIn(DataDir); problem && !players) {
         ShowIoError(IoError::FromErrno(problem), DataDir,
                     "Quintrel keeps its players and settings in this folder. Start it from a folder you can "
                     "write, or set XDG_DATA_HOME to a folder you can write, then start it again.");
@@ -297,8 +304,9 @@ bool TForm1::FormShow() {
 }
 
 void TForm1::ShowPlayer() {
-    GroupBox1->setAccessibleName(SpokenPlayer(PlayerName.left(256), Cash(), Loans()));
-    ShowPlayerLine(0, PlayerName);
+    const QString name = NameForDisplay(PlayerName);
+    GroupBox1->setAccessibleName(SpokenPlayer(name.left(256), Cash(), Loans()));
+    ShowPlayerLine(0, name);
     ShowPlayerLine(1, QString::number(Cash()) + " $");
     const qint64 owed = qint64{Loans()} * 1100;
     ShowPlayerLine(2, QString("%1 = %2 $").arg(Loans()).arg(owed));

@@ -4,6 +4,7 @@
 #include "ui/player/tplayers.h"
 
 #include "store/fileerror.h"
+#include "store/playerfile.h"
 #include "store/playerfiles.h"
 #include "store/textfile.h"
 #include "ui/main/tform1.h"
@@ -194,7 +195,7 @@ void TPlayers::Button1Click() {
             FileErrorText(IoError::FromErrno(m_lock.UnmarkedError()), PlayerLock::LockPath(profile),
                           "Quintrel marks a player as playing with this lock file, and it cannot be made in "
                           "this folder. " +
-                              m_table.PlayerName +
+                              NameForDisplay(m_table.PlayerName) +
                               " is played without it: a second copy of Quintrel could play the same "
                               "player at the same time, and the copy that closes last keeps its result."));
     }
