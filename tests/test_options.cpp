@@ -431,11 +431,10 @@ class TestOptions : public QObject {
         o.table->Model().LoadPlayer(10, 3);
         o.options->show();
         o.options->Button1->click();
-        // The system's word, the file, and what to do.
+        // The system's word, the file, and what to do about what is missing.
         QCOMPARE(o.fakes.dialogs.Texts("error"),
-                 QStringList{"No such file or directory.\n\n" + o.table->PlayerFile +
-                             "\nA folder on its path is missing or is a file: create the folder or move the "
-                             "file away, then try again."});
+                 QStringList{"No such file or directory.\n\n" + o.table->PlayerFile + "\nIts folder " +
+                             o.dir + "no such folder is missing: create the folder, then try again."});
         QCOMPARE(o.table->Cash(), 10);
         QCOMPARE(o.table->Loans(), 3);
         QVERIFY(o.options->isVisible());
