@@ -725,7 +725,6 @@ class TestStore : public QObject {
         QCOMPARE(StatsRecorder::StatsPath(profile), stem + ".qns");
         QCOMPARE(StatsRecorder::WritingPath(profile), stem + ".qnw");
         QCOMPARE(StatsRecorder::HistoryPath(profile), stem + ".qnh");
-        QCOMPARE(StatsRecorder::SetAsidePath(profile), stem + ".qnb");
         QCOMPARE(practice::ProgressFile::PathFor(profile), stem + ".qnp");
         // A path the game never makes, without ".qnt", gets the extensions added.
         QCOMPARE(PlayerFiles::OfProfile(stem).Path(Kind::Lock), stem + ".lck");

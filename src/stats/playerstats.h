@@ -72,9 +72,6 @@ struct PlayerStats {
     bool operator==(const PlayerStats&) const = default;
 };
 
-// The stakes a hand can have: the bet, or less when the player is short of cash.
-constexpr std::int32_t kLowestStake = 1;
-constexpr std::int32_t kHighestStake = 1000;
 // A statistics file larger than this is none the game wrote (one with every stake
 // played and the largest counts is some 20 KB).
 constexpr qsizetype kMaxStatsFileBytes = 1 << 20;
