@@ -1237,6 +1237,30 @@ class TestStats : public QObject {
             QCOMPARE((*shares)[c], exact.categories[c].Value());
     }
 
+    // The statistics window asks perfect play for every stake of the player's past at
+    // once, so they are all worked out while it waits, not one for each time it opens;
+    // the worker takes only stakes the table takes, so what it keeps stays bounded.
+    void perfectPlayAsksEveryStake() {
+        PlayerStats life;
+        for (const std::int32_t stake : {50, 100, 250})
+            life.handsAtStake[stake] = 2;
+        life.hands = 6;
+        std::vector<std::int32_t> asked;
+        const auto none = [&](std::int32_t stake) {
+            asked.push_back(stake);
+            return std::optional<CategoryShares>();
+        };
+        QVERIFY(!life.PerfectShares(none));
+        QCOMPARE(asked, std::vector<std::int32_t>({50, 100, 250}));
+
+        PerfectPlayWorker worker(PerfectPlayWorker::Starting::WhenAsked);
+        for (const std::int32_t stake : {0, -5, 1001, std::numeric_limits<std::int32_t>::max()})
+            QVERIFY(!worker.Shares(stake));
+        QVERIFY(!worker.Busy());
+        QVERIFY(!worker.Shares(1000));
+        QVERIFY(worker.Busy());
+    }
+
     // A worker made to wait keeps the stakes asked for until it is started, then works
     // them; starting it again changes nothing.
     void perfectPlayWorkerStartedLater() {

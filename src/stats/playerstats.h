@@ -63,7 +63,8 @@ struct PlayerStats {
     // The share of each category among the hands played; no value before the first hand.
     std::optional<CategoryShares> Shares() const;
     // The shares perfect play would give at the stakes played, from the shares at one
-    // stake; no value before the first hand or when a stake has no answer.
+    // stake; no value before the first hand or when a stake has no answer. Every stake
+    // played is asked, those without an answer too.
     std::optional<CategoryShares>
     PerfectShares(const std::function<std::optional<CategoryShares>(std::int32_t stake)>& atStake) const;
     // The advisor's cost as a percentage of the stakes it judged; no value without them.
