@@ -52,5 +52,5 @@ for start in 1 2; do
     confirm_exit
     # The file was read as it is: neither set aside nor rewritten (no hand was played).
     [[ $(md5sum <"$PLAY_DIR/Sal.qns") == "$stats_bytes" ]] || fail "the statistics file changed"
-    compgen -G "$PLAY_DIR/Sal.*.qnb" >/dev/null && fail "the statistics file was set aside"
+    if compgen -G "$PLAY_DIR/Sal.*.qnb" >/dev/null; then fail "the statistics file was set aside"; fi
 done
