@@ -17,7 +17,7 @@ namespace {
 constexpr int kColumns = 15;
 
 // The double-up column's words, in the order of HandRecord::DoubleUp.
-constexpr const char* kDoubleUpWords[] = {"", "declined", "won", "lost"};
+constexpr std::string_view kDoubleUpWords[] = {"", "declined", "won", "lost"};
 
 QByteArray Money(double dollars) {
     return QByteArray::number(dollars, 'f', 2);
@@ -151,7 +151,7 @@ QByteArray CsvLine(const HandRecord& r) {
                           QByteArray::number(r.category),
                           CategoryName(r.category).toLatin1(),
                           QByteArray::number(r.win),
-                          kDoubleUpWords[static_cast<int>(r.doubleUp)],
+                          QByteArray(kDoubleUpWords[static_cast<int>(r.doubleUp)].data()),
                           QByteArray::number(r.winAfterDouble),
                           r.bestValue ? Money(*r.bestValue) : QByteArray(),
                           r.chosenValue ? Money(*r.chosenValue) : QByteArray(),
@@ -178,8 +178,9 @@ bool ReadHandLine(QByteArrayView line, HandRecord& r, std::int64_t& seconds) {
     if (f.back().contains(','))
         return false;
     int doubleUp = -1;
+    const std::string_view word(f[8].data(), static_cast<std::size_t>(f[8].size()));
     for (int i = 0; i < 4; ++i)
-        if (f[8] == kDoubleUpWords[i])
+        if (word == kDoubleUpWords[i])
             doubleUp = i;
     const auto time = ParseSeconds(f[0]);
     std::int32_t category = -1;
