@@ -8,6 +8,7 @@
 
 #include "rules/cards.h"
 #include "stats/handrecord.h"
+#include "stats/historyreader.h"
 #include "stats/statsrecorder.h"
 
 #include <QDateTime>
@@ -16,6 +17,20 @@
 // The holds written as "10110" (holdmarks.h).
 inline HandHolds Holds(const QString& marks) {
     return strategy::HoldsOfMask(Mask(marks));
+}
+
+// Every hand of a history or CSV file read front to back through the game's reader; with
+// a limit, only the last `limit` of them.
+inline std::vector<HandRecord> HandsInFile(const QString& path, std::size_t limit = SIZE_MAX) {
+    std::vector<HandRecord> hands;
+    HistoryReader(path).ForEachLine(0, [&](std::int64_t, QByteArrayView line) {
+        if (auto hand = ParseCsvLine(line))
+            hands.push_back(*hand);
+        return true;
+    });
+    if (hands.size() > limit)
+        hands.erase(hands.begin(), hands.end() - static_cast<std::ptrdiff_t>(limit));
+    return hands;
 }
 
 inline const QDateTime kStart = QDateTime(QDate(2026, 12, 16), QTime(5, 20, 0), Qt::UTC);

@@ -139,8 +139,16 @@ class TestPractice : public QObject {
     }
 
     // The costliest hands in order, worst first, equal costs in the order played; hands
-    // kept best, without figures, damaged or impossible are passed over.
+    // kept best, without figures, damaged or impossible are passed over, whatever ends
+    // the history's lines.
+    void costliestHands_data() {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CR") << QByteArray("\r");
+    }
     void costliestHands() {
+        QFETCH(QByteArray, lineEnd);
         std::vector<HandRecord> hands = {
             Played("2c 3d 9h Js Qd", 0, 300, 290),  // 10
             Played("Ah Kh Qh Jh 2c", 0, 4600, 300), // 4300
@@ -151,12 +159,20 @@ class TestPractice : public QObject {
         HandRecord noAdvisor = Played("2c 3d 9h Js Qd", 0, 1, 0);
         noAdvisor.bestValue.reset();
         hands.push_back(noAdvisor);
-        QByteArray text = Lines(hands);
-        // Two cards the same, and a torn last line.
-        text += CsvLine(Played("2c 3d 9h Js Qd", 0, 900, 0)).replace("9h", "2c") + "\r\n";
+        QByteArray text = Lines(hands).replace("\r\n", lineEnd);
+        // Two cards the same; stakes the table cannot take; a torn last line.
+        text += CsvLine(Played("2c 3d 9h Js Qd", 0, 900, 0)).replace("9h", "2c") + lineEnd;
+        for (const std::int32_t stake : {0, 1001, 2147483647}) {
+            HandRecord outside = Played("Ah Kh Qh Jh 2c", 0, 9000, 0);
+            outside.stake = stake;
+            text += CsvLine(outside) + lineEnd;
+        }
         text += CsvLine(Played("2c 3d 9h Js Kd", 0, 9000, 0)).left(60);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Ann.qnh");
+        PutFile(path, text);
 
-        const auto got = CostliestHandsIn(text, 10);
+        const auto got = CostliestHands(path, 10);
         QCOMPARE(got.size(), std::size_t(4));
         const double costs[] = {4300, 165, 10, 10};
         for (std::size_t i = 0; i < got.size(); ++i)
@@ -165,7 +181,7 @@ class TestPractice : public QObject {
         QCOMPARE(got[1].played, HoldMask(1));
         QCOMPARE(got[2].dealt, ::Deal("2c 3d 9h Js Qd"));
         QCOMPARE(got[3].played, HoldMask(3));
-        QCOMPARE(CostliestHandsIn(text, 2).size(), std::size_t(2));
+        QCOMPARE(CostliestHands(path, 2).size(), std::size_t(2));
     }
 
     // A long history read from its file a piece at a time gives what sorting it whole
@@ -259,6 +275,32 @@ class TestPractice : public QObject {
         QVERIFY(!QFileInfo::exists(ProgressFile::PathFor(profile)));
         QCOMPARE(progress.For(DrillKind::Random), Score{});
         QVERIFY(progress.Writable());
+    }
+
+    // A later version's progress is neither set aside nor written over: one message names
+    // the file, and the session's practice is not kept.
+    void laterVersionLeftAlone_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("version 2") << QByteArray("quintrel-practice 2\r\nclose 2 1 12.50 5.000 x\r\n");
+        QTest::newRow("version 10, larger than ours") << "quintrel-practice 10\n" + QByteArray(70000, 'z');
+    }
+    void laterVersionLeftAlone() {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString profile = dir.filePath("Ann.qnt");
+        const QString path = ProgressFile::PathFor(profile);
+        PutFile(path, bytes);
+        QStringList told;
+        ProgressFile progress(profile, [&told](const QString& text) { told << text; });
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains("\"" + path + "\"") && told[0].contains("later version"),
+                 qPrintable(told[0]));
+        QVERIFY(!progress.Writable());
+        Check check;
+        progress.Add(DrillKind::Random, check);
+        progress.Save();
+        QCOMPARE(FileBytes(path), bytes);
+        QVERIFY(ProgressFile::SetAsideCopies(profile).isEmpty());
     }
 
     // A pipe in the file's place is neither read, nor set aside, nor replaced.

@@ -9,6 +9,7 @@
 #include "stats/historyexport.h"
 #include "stats/historyreader.h"
 #include "stats/playerstats.h"
+#include "stats/review.h"
 #include "stats/statsadvice.h"
 #include "stats/statsrecorder.h"
 #include "statsplay.h"
@@ -25,13 +26,16 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <csignal>
 #include <functional>
 #include <limits>
 #include <map>
 #include <mutex>
+#include <random>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -315,7 +319,7 @@ class TestStats : public QObject {
                  "lost,0,,,2005600,1,0\r");
 
         // Read back, the export gives the hands as recorded.
-        const std::vector<HandRecord> back = ParseHistory(bytes);
+        const std::vector<HandRecord> back = HandsInFile(csv);
         QCOMPARE(back.size(), std::size_t(3));
         HandRecord royal;
         royal.time = kStart;
@@ -335,6 +339,91 @@ class TestStats : public QObject {
         QCOMPARE(back[1].held, HandHolds{});
         QVERIFY(back[2].doubleUp == HandRecord::DoubleUp::Lost);
         QVERIFY(back == f.recorder.RecentHands(10));
+    }
+
+    // The review's index and the hand reader of the statistics, the export and the drills
+    // take a line as a hand or not alike: lines play could write, the same lines damaged at
+    // random, and lines a hand or a tool could have made, each of which one of them once
+    // read otherwise.
+    void indexAcceptsWhatTheParserAccepts_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("hand");
+        const QByteArray good = "2026-12-16T05:30:00Z,100,Ah Kh Qh Jh 2c,Ah Kh,Ah Kh 3c 4d 5s,0,Nothing,0,,0,"
+                                "1.50,0.25,5000,0,0";
+        const auto with = [&](const QByteArray& from, const QByteArray& to) {
+            QByteArray line = good;
+            return line.replace(from, to);
+        };
+        QTest::newRow("as written") << good << true;
+        QTest::newRow("with CR LF") << good + "\r\n" << true;
+        QTest::newRow("a held card named twice") << with(",Ah Kh,", ",Ah Ah,") << false;
+        QTest::newRow("a card dealt twice") << with("Ah Kh Qh Jh 2c", "Ah Kh Qh Ah 2c") << false;
+        QTest::newRow("a card drawn twice") << with("Ah Kh 3c 4d 5s", "Ah Kh 3c 3c 5s") << false;
+        QTest::newRow("31 February") << with("2026-12-16", "2026-02-31") << false;
+        QTest::newRow("29 February, not a leap year") << with("2026-12-16", "2025-02-29") << false;
+        QTest::newRow("29 February of a leap year") << with("2026-12-16", "2024-02-29") << true;
+        QTest::newRow("hour 24") << with("T05:", "T24:") << false;
+        QTest::newRow("a time with an offset") << with("05:30:00Z", "06:30:00+01:00") << true;
+        QTest::newRow("stake 0") << with(",100,", ",0,") << false;
+        QTest::newRow("stake 1") << with(",100,", ",1,") << true;
+        QTest::newRow("stake 1000") << with(",100,", ",1000,") << true;
+        QTest::newRow("stake 1001") << with(",100,", ",1001,") << false;
+        QTest::newRow("stake 2147483647") << with(",100,", ",2147483647,") << false;
+        QTest::newRow("stake -50") << with(",100,", ",-50,") << false;
+        QTest::newRow("a stake with a plus") << with(",100,", ",+100,") << false;
+        QTest::newRow("a stake with a blank") << with(",100,", ", 100,") << false;
+        QTest::newRow("a value that is no number") << with("1.50", "nan") << false;
+        QTest::newRow("a sixteenth field") << good + "," << false;
+        QTest::newRow("a card in lower case") << with("Ah Kh Qh", "ah Kh Qh") << false;
+        QTest::newRow("held cards without blanks") << with(",Ah Kh,", ",AhKh,") << false;
+        QTest::newRow("category 10") << with(",0,Nothing,", ",10,Nothing,") << false;
+        QTest::newRow("an unknown double-up word") << with(",0,,0,", ",0,maybe,0,") << false;
+
+        // Play's own lines and random damage done to them: here only the two readers'
+        // agreement is checked.
+        MadeHistory made(7);
+        std::mt19937 random(11);
+        const QByteArray bytes = "0123456789,- :TZAhKsdc2+.\r\n";
+        for (int i = 0; i < 3000; ++i) {
+            QByteArray line = CsvLine(made.Next());
+            const int changes = static_cast<int>(random() % 3);
+            for (int c = 0; c < changes; ++c) {
+                const auto at = static_cast<qsizetype>(random() % static_cast<unsigned>(line.size()));
+                switch (random() % 3) {
+                case 0:
+                    line[at] = bytes[static_cast<qsizetype>(random() % static_cast<unsigned>(bytes.size()))];
+                    break;
+                case 1:
+                    line.remove(at, 1);
+                    break;
+                default:
+                    line.insert(at, line.mid(at, 3));
+                    break;
+                }
+            }
+            QTest::addRow("generated %d", i) << line << (changes == 0 ? true : false);
+        }
+    }
+    void indexAcceptsWhatTheParserAccepts() {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, hand);
+        const auto record = ParseCsvLine(line);
+        const auto entry = review::IndexLine(40, line);
+        QCOMPARE(entry.has_value(), record.has_value());
+        if (!QByteArray(QTest::currentDataTag()).startsWith("generated") || hand)
+            QCOMPARE(record.has_value(), hand);
+        if (!record)
+            return;
+        QCOMPARE(entry->offset, std::int64_t(40));
+        QCOMPARE(entry->time, record->time.toSecsSinceEpoch());
+        QCOMPARE(entry->stake, record->stake);
+        QCOMPARE(entry->win, record->win);
+        QCOMPARE(entry->category, record->category);
+        const bool costed = record->bestValue && record->chosenValue;
+        QCOMPARE(
+            entry->costCents,
+            costed ? std::int32_t(std::lround(std::max(0.0, *record->bestValue - *record->chosenValue) * 100))
+                   : -1);
     }
 
     // The chart's last hands, read back from the end a block at a time, are those that
@@ -358,7 +447,7 @@ class TestStats : public QObject {
         QTemporaryDir dir;
         const QString path = dir.filePath("Ann.qnh");
         PutFile(path, history);
-        const std::vector<HandRecord> wanted = ParseHistory(history, limit);
+        const std::vector<HandRecord> wanted = HandsInFile(path, std::size_t(limit));
         const std::vector<HandRecord> read = HistoryReader(path).LastHands(limit);
         QCOMPARE(read.size(), wanted.size());
         QVERIFY(read == wanted);
@@ -723,6 +812,29 @@ class TestStats : public QObject {
         QCOMPARE(FileBytes(dir.filePath("Anna.20261216-050000.qnb")), QByteArray("Anna's"));
     }
 
+    // Copies dated in the future (the clock moved back since): each file set aside now
+    // is kept and named where the box says, and the copies made before it go first.
+    void setAsideAfterTheClockMovedBack() {
+        QTemporaryDir dir;
+        const QString profile = dir.filePath("Ann.qnt");
+        QStringList future;
+        for (int i = 1; i <= 5; ++i) {
+            future << dir.filePath(QString("Ann.2030010%1-120000.qnb").arg(i));
+            PutFile(future.last(), "future " + QByteArray::number(i));
+        }
+        QStringList told;
+        StatsRecorder recorder([&](const QString& text) { told << text; }, [] { return kStart; });
+        QStringList made;
+        for (int i = 6; i <= 8; ++i) {
+            PutFile(StatsRecorder::StatsPath(profile), "damaged " + QByteArray::number(i));
+            recorder.PlayerLoaded(profile, "Ann", 5000, 0);
+            made << recorder.SetAsideCopies().last();
+            QCOMPARE(FileBytes(made.last()), "damaged " + QByteArray::number(i));
+            QVERIFY(told.last().contains('"' + QFileInfo(made.last()).fileName() + '"'));
+            QCOMPARE(recorder.SetAsideCopies(), future.mid(i - 5) + made);
+        }
+    }
+
     // A name as long as a profile's can be still has set-aside copies, with the name cut.
     void setAsideLongestName() {
         QTemporaryDir dir;
@@ -849,6 +961,81 @@ class TestStats : public QObject {
         QCOMPARE(f.recorder.Lifetime().hands, std::int64_t(2));
     }
 
+    // An append that runs out of room half-way leaves the history as it was: the disk
+    // filling up is played by a file size limit (SIGXFSZ ignored), under which the kernel
+    // takes the first bytes of a write and refuses the rest, as a full disk does. The
+    // hands that could not be written wait and go in, whole and in order, with the first
+    // hand once there is room again; one message names the file.
+    void appendCutShortByAFullDisk_data() { AddBehindRows(); }
+    void appendCutShortByAFullDisk() {
+        QFETCH(bool, behind);
+        Fixture f(behind);
+        const QString path = StatsRecorder::HistoryPath(f.profile);
+        // A history larger than the statistics file, so that only its appends meet the limit.
+        MadeHistory made(3);
+        QByteArray past = StatsRecorder::HistoryTitle() + "\r\n";
+        std::vector<HandRecord> wanted;
+        for (int i = 0; i < 20; ++i) {
+            wanted.push_back(made.Next());
+            past += CsvLine(wanted.back()) + "\r\n";
+        }
+        PutFile(path, past);
+        f.recorder.PlayerLoaded(f.profile, "Ann", 5000, 0);
+
+        struct FileSizeLimit {
+            rlimit before{};
+            void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+            explicit FileSizeLimit(rlim_t bytes) {
+                ::getrlimit(RLIMIT_FSIZE, &before);
+                rlimit limit = before;
+                limit.rlim_cur = bytes;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            ~FileSizeLimit() {
+                ::setrlimit(RLIMIT_FSIZE, &before);
+                std::signal(SIGXFSZ, handler);
+            }
+        };
+        {
+            const FileSizeLimit limit(rlim_t(past.size()) + 50);
+            f.table.Play(kNothingHand + ";" + kJacksHand);
+            f.recorder.RecentHands(1); // waits for the writes
+        }
+        QCOMPARE(FileBytes(path), past);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(f.told.size(), 1);
+        QVERIFY2(f.told[0].startsWith("The hand history of Ann could not be saved in \"" + path +
+                                      "\" (File too large)"),
+                 qPrintable(f.told[0]));
+
+        f.table.Play(kTripsHand);
+        const std::vector<HandRecord> hands = f.recorder.RecentHands(100);
+        QCOMPARE(hands.size(), wanted.size() + 3);
+        QVERIFY(std::equal(wanted.begin(), wanted.end(), hands.begin()));
+        const int categories[] = {kNothing, kJacksOrBetter, kThreeOfAKind};
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(hands[wanted.size() + std::size_t(i)].category, categories[i]);
+        QCOMPARE(WholeLines(FileBytes(path)).size(), qsizetype(wanted.size() + 4)); // the title, no torn line
+        QCOMPARE(f.told.size(), 1);
+    }
+
+    // A history cut in the middle of a line while the game runs: the next hand starts a
+    // line of its own, and only the cut line is lost.
+    void historyCutMidLineWhilePlaying() {
+        Fixture f;
+        const QString path = StatsRecorder::HistoryPath(f.profile);
+        f.table.Play(kNothingHand + ";" + kJacksHand);
+        const QByteArray whole = FileBytes(path);
+        QVERIFY(::truncate(QFile::encodeName(path).constData(), whole.size() - 30) == 0);
+        f.table.Play(kTripsHand);
+        const std::vector<HandRecord> hands = f.recorder.RecentHands(100);
+        QCOMPARE(hands.size(), std::size_t(2));
+        QCOMPARE(hands[0].category, kNothing);
+        QCOMPARE(hands[1].category, kThreeOfAKind);
+        QVERIFY(FileBytes(path).startsWith(whole.left(whole.size() - 30) + "\r\n"));
+        QVERIFY(f.told.isEmpty());
+    }
+
     // A history that cannot be written is told once, on the table's thread; the figures
     // go on being kept.
     void unwritableHistoryToldOnce_data() { AddBehindRows(); }
@@ -865,7 +1052,9 @@ class TestStats : public QObject {
         QCOMPARE(f.told.size(), 1);
         QVERIFY2(
             f.told.first().startsWith("Is a directory.\n\n" + StatsRecorder::HistoryPath(f.profile) + "\n") &&
-                f.told.first().endsWith("\n\nThe hand history of Ann could not be saved. The game goes on."),
+                f.told.first().endsWith(
+                    "\n\nThe hand history of Ann could not be saved. The hands not saved are kept and "
+                    "written with the next hand, if the file then takes them. The game goes on."),
             qPrintable(f.told.first()));
         const auto saved = ParseStats(FileBytes(StatsRecorder::StatsPath(f.profile)));
         QVERIFY(saved);
@@ -1050,6 +1239,30 @@ class TestStats : public QObject {
             strategy::Analyzer(strategy::QuintrelPayTable(), 5, strategy::DrawRule::Game));
         for (std::size_t c = 0; c < shares->size(); ++c)
             QCOMPARE((*shares)[c], exact.categories[c].Value());
+    }
+
+    // The statistics window asks perfect play for every stake of the player's past at
+    // once, so they are all worked out while it waits, not one for each time it opens;
+    // the worker takes only stakes the table takes, so what it keeps stays bounded.
+    void perfectPlayAsksEveryStake() {
+        PlayerStats life;
+        for (const std::int32_t stake : {50, 100, 250})
+            life.handsAtStake[stake] = 2;
+        life.hands = 6;
+        std::vector<std::int32_t> asked;
+        const auto none = [&](std::int32_t stake) {
+            asked.push_back(stake);
+            return std::optional<CategoryShares>();
+        };
+        QVERIFY(!life.PerfectShares(none));
+        QCOMPARE(asked, std::vector<std::int32_t>({50, 100, 250}));
+
+        PerfectPlayWorker worker(PerfectPlayWorker::Starting::WhenAsked);
+        for (const std::int32_t stake : {0, -5, 1001, std::numeric_limits<std::int32_t>::max()})
+            QVERIFY(!worker.Shares(stake));
+        QVERIFY(!worker.Busy());
+        QVERIFY(!worker.Shares(1000));
+        QVERIFY(worker.Busy());
     }
 
     // A worker made to wait keeps the stakes asked for until it is started, then works

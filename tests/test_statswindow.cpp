@@ -227,7 +227,7 @@ class TestStatsWindow : public QObject {
         const QByteArray bytes = FileBytes(csv);
         QVERIFY(bytes.startsWith(CsvHeader() + "\r\n"));
         QCOMPARE(bytes.count('\n'), 26);
-        QVERIFY(ParseHistory(bytes) == s.recorder.RecentHands(100));
+        QVERIFY(HandsInFile(csv) == s.recorder.RecentHands(100));
 
         // A failure is told with the file's name.
         const QString nowhere = s.dir.filePath("no such folder/out.csv");

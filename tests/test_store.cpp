@@ -448,6 +448,54 @@ class TestStore : public QObject {
         QCOMPARE(back.MidiFile, written.MidiFile);
     }
 
+    // A player's statistics, history or practice progress made read-only (in a folder
+    // open to all) is read and left as it is, neither replaced nor set aside, through a
+    // whole hand and a practice check, with one message naming it; the other files are
+    // kept. As root the player runs in a child that has become the user "nobody".
+    void readOnlyPlayerFileLeftAlone_data() {
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("statistics") << ".qns";
+        QTest::newRow("history") << ".qnh";
+        QTest::newRow("practice progress") << ".qnp";
+    }
+    void readOnlyPlayerFileLeftAlone() {
+        QFETCH(QString, extension);
+        QTemporaryDir dir;
+        const QString profile = dir.filePath("Ann.qnt");
+        PutFile(profile, "[Name]\r\nAnn\r\n[Money]\r\n5000\r\n[Loans]\r\n0\r\n");
+        const QString path = dir.filePath("Ann" + extension);
+        PutFile(path, "damaged\r\n");
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        Child child([&] {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                return QByteArray("cannot become nobody");
+            QStringList told;
+            const auto tell = [&told](const QString& text) { told << text; };
+            StatsRecorder recorder(tell);
+            recorder.PlayerLoaded(profile, "Ann", 5000, 0);
+            const HandCards cards{1, 2, 3, 4, 6};
+            recorder.HandDealt(cards, 250);
+            recorder.HandDrawn(cards, HandHolds{}, kNothing, 0);
+            recorder.HandCompleted(0, 4750, 0);
+            recorder.RecentHands(1); // waits for the writes
+            practice::ProgressFile progress(profile, tell);
+            progress.Add(practice::DrillKind::Random, practice::Check{});
+            try {
+                progress.Save();
+            } catch (const IoError& error) {
+                told << error.what();
+            }
+            return told.join('|').toUtf8();
+        });
+        const QString report = QString::fromUtf8(child.Report());
+        QVERIFY(child.End());
+        QVERIFY2(!report.contains('|') && report.contains("\"" + path + "\"") && report.contains("read-only"),
+                 qPrintable(report));
+        QCOMPARE(FileBytes(path), QByteArray("damaged\r\n"));
+        QCOMPARE(FolderEntries(dir.path()), QStringList({"Ann.qnh", "Ann.qnp", "Ann.qns", "Ann.qnt"}));
+    }
+
     // A write that runs out of room half-way. A read-only folder stops nobody when we
     // run as root, so the disk filling up is played by a file size limit in a child
     // process: the kernel takes the first bytes, then refuses with EFBIG (SIGXFSZ
@@ -732,7 +780,6 @@ class TestStore : public QObject {
         QCOMPARE(StatsRecorder::StatsPath(profile), stem + ".qns");
         QCOMPARE(StatsRecorder::WritingPath(profile), stem + ".qnw");
         QCOMPARE(StatsRecorder::HistoryPath(profile), stem + ".qnh");
-        QCOMPARE(StatsRecorder::SetAsidePath(profile), stem + ".qnb");
         QCOMPARE(practice::ProgressFile::PathFor(profile), stem + ".qnp");
         // A path the game never makes, without ".qnt", gets the extensions added.
         QCOMPARE(PlayerFiles::OfProfile(stem).Path(Kind::Lock), stem + ".lck");

@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
 
     // The statistics listen to the table from the first player loaded to the loans settled
     // at closing, so they outlive the table. The shares of perfect play are worked out
-    // beside the game for every stake dealt, never while the table waits, and not before
-    // the first window is on the screen.
+    // beside the game for every stake dealt and every stake the statistics window shows,
+    // never while the table waits, and not before the first window is on the screen.
     StatsRecorder stats(StatsWindow::TellThrough(*services.dialogs));
     stats.WriteBehindPlay();
     HoldJudge judge(*services.analyzers);
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(true);
     makeWindowsBeside();
     advisor->Restore();
-    for (const auto& [stake, hands] : stats.Lifetime().handsAtStake)
-        perfect.Request(stake);
+    // The shares of perfect play at the stakes of the player's past (a second's work a
+    // stake) are worked out when the statistics window shows them, not at every start.
     return app.exec();
 }

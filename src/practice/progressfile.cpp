@@ -9,6 +9,7 @@
 #include "store/uniquefd.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -23,7 +24,19 @@ namespace practice {
 
 namespace {
 
-const QString kFirstLine = QStringLiteral("quintrel-practice 1");
+const QByteArray kTitle = "quintrel-practice ";
+constexpr int kVersion = 1;
+const QString kFirstLine = QString::fromLatin1(kTitle) + QString::number(kVersion);
+
+// The version a progress file's first line names; 0 for a file without one.
+int VersionOf(const QByteArray& bytes) {
+    if (!bytes.startsWith(kTitle))
+        return 0;
+    qsizetype end = kTitle.size();
+    while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9' && end - kTitle.size() < 9)
+        ++end;
+    return bytes.mid(kTitle.size(), end - kTitle.size()).toInt();
+}
 
 enum class Read { Missing, NotPlain, Failed, Read };
 
@@ -87,6 +100,28 @@ ProgressFile::ProgressFile(const QString& profile, const Tell& tell) : m_path(Pa
     case Read::Failed:
     case Read::Read:
         break;
+    }
+    if (IsReadOnlyFile(m_path)) {
+        // The player's choice: read, and left as it is.
+        m_writable = false;
+        if (bytes.size() <= kLargest)
+            if (auto parsed = Parse(bytes)) {
+                m_scores = parsed->m_scores;
+                m_unknown = parsed->m_unknown;
+            }
+        if (tell)
+            tell("The practice progress of " + name + " in \"" + QDir::toNativeSeparators(m_path) +
+                 "\" is read-only. It is left as it is, and this session's practice is not kept.");
+        return;
+    }
+    if (VersionOf(bytes) > kVersion) {
+        // A later version's progress: neither read nor written over.
+        m_writable = false;
+        if (tell)
+            tell("The practice progress of " + name + " in \"" + QDir::toNativeSeparators(m_path) +
+                 "\" was written by a later version of the game. It is left as it is, and this session's "
+                 "practice is not kept.");
+        return;
     }
     if (bytes.size() <= kLargest) {
         if (auto parsed = Parse(bytes)) {

@@ -35,8 +35,9 @@ class ProgressFile {
     // No player: nothing is read or written.
     ProgressFile() = default;
     // Reads the player's progress. A missing file is a fresh start. A damaged or
-    // impossible one is set aside and `tell` says so once; one that is
-    // no plain file (a pipe, a folder) is left alone, and nothing is saved this time.
+    // impossible one is set aside and `tell` says so once; one that is no plain file (a
+    // pipe, a folder) or was written by a later version of the game is left alone, told
+    // once, and nothing is saved this time.
     ProgressFile(const QString& profile, const Tell& tell);
 
     Score For(DrillKind kind) const;

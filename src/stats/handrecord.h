@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+// The stakes a hand can have: the bet, or less when the player is short of cash.
+constexpr std::int32_t kLowestStake = 1;
+constexpr std::int32_t kHighestStake = 1000;
+
 // One completed hand as the history keeps it.
 struct HandRecord {
     QDateTime time; // when the hand was completed, UTC, whole seconds
@@ -45,14 +49,15 @@ QString CategoryName(HandCategory category);
 QByteArray CsvHeader();
 QByteArray CsvLine(const HandRecord& record);
 // Reads one line (with or without its line end); no value when it is not a whole,
-// well-formed hand.
+// well-formed hand that play can produce: fifteen fields, a real date, a stake the
+// table takes, five different cards dealt and drawn, each held card one of the deal
+// named once, a category of the pay table, the double-up's word, finite values.
 std::optional<HandRecord> ParseCsvLine(QByteArrayView line);
+// The same reading without making the hand's time: the one every reader of the history
+// goes through (ParseCsvLine, the review's index). `seconds` gets the time, since 1970
+// in UTC; out's time is left as it was. False for a line ParseCsvLine refuses.
+bool ReadHandLine(QByteArrayView line, HandRecord& out, std::int64_t& seconds);
 // The line a reset of the player leaves in the history, without its line end: "reset,",
 // the time, the cash and the loans after it. No reader takes it for a hand.
 QByteArray ResetLine(const QDateTime& time, std::int32_t cash, std::int32_t loans);
 bool IsResetLine(QByteArrayView line);
-// Every well-formed hand of a history or CSV text, in order. A line ends at CR LF, LF
-// or CR; a header, damaged lines, other lines (the history's title, resets) and a last
-// line without its line end (torn by a crash) are left out. With a limit, only the last
-// `limit` hands.
-std::vector<HandRecord> ParseHistory(const QByteArray& text, std::size_t limit = SIZE_MAX);

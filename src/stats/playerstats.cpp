@@ -181,15 +181,19 @@ std::optional<CategoryShares> PlayerStats::PerfectShares(
         return std::nullopt;
     CategoryShares sum{};
     std::int64_t counted = 0;
+    bool missing = false;
+    // Every stake is asked for, so that those still unknown are all worked out at once.
     for (const auto& [stake, count] : handsAtStake) {
         const auto shares = atStake(stake);
-        if (!shares)
-            return std::nullopt;
+        if (!shares) {
+            missing = true;
+            continue;
+        }
         for (int c = 0; c < 10; ++c)
             sum[c] += (*shares)[c] * static_cast<double>(count);
         counted += count;
     }
-    if (counted <= 0)
+    if (missing || counted <= 0)
         return std::nullopt;
     for (double& share : sum)
         share /= static_cast<double>(counted);

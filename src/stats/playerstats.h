@@ -63,7 +63,8 @@ struct PlayerStats {
     // The share of each category among the hands played; no value before the first hand.
     std::optional<CategoryShares> Shares() const;
     // The shares perfect play would give at the stakes played, from the shares at one
-    // stake; no value before the first hand or when a stake has no answer.
+    // stake; no value before the first hand or when a stake has no answer. Every stake
+    // played is asked, those without an answer too.
     std::optional<CategoryShares>
     PerfectShares(const std::function<std::optional<CategoryShares>(std::int32_t stake)>& atStake) const;
     // The advisor's cost as a percentage of the stakes it judged; no value without them.
@@ -72,9 +73,6 @@ struct PlayerStats {
     bool operator==(const PlayerStats&) const = default;
 };
 
-// The stakes a hand can have: the bet, or less when the player is short of cash.
-constexpr std::int32_t kLowestStake = 1;
-constexpr std::int32_t kHighestStake = 1000;
 // A statistics file larger than this is none the game wrote (one with every stake
 // played and the largest counts is some 20 KB).
 constexpr qsizetype kMaxStatsFileBytes = 1 << 20;

@@ -19,99 +19,6 @@ namespace review {
 
 namespace {
 
-constexpr int kFields = 15;
-
-bool Int(QByteArrayView field, std::int32_t& out) {
-    const char* end = field.data() + field.size();
-    const auto [at, error] = std::from_chars(field.data(), end, out);
-    return error == std::errc() && at == end && !field.isEmpty();
-}
-
-bool Value(QByteArrayView field, std::optional<double>& out) {
-    if (field.isEmpty()) {
-        out.reset();
-        return true;
-    }
-    double value = 0;
-    const char* end = field.data() + field.size();
-    const auto [at, error] = std::from_chars(field.data(), end, value);
-    if (error != std::errc() || at != end || !std::isfinite(value))
-        return false;
-    out = value;
-    return true;
-}
-
-// The code of the card whose two letters ("Ah", "Td") stand at `at`; 0 when they name none.
-int Card(QByteArrayView field, qsizetype at) {
-    return CardFromLetters(std::string_view(field.data() + at, 2));
-}
-
-// "Ah Kh 7s 2c Td": five cards, each named once.
-bool FiveCards(QByteArrayView field, std::array<int, 5>& codes) {
-    if (field.size() != 14)
-        return false;
-    for (int i = 0; i < 5; ++i) {
-        if (i > 0 && field[3 * i - 1] != ' ')
-            return false;
-        codes[static_cast<std::size_t>(i)] = Card(field, 3 * i);
-        if (codes[static_cast<std::size_t>(i)] == 0 ||
-            std::count(codes.begin(), codes.begin() + i, codes[static_cast<std::size_t>(i)]) > 0)
-            return false;
-    }
-    return true;
-}
-
-// The held cards, each one of the deal.
-bool HeldOf(QByteArrayView field, const std::array<int, 5>& dealt) {
-    if (field.isEmpty())
-        return true;
-    if (field.size() % 3 != 2 || field.size() > 14)
-        return false;
-    for (qsizetype at = 0; at < field.size(); at += 3) {
-        if (at > 0 && field[at - 1] != ' ')
-            return false;
-        if (std::count(dealt.begin(), dealt.end(), Card(field, at)) == 0)
-            return false;
-    }
-    return true;
-}
-
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-// The history writes "2026-12-16T05:20:00Z"; anything else is read the slow way.
-std::optional<std::int64_t> Seconds(QByteArrayView field) {
-    static constexpr char kShape[] = "dddd-dd-ddTdd:dd:ddZ";
-    bool plain = field.size() == 20;
-    for (int i = 0; plain && i < 20; ++i)
-        plain = kShape[i] == 'd' ? field[i] >= '0' && field[i] <= '9' : field[i] == kShape[i];
-    if (plain) {
-        const auto number = [&](int from, int length) {
-            int value = 0;
-            for (int i = from; i < from + length; ++i)
-                value = value * 10 + (field[i] - '0');
-            return value;
-        };
-        const int month = number(5, 2), day = number(8, 2), hour = number(11, 2), minute = number(14, 2),
-                  second = number(17, 2);
-        if (month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour < 24 && minute < 60 && second < 60)
-            return DaysFromCivil(number(0, 4), static_cast<unsigned>(month), static_cast<unsigned>(day)) *
-                       86400 +
-                   hour * 3600 + minute * 60 + second;
-    }
-    const QDateTime time = QDateTime::fromString(QString::fromLatin1(field), Qt::ISODate);
-    if (!time.isValid())
-        return std::nullopt;
-    return time.toSecsSinceEpoch();
-}
-
 QString Dollars(std::int64_t amount) {
     return QLocale::c().toString(static_cast<qlonglong>(amount)) + " $";
 }
@@ -127,33 +34,21 @@ QString Cards(const HandCards& cards, strategy::HoldMask held) {
 } // namespace
 
 std::optional<Entry> IndexLine(std::int64_t offset, QByteArrayView line) {
-    std::array<QByteArrayView, kFields> f;
-    qsizetype start = 0;
-    for (int i = 0; i < kFields; ++i) {
-        const qsizetype comma = i + 1 < kFields ? line.indexOf(',', start) : line.size();
-        if (comma < 0)
-            return std::nullopt;
-        f[static_cast<std::size_t>(i)] = line.sliced(start, comma - start);
-        start = comma + 1;
-    }
-    if (line.indexOf(',', f[kFields - 1].data() - line.data()) >= 0)
+    // The same reading as every other reader of the history, so that the review lists
+    // exactly the hands the statistics, the export and the drills count.
+    HandRecord hand;
+    std::int64_t seconds = 0;
+    if (!ReadHandLine(line, hand, seconds))
         return std::nullopt;
     Entry entry;
     entry.offset = offset;
-    std::int32_t number = 0;
-    std::optional<double> best, chosen;
-    std::array<int, 5> dealt{}, drawn{};
-    const auto time = Seconds(f[0]);
-    if (!time || !Int(f[1], entry.stake) || !FiveCards(f[2], dealt) || !HeldOf(f[3], dealt) ||
-        !FiveCards(f[4], drawn) ||
-        !(f[8].isEmpty() || f[8] == "declined" || f[8] == "won" || f[8] == "lost") ||
-        !Int(f[5], entry.category) || entry.category < kNothing || entry.category > kRoyalFlush ||
-        !Int(f[7], entry.win) || !Int(f[9], number) || !Value(f[10], best) || !Value(f[11], chosen) ||
-        !Int(f[12], number) || !Int(f[13], number) || !Int(f[14], number))
-        return std::nullopt;
-    entry.time = *time;
-    if (best && chosen)
-        entry.costCents = static_cast<std::int32_t>(std::max(0LL, std::llround((*best - *chosen) * 100)));
+    entry.time = seconds;
+    entry.stake = hand.stake;
+    entry.win = hand.win;
+    entry.category = hand.category;
+    if (hand.bestValue && hand.chosenValue)
+        entry.costCents = static_cast<std::int32_t>(
+            std::lround(std::clamp((*hand.bestValue - *hand.chosenValue) * 100, 0.0, 2e9)));
     return entry;
 }
 

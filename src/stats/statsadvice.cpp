@@ -73,7 +73,8 @@ std::optional<CategoryShares> PerfectPlayWorker::Shares(std::int32_t stake) {
 }
 
 void PerfectPlayWorker::Request(std::int32_t stake) {
-    if (stake <= 0)
+    // Only the stakes the table takes, so that the figures kept stay bounded.
+    if (stake < kLowestStake || stake > kHighestStake)
         return;
     {
         const std::lock_guard lock(m_mutex);

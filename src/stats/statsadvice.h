@@ -45,9 +45,11 @@ class HoldJudge : public TableListener {
 };
 
 // The final categories' shares under perfect play at each stake, worked out on a thread of
-// its own (about a second of CPU a stake). Asking for a stake not known yet starts its
-// work and answers nothing until it is done; the game never waits for it. Listening to
-// the table, it starts on every stake as it is dealt.
+// its own (about a second of CPU a stake) and kept for the run: one figure of ten shares
+// for each stake the table takes (1 to 1000 $), no more. Asking for a stake not known yet
+// starts its work and answers nothing until it is done; the game never waits for it.
+// Listening to the table, it starts on every stake as it is dealt; the stakes of a
+// player's past are worked out only when the statistics window asks for them.
 class PerfectPlayWorker : public TableListener {
   public:
     // When the thread starts: at once, or at Start(), so that a program starting up can

@@ -9,6 +9,7 @@
 #include "store/setaside.h"
 #include "store/textfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -56,19 +57,63 @@ int ErrnoOf(const IoError& error) {
 }
 
 // Opens path for writing with the flags (never through a link, never a pipe), writes
-// the bytes and closes it; 0, or the errno of the failure. With `title`, a file still
-// empty gets that line first.
-int WriteFile(const QString& path, int flags, const QByteArray& bytes, const QByteArray& title = {}) {
-    struct stat status {};
+// the bytes and closes it; 0, or the errno of the failure.
+int WriteFile(const QString& path, int flags, const QByteArray& bytes) {
     UniqueFd fd;
     try {
-        fd = OpenRegular(path, flags | O_WRONLY, &status);
+        fd = OpenRegular(path, flags | O_WRONLY);
     } catch (const IoError& error) {
         return ErrnoOf(error);
     }
-    int error = WriteAll(fd.Get(), status.st_size == 0 && !title.isEmpty() ? title + bytes : bytes);
+    int error = WriteAll(fd.Get(), bytes);
     if (fd.Close() != 0 && error == 0)
         error = errno;
+    return error;
+}
+
+} // namespace
+
+// The history's lines not yet in its file, oldest first: those of a hand whose append
+// failed wait here for the next append. Only the writer's jobs touch it (one at a time),
+// or the game's thread once the writer is drained.
+struct StatsRecorder::Backlog {
+    QString path;
+    QByteArray lines;
+};
+
+namespace {
+
+// Appends the backlog's lines to its history, whole or not at all: a write cut short (a
+// full disk) is cut back to where it began and the lines stay in the backlog for the
+// next append; a file that does not end a line (cut short by someone else) gets a line
+// end first, so no hand is glued to the torn line; a file still empty gets the title
+// first. 0, or the errno of the failure.
+int AppendBacklog(StatsRecorder::Backlog& backlog, const QByteArray& title) {
+    if (backlog.lines.isEmpty())
+        return 0;
+    struct stat status {};
+    UniqueFd fd;
+    try {
+        fd = OpenRegular(backlog.path, O_RDWR | O_CREAT | O_APPEND, &status);
+    } catch (const IoError& error) {
+        return ErrnoOf(error);
+    }
+    QByteArray bytes;
+    if (status.st_size == 0) {
+        bytes = title;
+    } else {
+        char last = 0;
+        if (::pread(fd.Get(), &last, 1, status.st_size - 1) == 1 && last != '\r' && last != '\n')
+            bytes = "\r\n";
+    }
+    bytes += backlog.lines;
+    int error = WriteAll(fd.Get(), bytes);
+    if (error != 0)
+        (void)::ftruncate(fd.Get(), status.st_size);
+    if (fd.Close() != 0 && error == 0)
+        error = errno;
+    if (error == 0)
+        backlog.lines.clear();
     return error;
 }
 
@@ -153,7 +198,8 @@ HistoryScan ScanHistory(int fd, qint64 size) {
 
 } // namespace
 
-StatsRecorder::StatsRecorder(Tell tell, Clock clock) : m_tell(std::move(tell)), m_clock(std::move(clock)) {
+StatsRecorder::StatsRecorder(Tell tell, Clock clock)
+    : m_tell(std::move(tell)), m_clock(std::move(clock)), m_backlog(std::make_shared<Backlog>()) {
     if (!m_clock)
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
 }
@@ -164,10 +210,6 @@ QString StatsRecorder::StatsPath(const QString& profile) {
 
 QString StatsRecorder::HistoryPath(const QString& profile) {
     return Companion(profile, PlayerFiles::Kind::History);
-}
-
-QString StatsRecorder::SetAsidePath(const QString& profile) {
-    return Companion(profile, PlayerFiles::Kind::OldStatsAside);
 }
 
 QString StatsRecorder::WritingPath(const QString& profile) {
@@ -196,6 +238,8 @@ void StatsRecorder::TellOnce(const QString& text) {
 }
 
 void StatsRecorder::PlayerLoaded(const QString& file, const QString& name, std::int32_t cash, std::int32_t) {
+    // The last player's hands still waiting get a last chance.
+    RetryBacklog();
     m_writer.Drain();
     m_profile = file;
     m_name = name;
@@ -229,6 +273,15 @@ void StatsRecorder::LoadLifetime() {
             return;
         }
     }
+    if (IsReadOnlyFile(path)) {
+        // The player's choice: read, and left as it is.
+        m_writeStats = false;
+        if (auto stats = ParseStats(bytes))
+            m_lifetime = *stats;
+        TellOnce("The statistics of " + m_name + " in \"" + QDir::toNativeSeparators(path) +
+                 "\" are read-only. They are left as they are and not kept this time.");
+        return;
+    }
     if (IsNewerStatsFile(bytes)) {
         m_writeStats = false;
         TellOnce("The statistics of " + m_name +
@@ -261,6 +314,12 @@ void StatsRecorder::CheckHistory() {
     struct stat status {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return;
+    if (IsReadOnlyFile(path)) {
+        m_writeHistory = false;
+        TellOnce("The hand history of " + m_name + " in \"" + QDir::toNativeSeparators(path) +
+                 "\" is read-only. It is left as it is and not kept this time.");
+        return;
+    }
     UniqueFd fd;
     try {
         fd = OpenRegular(path, O_RDWR, &status);
@@ -331,15 +390,7 @@ void StatsRecorder::MarkReset(std::int32_t cash, std::int32_t loans) {
     }
     Save();
     // A line the history's readers pass over, as they pass over any line that is no hand.
-    if (m_writeHistory)
-        m_writer.Post(
-            [path = HistoryPath(m_profile), line = ResetLine(now, cash, loans) + "\r\n"] {
-                return WriteFile(path, O_CREAT | O_APPEND, line, StatsRecorder::HistoryTitle() + "\r\n");
-            },
-            [this, name = m_name, path = HistoryPath(m_profile)](int error) {
-                TellOnce(FileErrorText(
-                    error, path, "The hand history of " + name + " could not be saved. The game goes on."));
-            });
+    AppendLine(ResetLine(now, cash, loans));
 }
 
 bool StatsRecorder::ClearPlayer() {
@@ -350,6 +401,7 @@ bool StatsRecorder::ClearPlayer() {
     m_dealt = m_drawn = false;
     m_loansSinceHand = 0;
     m_writer.Drain();
+    m_backlog->lines.clear();
     bool cleared = true;
     if (m_writeHistory)
         QFile::remove(HistoryPath(m_profile));
@@ -451,6 +503,7 @@ void StatsRecorder::LoansSettled(std::int32_t loansBefore, std::int32_t loansAft
     if (repaid > 0 || declared)
         Save();
     // The closing's files are written, or their failure told, before the game ends.
+    RetryBacklog();
     m_writer.Drain();
 }
 
@@ -465,6 +518,9 @@ void StatsRecorder::Save() {
     const QString path = StatsPath(m_profile);
     m_writer.Post(
         [writing, path, bytes = JoinLines(StatsLines(m_lifetime))] {
+            // Made read-only meanwhile: the rename would not ask.
+            if (IsReadOnlyFile(path))
+                return EACCES;
             int error = WriteFile(writing, O_CREAT | O_TRUNC, bytes);
             if (error == 0 &&
                 ::rename(QFile::encodeName(writing).constData(), QFile::encodeName(path).constData()) != 0)
@@ -479,19 +535,39 @@ void StatsRecorder::Save() {
         });
 }
 
-// One write of one whole line: a crash can cut only that line short, and a line cut
-// short is left out when the history is read.
 void StatsRecorder::Append(const HandRecord& record) {
+    AppendLine(CsvLine(record));
+}
+
+// One write of the lines waiting and the new one: a crash can cut only that write short,
+// and a line cut short is left out when the history is read. A failed append leaves the
+// file as it was and its lines waiting for the next, told once.
+void StatsRecorder::AppendLine(const QByteArray& line) {
     if (!m_writeHistory)
         return;
+    const QString path = HistoryPath(m_profile);
     m_writer.Post(
-        [path = HistoryPath(m_profile), line = CsvLine(record) + "\r\n"] {
-            return WriteFile(path, O_CREAT | O_APPEND, line, StatsRecorder::HistoryTitle() + "\r\n");
+        [path, line = line + "\r\n", backlog = m_backlog] {
+            if (backlog->path != path)
+                *backlog = {path, {}};
+            // Bounded: beyond it, the newest hands are the ones not kept.
+            if (backlog->lines.size() + line.size() <= kBacklogBytes)
+                backlog->lines += line;
+            return AppendBacklog(*backlog, StatsRecorder::HistoryTitle() + "\r\n");
         },
-        [this, name = m_name, path = HistoryPath(m_profile)](int error) {
-            TellOnce(FileErrorText(error, path,
-                                   "The hand history of " + name + " could not be saved. The game goes on."));
+        [this, path, name = m_name](int error) {
+            TellOnce(
+                FileErrorText(error, path,
+                              "The hand history of " + name +
+                                  " could not be saved. The hands not saved are kept and written with the "
+                                  "next hand, if the file then takes them. The game goes on."));
         });
+}
+
+void StatsRecorder::RetryBacklog() {
+    m_writer.Post(
+        [backlog = m_backlog] { return AppendBacklog(*backlog, StatsRecorder::HistoryTitle() + "\r\n"); },
+        [](int) {});
 }
 
 std::vector<HandRecord> StatsRecorder::RecentHands(std::size_t limit) const {

@@ -100,8 +100,6 @@ class StatsRecorder : public TableListener {
     // The statistics and history files that go with a profile's path (playerfiles.h).
     static QString StatsPath(const QString& profile);
     static QString HistoryPath(const QString& profile);
-    // The single set-aside statistics file of earlier versions.
-    static QString SetAsidePath(const QString& profile);
     // The copies of a profile's files set aside, oldest first.
     static QStringList SetAsideCopies(const QString& profile);
     QStringList SetAsideCopies() const { return HasPlayer() ? SetAsideCopies(m_profile) : QStringList(); }
@@ -111,12 +109,19 @@ class StatsRecorder : public TableListener {
     // Where the statistics are written before they replace the old file.
     static QString WritingPath(const QString& profile);
 
+    // The history's lines waiting to be written after a failed append (statsrecorder.cpp).
+    struct Backlog;
+    // The most bytes of lines kept waiting: some 8000 hands.
+    static constexpr qsizetype kBacklogBytes = 1 << 20;
+
   private:
     void LoadLifetime();
     void CheckHistory();
     QString SetAsideFile(const QString& path, const QString& extension);
     void Save();
     void Append(const HandRecord& record);
+    void AppendLine(const QByteArray& line);
+    void RetryBacklog();
     void TellOnce(const QString& text);
 
     Tell m_tell;
@@ -143,6 +148,8 @@ class StatsRecorder : public TableListener {
     // with nothing is not declared bankrupt again at every closing.
     bool m_played = false;
     std::int32_t m_loadedCash = 0;
+
+    std::shared_ptr<Backlog> m_backlog; // read and written by the writer's jobs
 
     mutable WriteBehind m_writer; // last: it finishes its writes before the rest goes
 };

@@ -66,19 +66,35 @@ namespace setaside {
 
 QString SetAside(const QString& path, const QString& stem, const QString& extension,
                  const QStringList& family, const QDateTime& now) {
-    const QString base = QDir(Folder(stem)).filePath(StemName(stem)) + '.' +
-                         now.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // The copies' names sort in the order they were set aside: a clock moved back since
+    // the newest copy was made gives the new one that copy's time and a higher counter,
+    // so that it never counts as older than a copy made before it.
+    const std::vector<Copy> before = Find(stem, family);
+    QString stamp = now.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    int counter = 1;
+    if (!before.empty() && before.back().stamp >= stamp) {
+        stamp = before.back().stamp;
+        counter = before.back().counter + 1;
+    }
+    const QString base = QDir(Folder(stem)).filePath(StemName(stem)) + '.' + stamp;
+    const auto named = [&](int n) {
+        return n == 1 ? base + extension : base + '-' + QString::number(n) + extension;
+    };
     // renameat2's RENAME_NOREPLACE would be atomic; a copy made in the same second by
     // another copy of the game is what the counter is for, and the player's lock keeps
     // that from happening to a player's own files.
-    QString target = base + extension;
-    for (int counter = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++counter)
-        target = base + '-' + QString::number(counter) + extension;
+    QString target = named(counter);
+    while (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        target = named(++counter);
     if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0)
         throw IoError::FromErrno(errno);
-    const std::vector<Copy> copies = Find(stem, family);
+    // The oldest go; the copy just made is never one of them.
+    const QString made = QFileInfo(target).fileName();
+    std::vector<Copy> copies = Find(stem, family);
+    copies.erase(std::remove_if(copies.begin(), copies.end(), [&](const Copy& c) { return c.name == made; }),
+                 copies.end());
     const QDir folder(Folder(stem));
-    for (std::size_t i = 0; i + kKept < copies.size(); ++i)
+    for (std::size_t i = 0; i + kKept < copies.size() + 1; ++i)
         QFile::remove(folder.filePath(copies[i].name));
     return target;
 }

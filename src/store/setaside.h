@@ -7,8 +7,10 @@
 
 // Files the game could not use are set aside, never deleted: renamed beside where they
 // were to "<stem>.<yyyyMMdd-HHmmss><extension>" (the time in UTC, "-2", "-3"... added
-// when that name is taken), so that each copy keeps a name of its own. Of the copies
-// that share a stem, only the newest kKept stay.
+// when that name is taken), so that each copy keeps a name of its own. The names sort in
+// the order the copies were set aside, whatever the clock did meanwhile: a copy is never
+// given a time before the newest copy's (it takes that time and the next counter). Of the
+// copies that share a stem, only the kKept set aside last stay.
 namespace setaside {
 
 constexpr int kKept = 5;

@@ -55,6 +55,15 @@ UniqueFd OpenRegular(const QString& path, int flags, struct stat* status) {
     return fd;
 }
 
+bool IsReadOnlyFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(native.constData(), &status) != 0 || S_ISLNK(status.st_mode))
+        return false;
+    return ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0 &&
+           (errno == EACCES || errno == EROFS);
+}
+
 // Through the system calls themselves, so that a failure carries the system's own
 // errno and message.
 QByteArray ReadBytes(const QString& path, qint64 maxBytes) {

@@ -51,6 +51,12 @@ class IoError : public std::runtime_error {
 // Throws IoError.
 UniqueFd OpenRegular(const QString& path, int flags, struct stat* status = nullptr);
 
+// Whether a file of the player's is there and made read-only for the game: it exists
+// and this process may not write it (its permissions, or a read-only file system). Such
+// a file is left as it is, whatever the way the game would write it (a file replaced by
+// a rename is not stopped by the file's own permissions).
+bool IsReadOnlyFile(const QString& path);
+
 // The whole file's bytes, opened by OpenRegular and read through the system calls.
 // With maxBytes >= 0, a file larger than that is refused (IoError::TooLarge) before
 // anything is read; the memory taken is the file's own size. Throws IoError.
