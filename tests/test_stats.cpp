@@ -1004,8 +1004,8 @@ class TestStats : public QObject {
         QCOMPARE(FileBytes(path), past);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(f.told.size(), 1);
-        QVERIFY2(f.told[0].startsWith("The hand history of Ann could not be saved in \"" + path +
-                                      "\" (File too large)"),
+        QVERIFY2(f.told[0].startsWith("File too large.\n\n" + path + "\n") &&
+                     f.told[0].contains("The hand history of Ann could not be saved."),
                  qPrintable(f.told[0]));
 
         f.table.Play(kTripsHand);
