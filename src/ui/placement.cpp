@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/placement.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
@@ -121,6 +122,75 @@ QRect PlaceInFreeBand(QSize wanted, const QRect& screen, const QList<QRect>& tak
     return QRect(at, fit);
 }
 
+namespace {
+
+// The place within screen, clear of every obstacle, that shows the most of a window of
+// `wanted` size; an empty rect where there is none. Every such place is bounded by the
+// screen's edges and the obstacles' sides, so those are the only edges tried.
+QRect LargestClearPlace(QSize wanted, const QRect& screen, const QList<QRect>& obstacles) {
+    std::vector<int> lefts{screen.left()}, rights{screen.right() + 1};
+    std::vector<int> tops{screen.top()}, bottoms{screen.bottom() + 1};
+    QList<QRect> inside;
+    for (const QRect& r : obstacles) {
+        const QRect clipped = r.intersected(screen);
+        if (clipped.isEmpty())
+            continue;
+        inside << clipped;
+        lefts.push_back(clipped.right() + 1);
+        rights.push_back(clipped.left());
+        tops.push_back(clipped.bottom() + 1);
+        bottoms.push_back(clipped.top());
+    }
+    const auto shown = [&wanted](const QRect& r) {
+        return qint64(std::min(wanted.width(), r.width())) * std::min(wanted.height(), r.height());
+    };
+    QRect best;
+    qint64 bestShown = 0;
+    for (const int left : lefts)
+        for (const int right : rights) {
+            if (right <= left)
+                continue;
+            for (const int top : tops)
+                for (const int bottom : bottoms) {
+                    if (bottom <= top)
+                        continue;
+                    const QRect place(left, top, right - left, bottom - top);
+                    const qint64 area = shown(place);
+                    if (area <= bestShown || !screen.contains(place) ||
+                        std::any_of(inside.cbegin(), inside.cend(),
+                                    [&](const QRect& r) { return r.intersects(place); }))
+                        continue;
+                    best = place;
+                    bestShown = area;
+                }
+        }
+    if (best.isEmpty())
+        return best;
+    return QRect(best.topLeft(), wanted.boundedTo(best.size()));
+}
+
+bool ShowsAtLeast(const QRect& place, QSize minimum) {
+    return place.width() >= minimum.width() && place.height() >= minimum.height();
+}
+
+} // namespace
+
+QRect PlaceOffTheTable(QSize wanted, QSize minimum, const QRect& screen, const QRect& felt,
+                       const QList<QRect>& others, const QList<QRect>& keepClear) {
+    const QSize least = minimum.boundedTo(wanted);
+    const QRect band = PlaceInFreeBand(wanted, screen, QList<QRect>{felt} + others);
+    const bool bandClear = !band.intersects(felt) && CoversNothing(screen, keepClear + others, band);
+    if (bandClear && ShowsAtLeast(band, least))
+        return band;
+    QRect over = LargestClearPlace(wanted, screen, keepClear + others);
+    if (!ShowsAtLeast(over, least))
+        over = LargestClearPlace(wanted, screen, keepClear);
+    if (bandClear &&
+        (over.isEmpty() || qint64(band.width()) * band.height() >= qint64(over.width()) * over.height()))
+        return band;
+    return over.isEmpty() ? band : over;
+}
+
 QRect ScreenRect(const QWidget* widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
@@ -145,11 +215,36 @@ QList<QRect> TakenBesideTable(const QWidget* table, const QWidget* except) {
     return taken;
 }
 
+QList<QRect> TableKeepClear(const QWidget* table) {
+    QList<QRect> parts;
+    const auto add = [&parts](const QWidget* part) {
+        if (part && part->isVisible())
+            parts << ScreenRect(part);
+    };
+    for (const char* name :
+         {"GroupBox1", "Edit1", "UpDown1", "Image1", "Image2", "Image3", "Image4", "Image5"})
+        add(table->findChild<QWidget*>(name));
+    if (const auto* felt = table->findChild<QWidget*>("Panel1", Qt::FindDirectChildrenOnly))
+        for (const QAbstractButton* button :
+             felt->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+            add(button);
+    return parts;
+}
+
+QWidget* GameTable() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("Form1"))
+            return window;
+    return nullptr;
+}
+
 void MoveIntoFreeBand(QWidget* window, const QWidget* table) {
     // The frame around the window is known once it has been shown: call again then.
     const QSize frame = window->frameGeometry().size() - window->size();
-    const QRect place =
-        PlaceInFreeBand(window->size() + frame, TableScreenArea(table), TakenBesideTable(table, window));
+    QList<QRect> others = TakenBesideTable(table, window);
+    const QRect felt = others.takeFirst();
+    const QRect place = PlaceOffTheTable(window->size() + frame, kLeastRoom + frame, TableScreenArea(table),
+                                         felt, others, TableKeepClear(table));
     window->resize(place.size() - frame);
     window->move(place.topLeft());
 }

@@ -10,6 +10,7 @@
 #include "strategy/holdkind.h"
 #include "ui/advisor/advisorwindow.h"
 #include "ui/main/tform1.h"
+#include "ui/placement.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
@@ -259,11 +260,14 @@ void PracticeWindow::Open() {
         m_bet->setCurrentIndex(at);
         StartDrill();
     }
-    if (!isVisible()) {
+    const bool placing = !isVisible();
+    if (placing) {
         adjustSize();
-        CentreOnScreen(this);
+        MoveIntoFreeBand(this, &m_table);
     }
     show();
+    if (placing)
+        MoveIntoFreeBand(this, &m_table); // with its frame, known only now
     raise();
     activateWindow();
 }
@@ -399,11 +403,6 @@ void PracticeWindow::ShowScore() {
 void PracticeWindow::ToggleList() {
     m_listArea->setVisible(m_listButton->isChecked());
     adjustSize();
-    // Taller with the list: kept on the screen.
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        const QRect frame = frameGeometry();
-        if (frame.bottom() > area.bottom())
-            move(x(), std::max(area.top(), y() - (frame.bottom() - area.bottom())));
-    }
+    // Taller with the list: placed again, on the screen and clear of the table.
+    MoveIntoFreeBand(this, &m_table);
 }
