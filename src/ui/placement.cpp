@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
@@ -124,10 +125,11 @@ QRect PlaceInFreeBand(QSize wanted, const QRect& screen, const QList<QRect>& tak
 
 namespace {
 
-// The place within screen, clear of every obstacle, that shows the most of a window of
-// `wanted` size; an empty rect where there is none. Every such place is bounded by the
-// screen's edges and the obstacles' sides, so those are the only edges tried.
-QRect LargestClearPlace(QSize wanted, const QRect& screen, const QList<QRect>& obstacles) {
+// The place within screen, clear of every obstacle and at least `least` large, that shows
+// the most of a window of `wanted` size; an empty rect where there is none. Every such
+// place is bounded by the screen's edges and the obstacles' sides, so those are the only
+// edges tried.
+QRect LargestClearPlace(QSize wanted, QSize least, const QRect& screen, const QList<QRect>& obstacles) {
     std::vector<int> lefts{screen.left()}, rights{screen.right() + 1};
     std::vector<int> tops{screen.top()}, bottoms{screen.bottom() + 1};
     QList<QRect> inside;
@@ -148,11 +150,11 @@ QRect LargestClearPlace(QSize wanted, const QRect& screen, const QList<QRect>& o
     qint64 bestShown = 0;
     for (const int left : lefts)
         for (const int right : rights) {
-            if (right <= left)
+            if (right - left < std::max(1, least.width()))
                 continue;
             for (const int top : tops)
                 for (const int bottom : bottoms) {
-                    if (bottom <= top)
+                    if (bottom - top < std::max(1, least.height()) || right - left < least.width())
                         continue;
                     const QRect place(left, top, right - left, bottom - top);
                     const qint64 area = shown(place);
@@ -182,13 +184,16 @@ QRect PlaceOffTheTable(QSize wanted, QSize minimum, const QRect& screen, const Q
     const bool bandClear = !band.intersects(felt) && CoversNothing(screen, keepClear + others, band);
     if (bandClear && ShowsAtLeast(band, least))
         return band;
-    QRect over = LargestClearPlace(wanted, screen, keepClear + others);
-    if (!ShowsAtLeast(over, least))
-        over = LargestClearPlace(wanted, screen, keepClear);
-    if (bandClear &&
-        (over.isEmpty() || qint64(band.width()) * band.height() >= qint64(over.width()) * over.height()))
+    // Over the felt, clear of the other windows where there is room, else over them.
+    for (const QList<QRect>& obstacles : {keepClear + others, keepClear})
+        if (const QRect over = LargestClearPlace(wanted, least, screen, obstacles); !over.isEmpty())
+            return over;
+    // Nowhere as large as the least room: the most of the window clear of the table.
+    const QRect over = LargestClearPlace(wanted, QSize(), screen, keepClear);
+    if (over.isEmpty() ||
+        (bandClear && qint64(band.width()) * band.height() >= qint64(over.width()) * over.height()))
         return band;
-    return over.isEmpty() ? band : over;
+    return over;
 }
 
 QRect ScreenRect(const QWidget* widget) {
@@ -243,8 +248,13 @@ void MoveIntoFreeBand(QWidget* window, const QWidget* table) {
     const QSize frame = window->frameGeometry().size() - window->size();
     QList<QRect> others = TakenBesideTable(table, window);
     const QRect felt = others.takeFirst();
-    const QRect place = PlaceOffTheTable(window->size() + frame, kLeastRoom + frame, TableScreenArea(table),
-                                         felt, others, TableKeepClear(table));
+    // A window that cannot be made as small as the least room needs more; its layout
+    // knows its minimum only once activated.
+    if (window->layout())
+        window->layout()->activate();
+    const QSize least = kLeastRoom.expandedTo(window->minimumSize()) + frame;
+    const QRect place = PlaceOffTheTable(window->size() + frame, least, TableScreenArea(table), felt, others,
+                                         TableKeepClear(table));
     window->resize(place.size() - frame);
     window->move(place.topLeft());
 }

@@ -57,9 +57,9 @@ QList<QRect> TableKeepClear(const QWidget* table);
 // The game's table window, if it is open.
 QWidget* GameTable();
 // Moves and sizes a window of the game's beside the table (PlaceOffTheTable, showing at
-// least kLeastRoom of it), its frame included once it is known (after the window was
-// first shown: call again then). The window is never made smaller than its own minimum
-// size.
+// least kLeastRoom of it, or the window's minimum size where that is larger), its frame included once it is
+// known (after the window was first shown: call again then). The window is never made smaller than its own
+// minimum size.
 void MoveIntoFreeBand(QWidget* window, const QWidget* table);
 // The least of a window that the band beside the table must show for the window to go
 // there rather than over the table.
