@@ -675,11 +675,11 @@ class TestTable : public QObject {
         };
         t.Deal("2S 4H 7D 9C KS");
         QVERIFY(acted);
-        QCOMPARE(beforeAction, AnnProfile(4750, reset ? 2 : 0));
         QCOMPARE(t.form->Cash(), cash);
         QCOMPARE(t.form->Loans(), loans);
         QCOMPARE(t.Shown(4), QString("%1 $").arg(cash));
         QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(cash, loans));
+        QCOMPARE(beforeAction, AnnProfile(4750, reset ? 2 : 0));
         QVERIFY(t.fakes.dialogs.Texts("error").isEmpty());
     }
 
