@@ -357,9 +357,12 @@ class TestStatsWindow : public QObject {
         auto* window = table.findChild<StatsWindow*>();
         QVERIFY(window && window->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), window, kDeadlineMs);
+        // The dialog closes with the keyboard on the table.
         s.dialogs.onBox = [&table](const Box& box) {
-            if (box.kind == "save")
-                table.activateWindow();
+            if (box.kind != "save")
+                return;
+            table.activateWindow();
+            QVERIFY(QTest::qWaitFor([&table] { return QApplication::activeWindow() == &table; }, kDeadlineMs));
         };
         for (const std::optional<QString>& answer :
              {std::optional<QString>(), std::optional<QString>(s.dir.filePath("out.csv"))}) {
