@@ -38,6 +38,9 @@ const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
 const QString kNone = QStringLiteral("-");
+// The button bar's margin at each side and the gap between its buttons.
+constexpr int kBarMargin = 12;
+constexpr int kButtonGap = 8;
 
 QFont TextFont(int pixelSize, bool bold = true) {
     return PixelFont("Times New Roman", pixelSize, bold);
@@ -245,10 +248,14 @@ StatsWindow::StatsWindow(StatsRecorder& recorder, Dialogs& dialogs, QWidget* par
     m_buttonBar->setObjectName("buttonBar");
     m_buttonBar->setStyleSheet(style);
     layout()->addWidget(m_buttonBar);
-    m_buttons = new QGridLayout(m_buttonBar);
-    m_buttons->setContentsMargins(12, 6, 12, 6);
-    m_buttons->setHorizontalSpacing(8);
-    m_buttons->setVerticalSpacing(4);
+    auto* rows = new QVBoxLayout(m_buttonBar);
+    rows->setContentsMargins(kBarMargin, 6, kBarMargin, 6);
+    rows->setSpacing(4);
+    for (QHBoxLayout*& row : m_buttonRows) {
+        row = new QHBoxLayout;
+        row->setSpacing(kButtonGap);
+        rows->addLayout(row);
+    }
     QWidget* bar = m_buttonBar;
     m_exportButton = new QPushButton("&Export hand history...", bar);
     m_exportButton->setObjectName("btExport");
@@ -296,37 +303,33 @@ StatsWindow::StatsWindow(StatsRecorder& recorder, Dialogs& dialogs, QWidget* par
 StatsWindow::~StatsWindow() = default;
 
 void StatsWindow::ArrangeButtons(bool twoRows) {
-    if (m_buttons->count() > 0 && twoRows == m_twoRows)
+    if (m_arranged && twoRows == m_twoRows)
         return;
+    m_arranged = true;
     m_twoRows = twoRows;
-    for (QWidget* widget : {static_cast<QWidget*>(m_exportButton), static_cast<QWidget*>(m_review),
-                            static_cast<QWidget*>(m_exportBar), static_cast<QWidget*>(m_cancelExport),
-                            static_cast<QWidget*>(m_exportNote), static_cast<QWidget*>(m_clear),
-                            static_cast<QWidget*>(m_close)})
-        m_buttons->removeWidget(widget);
-    for (int c = 0; c < 8; ++c)
-        m_buttons->setColumnStretch(c, 0);
+    for (QHBoxLayout* row : m_buttonRows)
+        while (QLayoutItem* item = row->takeAt(0))
+            delete item;
     // One row where the window is wide enough; else the export's row above the others.
-    m_buttons->addWidget(m_exportButton, 0, 0);
-    m_buttons->addWidget(m_review, 0, 1);
-    m_buttons->addWidget(m_exportBar, 0, 2);
-    m_buttons->addWidget(m_cancelExport, 0, 3);
-    m_buttons->addWidget(m_exportNote, twoRows ? 1 : 0, twoRows ? 0 : 4, 1, twoRows ? 2 : 1);
-    m_buttons->addWidget(m_clear, twoRows ? 1 : 0, twoRows ? 2 : 5);
-    m_buttons->addWidget(m_close, twoRows ? 1 : 0, twoRows ? 3 : 6);
-    m_buttons->setColumnStretch(2, 1);
-    if (!twoRows)
-        m_buttons->setColumnStretch(4, 1);
+    QHBoxLayout* first = m_buttonRows[0];
+    QHBoxLayout* second = m_buttonRows[twoRows ? 1 : 0];
+    first->addWidget(m_exportButton);
+    first->addWidget(m_review);
+    first->addWidget(m_exportBar, 1);
+    first->addWidget(m_cancelExport);
+    second->addWidget(m_exportNote, 1);
+    second->addWidget(m_clear);
+    second->addWidget(m_close);
 }
 
 void StatsWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     // The width the buttons need on one row, measured with every one of them shown.
-    int oneRow = m_buttons->contentsMargins().left() + m_buttons->contentsMargins().right();
+    int oneRow = 2 * kBarMargin;
     for (QWidget* button : {static_cast<QWidget*>(m_exportButton), static_cast<QWidget*>(m_review),
                             static_cast<QWidget*>(m_cancelExport), static_cast<QWidget*>(m_clear),
                             static_cast<QWidget*>(m_close)})
-        oneRow += button->sizeHint().width() + m_buttons->horizontalSpacing();
+        oneRow += button->sizeHint().width() + kButtonGap;
     ArrangeButtons(width() < oneRow + 120);
 }
 

@@ -15,7 +15,6 @@
 
 class Dialogs;
 class QChartView;
-class QGridLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -93,6 +92,7 @@ class StatsWindow : public QDialog {
     QPushButton* m_close = nullptr;
     QPushButton* m_review = nullptr;
     QWidget* m_buttonBar = nullptr;
-    QGridLayout* m_buttons = nullptr;
+    std::array<class QHBoxLayout*, 2> m_buttonRows{};
     bool m_twoRows = false;
+    bool m_arranged = false;
 };
