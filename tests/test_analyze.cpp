@@ -2,6 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The quintrel-analyze command, run as a player or a script would run it.
+#include "deadline.h"
+#include "skip.h"
+
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,6 +58,19 @@ class TestAnalyze : public QObject {
         QTest::newRow("bet zero") << QStringList{"chart", "--bet", "0"} << "the bet must be 1 to 1000 $: 0";
         QTest::newRow("bet negative")
             << QStringList{"game", "--bet", "-50"} << "the bet must be 1 to 1000 $: -50";
+        QTest::newRow("bet empty") << QStringList{"game", "--bet", ""}
+                                   << "the bet must be 1 to 1000 $, not empty";
+        QTest::newRow("coins empty") << QStringList{"game", "--paytable", "9/6", "--bet", ""}
+                                     << "the bet must be 1 to 1000 coins, not empty";
+        // What is echoed is fit for a terminal: controls and bytes that are no UTF-8 as
+        // \xNN, valid UTF-8 kept.
+        QTest::newRow("escape sequence") << QStringList{"play\x1b[2J\x07"}
+                                         << "unknown command: play\\x1b[2J\\x07 (use hand, chart or game)";
+        QTest::newRow("C1 control")
+            << QStringList{"hand", "Ah", "Kh", "Qh", "Jh", QString(QChar(0x9b)) + "T"}
+            << "no such card: \\xc2\\x9bT (rank 2-9 T J Q K A, suit c d h s, e.g. Ah)";
+        QTest::newRow("UTF-8 kept") << QStringList{"game", "--draw", "sabot\u00e9\u2660"}
+                                    << "unknown drawing rule: sabot\u00e9\u2660 (use game or deck)";
         QTest::newRow("short is for charts")
             << QStringList{"game", "--short"} << "unknown option for game: --short";
         QTest::newRow("unknown pay table") << QStringList{"game", "--paytable", "10/7"}
@@ -70,6 +87,113 @@ class TestAnalyze : public QObject {
         QCOMPARE(run.status, 2);
         QCOMPARE(QString::fromUtf8(run.err), "quintrel-analyze: " + message + "\n");
         QCOMPARE(run.out, QByteArray());
+    }
+
+    // A line from standard input is echoed escaped, on standard error and in the JSON
+    // "error" field alike, and the JSON stays valid.
+    void badLineEchoedEscaped_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("echoed");
+        QTest::newRow("terminal codes")
+            << QByteArray("Ah Kh Qh Jh \x1b]0;x\x07")
+            << "no such card: \\x1b]0;x\\x07 (rank 2-9 T J Q K A, suit c d h s, e.g. Ah)";
+        QTest::newRow("invalid UTF-8")
+            << QByteArray("Ah Kh Qh Jh T\xe2\x82")
+            << "no such card: T\\xe2\\x82 (rank 2-9 T J Q K A, suit c d h s, e.g. Ah)";
+        QTest::newRow("overlong slash")
+            << QByteArray("Ah Kh Qh Jh \xc0\xaf\"")
+            << "no such card: \\xc0\\xaf\" (rank 2-9 T J Q K A, suit c d h s, e.g. Ah)";
+    }
+    void badLineEchoedEscaped() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, echoed);
+        for (const bool json : {false, true}) {
+            QProcess process;
+            process.start(QUINTREL_ANALYZE,
+                          json ? QStringList{"hand", "--json", "-"} : QStringList{"hand", "-"});
+            process.write(line + "\n");
+            process.closeWriteChannel();
+            QVERIFY(process.waitForFinished(-1));
+            QCOMPARE(process.exitCode(), 2);
+            QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                     "quintrel-analyze: line 1: " + echoed + "\n");
+            const QByteArray out = process.readAllStandardOutput();
+            if (!json) {
+                QCOMPARE(QString::fromUtf8(out), "error: " + echoed + "\n");
+                continue;
+            }
+            QJsonParseError error;
+            const QJsonObject doc = QJsonDocument::fromJson(out, &error).object();
+            QCOMPARE(error.error, QJsonParseError::NoError);
+            QCOMPARE(doc["error"].toString(), echoed);
+        }
+    }
+
+    // An over-long line is refused while it is still being read, without waiting for its
+    // end; the lines after it are answered as ever.
+    void overLongLineRefusedAtOnce() {
+        QProcess process;
+        process.start(QUINTREL_ANALYZE, {"hand", "-"});
+        QVERIFY(process.waitForStarted(kDeadlineMs));
+        process.write(QByteArray(1000, 'A'));
+        QByteArray err;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                process.waitForReadyRead(50);
+                err += process.readAllStandardError();
+                return err.contains('\n');
+            },
+            kDeadlineMs));
+        QCOMPARE(err, QByteArray(
+                          "quintrel-analyze: line 1: line longer than 256 bytes: AAAAAAAAAAAAAAAAAAAA...\n"));
+        // The rest of the line is passed over, however long.
+        const QByteArray more(4 << 20, 'A');
+        process.write(more + "\nTc Jc Qc Kc 2h\n");
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(-1));
+        QCOMPARE(process.exitCode(), 2);
+        QCOMPARE(process.readAllStandardOutput(),
+                 QByteArray("error: line longer than 256 bytes: AAAAAAAAAAAAAAAAAAAA...\n"
+                            "Tc Jc Qc Kc 2h\tTc Jc Qc Kc\t21447.9167\n"));
+        // A line of 256 bytes is still read whole.
+        const Run padded = [] {
+            QProcess p;
+            p.start(QUINTREL_ANALYZE, {"hand", "-"});
+            p.write("Tc Jc Qc Kc 2h" + QByteArray(256 - 14, ' ') + "\n");
+            p.closeWriteChannel();
+            Run run;
+            if (p.waitForFinished(-1))
+                run = {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+            return run;
+        }();
+        QCOMPARE(padded.status, 0);
+        QCOMPARE(padded.out, QByteArray("Tc Jc Qc Kc 2h\tTc Jc Qc Kc\t21447.9167\n"));
+    }
+
+    // Output that cannot be written is a failure, exit status 1 with the reason, for
+    // every command.
+    void fullDiskFails_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("hand") << QStringList{"hand", "Tc", "Jc", "Qc", "Kc", "2h"} << QByteArray();
+        QTest::newRow("hands from input") << QStringList{"hand", "-"} << QByteArray("Tc Jc Qc Kc 2h\n");
+        QTest::newRow("help") << QStringList{"--help"} << QByteArray();
+    }
+    void fullDiskFails() {
+        if (!QFile::exists("/dev/full"))
+            SKIP_UNLESS_CI("no /dev/full here");
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QProcess process;
+        process.setStandardOutputFile("/dev/full");
+        process.start(QUINTREL_ANALYZE, args);
+        process.write(input);
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(-1));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(process.readAllStandardError(),
+                 QByteArray("quintrel-analyze: the output could not be written: No space left on device\n"));
     }
 
     // The 32 holds best first, as JSON: four to the royal at bet 50 under the game's

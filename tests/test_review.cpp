@@ -8,9 +8,13 @@
 #include "statsplay.h"
 #include "strategy/strategy.h"
 #include "ui/review/reviewmodel.h"
+#include "ui/review/reviewwindow.h"
 
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -200,6 +204,81 @@ class TestReview : public QObject {
         Load(model, p.recorder.HistoryFile());
         QCOMPARE(model.rowCount(), 1);
         QCOMPARE(Cell(model, 0, Column::Dealt), QString("2♣ 3♦ 9♥ J♠ Q♦"));
+    }
+
+    // The first hand after each reset is marked, in the whole history read at once and
+    // in the hands added after it, a reset after the last hand waiting for the next.
+    void resetsMarked() {
+        Played p;
+        ReviewModel model(p.recorder.reviewEngine());
+        Load(model, p.recorder.HistoryFile());
+        const auto marked = [&model] {
+            QList<int> rows;
+            for (int row = 0; row < model.rowCount(); ++row)
+                if (model.AfterReset(row))
+                    rows << row;
+            return rows;
+        };
+        // The reset came after the third hand: the fourth, second row from the top.
+        QCOMPARE(marked(), QList<int>{1});
+        QVERIFY(Cell(model, 1, Column::Date).startsWith(QString::fromUtf8("\u21ba ")));
+        QVERIFY(!Cell(model, 0, Column::Date).startsWith(QString::fromUtf8("\u21ba ")));
+        QCOMPARE(model.data(model.index(1, 0), Qt::AccessibleTextRole).toString().left(15),
+                 QString("After a reset: "));
+
+        p.recorder.MarkReset(5000, 0);
+        model.Refresh(p.recorder.HistoryFile());
+        QCOMPARE(marked(), QList<int>{1});
+        p.table.Play(kHands[1]);
+        model.Refresh(p.recorder.HistoryFile());
+        QCOMPARE(model.rowCount(), kHands.size() + 1);
+        QCOMPARE(marked(), (QList<int>{0, 2}));
+        // Sorted otherwise, the marks stay with their hands.
+        model.sort(static_cast<int>(Column::Cost), Qt::DescendingOrder);
+        QCOMPARE(marked().size(), 2);
+    }
+
+    // The window: the first click on Cost puts the costliest first; a history cut or
+    // cleared while it is open is read again at once, without damaged rows or the old count.
+    void reviewWindowFollowsTheFile() {
+        Played p;
+        ReviewWindow window(p.recorder, nullptr);
+        window.Refresh();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, kDeadlineMs));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Model().Loading(), kDeadlineMs);
+        QCOMPARE(window.Model().rowCount(), kHands.size());
+        const auto* heading = window.findChild<QLabel*>("heading");
+        QCOMPARE(heading->text(), QString("5 hands in the history."));
+
+        QHeaderView* header = window.View()->horizontalHeader();
+        const int cost = static_cast<int>(Column::Cost);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(cost) + header->sectionSize(cost) / 2,
+                                 header->height() / 2));
+        QCOMPARE(window.Model().Core().SortColumn(), Column::Cost);
+        QVERIFY(window.Model().Core().Descending());
+        const auto costs = Costs(window.Model());
+        QVERIFY(std::is_sorted(costs.rbegin(), costs.rend()));
+
+        // Cut after its first two hands (the title line first).
+        QFile file(p.recorder.HistoryFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        file.close();
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (int i = 0; i < 3; ++i)
+            file.write(lines[i] + "\n");
+        file.close();
+        QTRY_COMPARE_WITH_TIMEOUT(heading->text(), QString("2 hands in the history."), kDeadlineMs);
+        QCOMPARE(window.Model().rowCount(), 2);
+        for (int row = 0; row < 2; ++row)
+            for (int c = 0; c < review::kColumns; ++c)
+                QVERIFY(!Cell(window.Model(), row, static_cast<Column>(c)).contains("damaged"));
+
+        QVERIFY(p.recorder.ClearPlayer());
+        QTRY_COMPARE_WITH_TIMEOUT(window.Model().rowCount(), 0, kDeadlineMs);
+        QCOMPARE(heading->text(), QString("No hands in the history yet."));
     }
 
     // The 32 holds of a hand, best first, as the advisor lists them, the hold played marked.

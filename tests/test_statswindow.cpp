@@ -340,6 +340,41 @@ class TestStatsWindow : public QObject {
         table.Model().RemoveListener(&s.recorder);
     }
 
+    // After the export's save dialog the keyboard is the statistics window's again, even
+    // where the closing dialog handed it to the table (no window manager): Alt+A there
+    // is "Cancel export", not the table's About; so it is after a dialog cancelled.
+    void exportGivesTheKeyboardBack() {
+        Session s;
+        s.Play(20, 9);
+        FakeServices fakes;
+        TForm1 table(fakes.services(), s.dir.path() + "/");
+        QVERIFY(table.FormCreate());
+        table.Model().LoadPlayer(5000, 0);
+        StatsWindow::AddToTable(table, s.recorder, s.dialogs, &StatsWindow::ShowFor);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowActive(&table, kDeadlineMs));
+        QTest::keyClick(&table, Qt::Key_F5);
+        auto* window = table.findChild<StatsWindow*>();
+        QVERIFY(window && window->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), window, kDeadlineMs);
+        // The dialog closes with the keyboard on the table.
+        s.dialogs.onBox = [&table](const Box& box) {
+            if (box.kind != "save")
+                return;
+            table.activateWindow();
+            QVERIFY(QTest::qWaitFor([&table] { return QApplication::activeWindow() == &table; }, kDeadlineMs));
+        };
+        for (const std::optional<QString>& answer :
+             {std::optional<QString>(), std::optional<QString>(s.dir.filePath("out.csv"))}) {
+            s.dialogs.saves = {answer};
+            window->ExportClick();
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), window, kDeadlineMs);
+            QVERIFY(window->isAncestorOf(QApplication::focusWidget()) ||
+                    QApplication::focusWidget() == window);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(window->Export() == nullptr, kDeadlineMs);
+    }
+
     // "Review hands..." opens the list of every hand beside the statistics; it follows the
     // table while open, and Enter on a row lists that hand's 32 holds, the one played marked.
     void reviewFromTheWindow() {

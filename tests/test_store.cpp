@@ -681,6 +681,9 @@ class TestStore : public QObject {
 
         // The deal writes the cash after the bet: a game killed before the draw, or with
         // a win on offer for the double-up, keeps the bet lost and the win not banked.
+        save.StakeTaken(250, 4750, 0);
+        QCOMPARE(FileBytes(path), JoinLines(PlayerLines({"Ann", 4750, 0})));
+        // The cards dealt change nothing on disk.
         save.HandDealt({1, 2, 3, 4, 5}, 250);
         QCOMPARE(FileBytes(path), JoinLines(PlayerLines({"Ann", 4750, 0})));
         save.HandDrawn({1, 2, 3, 4, 5}, {}, kJacksOrBetter, 250);
@@ -690,7 +693,7 @@ class TestStore : public QObject {
         QCOMPARE(FileBytes(path), JoinLines(PlayerLines({"Ann", 5250, 0})));
         // A loan between hands, then a deal that takes it all.
         save.LoanTaken(6250, 1);
-        save.HandDealt({1, 2, 3, 4, 5}, 6250);
+        save.StakeTaken(6250, 0, 1);
         QCOMPARE(FileBytes(path), JoinLines(PlayerLines({"Ann", 0, 1})));
         QCOMPARE(reports.size(), 1);
     }

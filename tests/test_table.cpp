@@ -645,6 +645,44 @@ class TestTable : public QObject {
         QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(5150, 0));
     }
 
+    // The profile holds what the table shows at every moment of a deal: the stake is on
+    // disk before the first card turns, and a loan or a reset while the cards turn is
+    // saved as the table shows it, the stake never taken from it a second time.
+    void profileFollowsTheTableWhileTheCardsTurn_data() {
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<std::int32_t>("cash");
+        QTest::addColumn<std::int32_t>("loans");
+        QTest::newRow("loan") << false << 5750 << 1;
+        QTest::newRow("reset") << true << 5000 << 0;
+    }
+    void profileFollowsTheTableWhileTheCardsTurn() {
+        QFETCH(bool, reset);
+        QFETCH(std::int32_t, cash);
+        QFETCH(std::int32_t, loans);
+        Table t(5000, reset ? 2 : 0);
+        QByteArray beforeAction;
+        bool acted = false;
+        t.fakes.pacer.onPause = [&](int index) {
+            if (index != 1 || acted)
+                return;
+            acted = true;
+            beforeAction = FileBytes(t.form->PlayerFile);
+            if (reset)
+                t.form->ResetPlayer();
+            else
+                t.form->SpeedButton2Click();
+            QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(t.form->Cash(), t.form->Loans()));
+        };
+        t.Deal("2S 4H 7D 9C KS");
+        QVERIFY(acted);
+        QCOMPARE(t.form->Cash(), cash);
+        QCOMPARE(t.form->Loans(), loans);
+        QCOMPARE(t.Shown(4), QString("%1 $").arg(cash));
+        QCOMPARE(FileBytes(t.form->PlayerFile), AnnProfile(cash, loans));
+        QCOMPARE(beforeAction, AnnProfile(4750, reset ? 2 : 0));
+        QVERIFY(t.fakes.dialogs.Texts("error").isEmpty());
+    }
+
     // A profile that cannot be written: during play one box for the whole run and play
     // goes on; at closing the error box, then the question naming what would be lost
     // (nothing while the profile holds what the table shows). No keeps the table; Yes

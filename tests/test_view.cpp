@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -248,11 +249,57 @@ class TestView : public QObject {
         const QList<QRect> taken = TakenBesideTable(t.form.get(), &placed);
         QCOMPARE(taken, (QList<QRect>{ScreenRect(t.form->Panel1), other.frameGeometry()}));
         MoveIntoFreeBand(&placed, t.form.get());
-        QCOMPARE(placed.frameGeometry(),
-                 PlaceInFreeBand(QSize(1000, 720), TableScreenArea(t.form.get()), taken));
-        for (const QRect& kept : taken)
-            QVERIFY(!placed.frameGeometry().intersects(kept));
-        QCOMPARE(placed.frameGeometry().bottom(), felt.top() - 1);
+        // The bands beside the felt are too narrow here: over the felt, clear of its
+        // parts and of the other window.
+        const QRect frame = placed.frameGeometry();
+        QVERIFY(TableScreenArea(t.form.get()).contains(frame));
+        QVERIFY(!frame.intersects(other.frameGeometry()));
+        QVERIFY(!frame.intersects(ScreenRect(t.form->GroupBox1)));
+        QVERIFY(!frame.intersects(ScreenRect(t.form->SpeedButton1)));
+        for (const QWidget* card : t.form->Image)
+            QVERIFY(!frame.intersects(ScreenRect(card)));
+    }
+
+    // Where the other windows go (statistics, review, practice): in the band beside the
+    // felt where it shows at least the least room, else over the felt in the largest
+    // place clear of its parts and of the other windows.
+    void placeOffTheTable_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QList<QRect>>("others");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("1024 x 768: the band above")
+            << QRect(0, 0, 1024, 768) << QList<QRect>{} << QRect(12, 0, 1000, 144);
+        QTest::newRow("1920 x 1080: the band at the left")
+            << QRect(0, 0, 1920, 1080) << QList<QRect>{} << QRect(0, 180, 640, 720);
+        // Bands of 80 and 60 pixels: over the pay table, left of the player box and
+        // down to the cards.
+        QTest::newRow("800 x 600: over the felt")
+            << QRect(0, 0, 800, 600) << QList<QRect>{} << QRect(0, 0, 552, 372);
+        QTest::newRow("800 x 600, the advisor over the pay table")
+            << QRect(0, 0, 800, 600) << QList<QRect>{QRect(0, 0, 184, 372)} << QRect(184, 0, 368, 372);
+        QTest::newRow("640 x 480: the felt fills the screen")
+            << QRect(0, 0, 640, 480) << QList<QRect>{} << QRect(0, 0, 472, 312);
+        // No room of the least size beside the advisor: the advisor is given up.
+        QTest::newRow("640 x 480, the advisor in the way")
+            << QRect(0, 0, 640, 480) << QList<QRect>{QRect(0, 0, 300, 312)} << QRect(0, 0, 472, 312);
+    }
+    void placeOffTheTable() {
+        QFETCH(QRect, screen);
+        QFETCH(QList<QRect>, others);
+        QFETCH(QRect, expected);
+        const QRect felt(screen.center() - QPoint(319, 239), QSize(640, 480));
+        // The table's parts on the felt, as placeBesideTable has them.
+        QList<QRect> keep{QRect(472, 16, 145, 169), QRect(480, 224, 120, 24)};
+        for (const int left : {40, 128, 216, 304, 392})
+            keep << QRect(left, 312, 71, 96);
+        keep << QRect(480, 270, 80, 30);
+        for (const int left : {40, 136, 232, 328, 424, 520})
+            keep << QRect(left, 440, 80, 22);
+        for (QRect& r : keep)
+            r.translate(felt.topLeft());
+        const QRect place = PlaceOffTheTable(QSize(1000, 720), kLeastRoom, screen, felt, others, keep);
+        QCOMPARE(place, expected);
+        QVERIFY(CoversNothing(screen, keep, place));
     }
 
     // A window laid out by hand on its scrolling page that is larger than the screen is

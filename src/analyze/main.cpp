@@ -8,13 +8,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,13 +69,113 @@ Options:
   --json           Print one JSON document instead of the text.
   --help           This text.
 
-Exit status: 0 on success, 2 on bad input (one line on standard error).
+Exit status: 0 on success, 1 when the output cannot be written, 2 on bad input
+(one line on standard error for each).
 )";
 
+// An input line longer than this is refused as soon as it is read this far: five cards
+// and any blanks between them need far less.
+constexpr std::size_t kMaxInputLine = 256;
+
+// What the player typed, fit to echo on a terminal or in JSON: valid UTF-8 is kept, but
+// control characters and bytes that are no UTF-8 become \xNN.
+std::string Printable(const std::string& text) {
+    std::string out;
+    const auto escape = [&out](unsigned char byte) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+        out += hex;
+    };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            if (lead < 0x20 || lead == 0x7f)
+                escape(lead);
+            else
+                out += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        // The length and the lowest code point of a sequence led by this byte.
+        std::size_t length = 0;
+        std::uint32_t point = 0, lowest = 0;
+        if (lead >= 0xc2 && lead <= 0xdf)
+            length = 2, point = lead & 0x1fu, lowest = 0x80;
+        else if (lead >= 0xe0 && lead <= 0xef)
+            length = 3, point = lead & 0x0fu, lowest = 0x800;
+        else if (lead >= 0xf0 && lead <= 0xf4)
+            length = 4, point = lead & 0x07u, lowest = 0x10000;
+        bool valid = length != 0 && i + length <= size;
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            valid = (bytes[i + k] & 0xc0) == 0x80;
+            point = (point << 6) | (bytes[i + k] & 0x3fu);
+        }
+        valid = valid && point >= lowest && point <= 0x10ffff && (point < 0xd800 || point > 0xdfff);
+        // The C1 controls are as unfit for a terminal as the C0 ones.
+        if (!valid || point < 0xa0) {
+            escape(lead);
+            ++i;
+            continue;
+        }
+        out.append(text, i, length);
+        i += length;
+    }
+    return out;
+}
+
 [[noreturn]] void Fail(const std::string& message) {
-    std::fprintf(stderr, "quintrel-analyze: %s\n", message.c_str());
+    std::fprintf(stderr, "quintrel-analyze: %s\n", Printable(message).c_str());
     std::exit(2);
 }
+
+// Standard output could not take what was written (a full disk, a closed pipe).
+[[noreturn]] void OutputFailed() {
+    const int error = errno;
+    std::fprintf(stderr, "quintrel-analyze: the output could not be written: %s\n",
+                 error != 0 ? std::strerror(error) : "write error");
+    std::exit(1);
+}
+
+// Hands what was printed so far to the system; exits with status 1 when it fails.
+void FlushOutput() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        OutputFailed();
+}
+
+void WriteOutput(const std::string& text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+        OutputFailed();
+}
+
+// Standard input line by line, each held only up to kMaxInputLine bytes.
+class InputLines {
+  public:
+    enum class Read { Line, TooLong, End };
+    // The next line without its line end; TooLong as soon as it passes the limit, the
+    // rest of it still unread (SkipRest).
+    static Read Next(std::string& line) {
+        line.clear();
+        bool any = false;
+        for (int c; (c = getc_unlocked(stdin)) != EOF;) {
+            any = true;
+            if (c == '\n')
+                return Read::Line;
+            if (line.size() == kMaxInputLine)
+                return Read::TooLong;
+            line += static_cast<char>(c);
+        }
+        return any ? Read::Line : Read::End;
+    }
+    // Reads past the rest of an over-long line, keeping none of it.
+    static void SkipRest() {
+        for (int c; (c = getc_unlocked(stdin)) != EOF && c != '\n';) {
+        }
+    }
+};
 
 struct Options {
     std::string command;
@@ -127,6 +227,7 @@ Options Parse(int argc, char** argv) {
     for (const auto& a : args)
         if (a == "--help" || a == "-h") {
             std::fputs(kHelp, stdout);
+            FlushOutput();
             std::exit(0);
         }
     if (args.empty())
@@ -139,7 +240,7 @@ Options Parse(int argc, char** argv) {
             Fail(args[i] + " needs a value");
         return args[++i];
     };
-    std::string betText;
+    std::optional<std::string> betText;
     bool seedGiven = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -183,14 +284,15 @@ Options Parse(int argc, char** argv) {
     if (!table)
         Fail("unknown pay table: " + o.table + " (use quintrel, 9/6 or 8/5)");
     const bool quintrel = table->name == "quintrel";
-    if (!betText.empty()) {
+    if (betText) {
         if (o.allBets)
             Fail("give either --bet or --all-bets");
-        const auto bet = ParseNumber(betText, 1000);
-        if (quintrel && (!bet || *bet < 1))
-            Fail("the bet must be 1 to 1000 $: " + betText);
-        if (!quintrel && (!bet || *bet < 1))
-            Fail("the bet must be 1 to 1000 coins: " + betText);
+        const std::string range = quintrel ? "1 to 1000 $" : "1 to 1000 coins";
+        if (betText->empty())
+            Fail("the bet must be " + range + ", not empty");
+        const auto bet = ParseNumber(*betText, 1000);
+        if (!bet || *bet < 1)
+            Fail("the bet must be " + range + ": " + *betText);
         o.bet = bet;
     }
     if (seedGiven && o.simulate == 0)
@@ -229,6 +331,12 @@ std::string BetText(std::int64_t bet, const char* unit) {
 std::string JsonString(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+            continue;
+        }
         if (c == '"' || c == '\\')
             out += '\\';
         out += c;
@@ -319,8 +427,21 @@ int AnalyzeHands(const Options& o, const Analyzer& analyzer, const char* unit) {
     int status = 0;
     long number = 0;
     std::string out;
-    while (std::getline(std::cin, line)) {
+    const auto refuse = [&](const std::string& reason) {
+        const std::string error = Printable(reason);
+        std::fprintf(stderr, "quintrel-analyze: line %ld: %s\n", number, error.c_str());
+        out += o.json ? "{\"line\":" + std::to_string(number) + ",\"error\":" + JsonString(error) + "}\n"
+                      : "error: " + error + "\n";
+        status = 2;
+    };
+    for (InputLines::Read read; (read = InputLines::Next(line)) != InputLines::Read::End;) {
         ++number;
+        if (read == InputLines::Read::TooLong) {
+            refuse("line longer than " + std::to_string(kMaxInputLine) + " bytes: " + line.substr(0, 20) +
+                   "...");
+            InputLines::SkipRest();
+            continue;
+        }
         std::vector<std::string> words;
         std::size_t at = 0;
         while (at < line.size()) {
@@ -333,10 +454,7 @@ int AnalyzeHands(const Options& o, const Analyzer& analyzer, const char* unit) {
         Cards5 cards{};
         const std::string error = ParseHand(words, cards);
         if (!error.empty()) {
-            std::fprintf(stderr, "quintrel-analyze: line %ld: %s\n", number, error.c_str());
-            out += o.json ? "{\"line\":" + std::to_string(number) + ",\"error\":" + JsonString(error) + "}\n"
-                          : "error: " + error + "\n";
-            status = 2;
+            refuse(error);
         } else if (o.json) {
             out += HandJson(analyzer, *chart, cards, unit) + "\n";
         } else {
@@ -347,11 +465,11 @@ int AnalyzeHands(const Options& o, const Analyzer& analyzer, const char* unit) {
                    "\n";
         }
         if (out.size() > 1 << 16) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
+            WriteOutput(out);
             out.clear();
         }
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    WriteOutput(out);
     return status;
 }
 
@@ -518,7 +636,7 @@ int AnalyzeGame(const Options& o, const PayTable& table, DrawRule rule, const st
                         " hands, seed %" PRIu64 ", %.2f s\n",
                         Decimal(sim.meanReturn, 6).c_str(), Decimal(sim.standardError, 6).c_str(), sim.hands,
                         o.seed, sim.seconds);
-        std::fflush(stdout);
+        FlushOutput();
     }
     if (o.json)
         std::printf("]}\n");
@@ -534,15 +652,20 @@ int main(int argc, char** argv) {
     const DrawRule rule = o.draw.value_or(table.defaultRule);
     const char* unit = quintrel ? "$" : "coin";
     const std::int64_t bet = o.bet.value_or(quintrel ? 250 : 1);
-    if (o.command == "hand")
-        return AnalyzeHand(o, table, rule, bet, unit);
-    if (o.command == "chart")
-        return AnalyzeChart(o, table, rule, bet, unit);
-    std::vector<std::int64_t> bets{bet};
-    if (o.allBets && quintrel) {
-        bets.clear();
-        for (std::int64_t b = 50; b <= 1000; b += 50)
-            bets.push_back(b);
+    int status = 0;
+    if (o.command == "hand") {
+        status = AnalyzeHand(o, table, rule, bet, unit);
+    } else if (o.command == "chart") {
+        status = AnalyzeChart(o, table, rule, bet, unit);
+    } else {
+        std::vector<std::int64_t> bets{bet};
+        if (o.allBets && quintrel) {
+            bets.clear();
+            for (std::int64_t b = 50; b <= 1000; b += 50)
+                bets.push_back(b);
+        }
+        status = AnalyzeGame(o, table, rule, bets, unit);
     }
-    return AnalyzeGame(o, table, rule, bets, unit);
+    FlushOutput();
+    return status;
 }

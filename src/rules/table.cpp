@@ -81,6 +81,7 @@ TableModel::ClickStart TableModel::BeginDealClick(std::int32_t bet) {
     }
     m_stake = bet;
     m_cash = SaturatingAdd(m_cash, -bet);
+    Announce([&](TableListener& l) { l.StakeTaken(m_stake, m_cash, m_loans); });
     return {Click::Deal, {}};
 }
 

@@ -61,7 +61,8 @@ class TableModel {
     // Opens a Deal click with the bet shown: Win 0, Tag 1, one more Deal step. At the
     // deal the holds are cleared and the deal is refused without a bet ("You cannot
     // play without bet") or with a bet above the cash ("You don't have N $."), which
-    // leaves DealStep 0 and the cash untouched; otherwise the bet is taken as the stake.
+    // leaves DealStep 0 and the cash untouched; otherwise the bet is taken as the stake
+    // and announced at once, before any card is drawn.
     ClickStart BeginDealClick(std::int32_t bet);
     // Replaces the card at one position (0..4) unless it is held: each draw is uniform
     // over all 52 codes and is repeated until the card differs from the four cards

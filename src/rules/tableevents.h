@@ -24,6 +24,9 @@ class TableListener {
                               std::int32_t /*loans*/) {}
     // Reset Player gave the player fresh cash and no loans.
     virtual void PlayerReset(std::int32_t /*cash*/, std::int32_t /*loans*/) {}
+    // The deal took the stake from the cash: heard before the first card turns, with the
+    // cash and loans as the table shows them from then on.
+    virtual void StakeTaken(std::int32_t /*stake*/, std::int32_t /*cash*/, std::int32_t /*loans*/) {}
     // The stake was taken and five cards dealt; every position starts unheld.
     virtual void HandDealt(const HandCards& /*cards*/, std::int32_t /*stake*/) {}
     // A hold was switched on or off while the hand is open.

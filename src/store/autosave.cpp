@@ -3,26 +3,22 @@
 
 #include "store/autosave.h"
 
-#include "rules/money.h"
 #include "store/textfile.h"
 
 void AutoSave::PlayerLoaded(const QString& file, const QString& name, std::int32_t cash, std::int32_t loans) {
     m_file = file;
     m_stored = {name, cash, loans};
-    m_cash = cash;
-    m_loans = loans;
 }
 
 void AutoSave::PlayerReset(std::int32_t cash, std::int32_t loans) {
     m_stored.cash = cash;
     m_stored.loans = loans;
-    m_cash = cash;
-    m_loans = loans;
 }
 
-void AutoSave::HandDealt(const HandCards& /*cards*/, std::int32_t stake) {
-    // The table takes the stake the same way.
-    Save(SaturatingAdd(m_cash, -stake), m_loans);
+void AutoSave::StakeTaken(std::int32_t /*stake*/, std::int32_t cash, std::int32_t loans) {
+    // The cash as the table took the stake from it: whatever changes it while the cards
+    // turn (a loan, a reset) is saved by its own event, never subtracted from again.
+    Save(cash, loans);
 }
 
 void AutoSave::HandCompleted(std::int32_t /*win*/, std::int32_t cash, std::int32_t loans) {
@@ -34,8 +30,6 @@ void AutoSave::LoanTaken(std::int32_t cash, std::int32_t loans) {
 }
 
 void AutoSave::Save(std::int32_t cash, std::int32_t loans) {
-    m_cash = cash;
-    m_loans = loans;
     // A hand that paid back its stake leaves the profile as it is: nothing to write
     // (which matters for a profile with a huge hand-made name).
     if (m_file.isEmpty() || (cash == m_stored.cash && loans == m_stored.loans))

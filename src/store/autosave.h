@@ -11,10 +11,10 @@ class IoError;
 
 // Keeps the player's profile up to date while the table is played, so that a crash, a
 // killed process or a power cut never gives a bet back: the profile is written with
-// the cash and loans as they stand at every deal (the stake already taken), after
-// every completed hand and after every loan. A win still on offer (before the draw's
-// payout is banked, or during a double-up) is lost with the hand. The loans are not
-// settled then; that stays the closing's business, which writes the profile once more.
+// the cash and loans as they stand when a deal takes its stake, after every completed
+// hand and after every loan (a loan or a reset while the cards turn included). A win still on offer (before
+// the draw's payout is banked, or during a double-up) is lost with the hand. The loans are not settled then;
+// that stays the closing's business, which writes the profile once more.
 class AutoSave : public TableListener {
   public:
     // Hears the first write of the run that fails; the later ones are silent, play goes
@@ -29,7 +29,7 @@ class AutoSave : public TableListener {
     void PlayerLoaded(const QString& file, const QString& name, std::int32_t cash,
                       std::int32_t loans) override;
     void PlayerReset(std::int32_t cash, std::int32_t loans) override;
-    void HandDealt(const HandCards& cards, std::int32_t stake) override;
+    void StakeTaken(std::int32_t stake, std::int32_t cash, std::int32_t loans) override;
     void HandCompleted(std::int32_t win, std::int32_t cash, std::int32_t loans) override;
     void LoanTaken(std::int32_t cash, std::int32_t loans) override;
 
@@ -39,8 +39,5 @@ class AutoSave : public TableListener {
     FailureReport m_report;
     QString m_file; // empty until a player is loaded: nothing is written before
     PlayerRecord m_stored;
-    // The table's cash and loans as the events tell them (the deal says only its stake).
-    std::int32_t m_cash = 0;
-    std::int32_t m_loans = 0;
     bool m_reported = false;
 };

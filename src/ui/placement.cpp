@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/placement.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
@@ -121,6 +123,79 @@ QRect PlaceInFreeBand(QSize wanted, const QRect& screen, const QList<QRect>& tak
     return QRect(at, fit);
 }
 
+namespace {
+
+// The place within screen, clear of every obstacle and at least `least` large, that shows
+// the most of a window of `wanted` size; an empty rect where there is none. Every such
+// place is bounded by the screen's edges and the obstacles' sides, so those are the only
+// edges tried.
+QRect LargestClearPlace(QSize wanted, QSize least, const QRect& screen, const QList<QRect>& obstacles) {
+    std::vector<int> lefts{screen.left()}, rights{screen.right() + 1};
+    std::vector<int> tops{screen.top()}, bottoms{screen.bottom() + 1};
+    QList<QRect> inside;
+    for (const QRect& r : obstacles) {
+        const QRect clipped = r.intersected(screen);
+        if (clipped.isEmpty())
+            continue;
+        inside << clipped;
+        lefts.push_back(clipped.right() + 1);
+        rights.push_back(clipped.left());
+        tops.push_back(clipped.bottom() + 1);
+        bottoms.push_back(clipped.top());
+    }
+    const auto shown = [&wanted](const QRect& r) {
+        return qint64(std::min(wanted.width(), r.width())) * std::min(wanted.height(), r.height());
+    };
+    QRect best;
+    qint64 bestShown = 0;
+    for (const int left : lefts)
+        for (const int right : rights) {
+            if (right - left < std::max(1, least.width()))
+                continue;
+            for (const int top : tops)
+                for (const int bottom : bottoms) {
+                    if (bottom - top < std::max(1, least.height()) || right - left < least.width())
+                        continue;
+                    const QRect place(left, top, right - left, bottom - top);
+                    const qint64 area = shown(place);
+                    if (area <= bestShown || !screen.contains(place) ||
+                        std::any_of(inside.cbegin(), inside.cend(),
+                                    [&](const QRect& r) { return r.intersects(place); }))
+                        continue;
+                    best = place;
+                    bestShown = area;
+                }
+        }
+    if (best.isEmpty())
+        return best;
+    return QRect(best.topLeft(), wanted.boundedTo(best.size()));
+}
+
+bool ShowsAtLeast(const QRect& place, QSize minimum) {
+    return place.width() >= minimum.width() && place.height() >= minimum.height();
+}
+
+} // namespace
+
+QRect PlaceOffTheTable(QSize wanted, QSize minimum, const QRect& screen, const QRect& felt,
+                       const QList<QRect>& others, const QList<QRect>& keepClear) {
+    const QSize least = minimum.boundedTo(wanted);
+    const QRect band = PlaceInFreeBand(wanted, screen, QList<QRect>{felt} + others);
+    const bool bandClear = !band.intersects(felt) && CoversNothing(screen, keepClear + others, band);
+    if (bandClear && ShowsAtLeast(band, least))
+        return band;
+    // Over the felt, clear of the other windows where there is room, else over them.
+    for (const QList<QRect>& obstacles : {keepClear + others, keepClear})
+        if (const QRect over = LargestClearPlace(wanted, least, screen, obstacles); !over.isEmpty())
+            return over;
+    // Nowhere as large as the least room: the most of the window clear of the table.
+    const QRect over = LargestClearPlace(wanted, QSize(), screen, keepClear);
+    if (over.isEmpty() ||
+        (bandClear && qint64(band.width()) * band.height() >= qint64(over.width()) * over.height()))
+        return band;
+    return over;
+}
+
 QRect ScreenRect(const QWidget* widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
@@ -145,11 +220,41 @@ QList<QRect> TakenBesideTable(const QWidget* table, const QWidget* except) {
     return taken;
 }
 
+QList<QRect> TableKeepClear(const QWidget* table) {
+    QList<QRect> parts;
+    const auto add = [&parts](const QWidget* part) {
+        if (part && part->isVisible())
+            parts << ScreenRect(part);
+    };
+    for (const char* name :
+         {"GroupBox1", "Edit1", "UpDown1", "Image1", "Image2", "Image3", "Image4", "Image5"})
+        add(table->findChild<QWidget*>(name));
+    if (const auto* felt = table->findChild<QWidget*>("Panel1", Qt::FindDirectChildrenOnly))
+        for (const QAbstractButton* button :
+             felt->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+            add(button);
+    return parts;
+}
+
+QWidget* GameTable() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("Form1"))
+            return window;
+    return nullptr;
+}
+
 void MoveIntoFreeBand(QWidget* window, const QWidget* table) {
     // The frame around the window is known once it has been shown: call again then.
     const QSize frame = window->frameGeometry().size() - window->size();
-    const QRect place =
-        PlaceInFreeBand(window->size() + frame, TableScreenArea(table), TakenBesideTable(table, window));
+    QList<QRect> others = TakenBesideTable(table, window);
+    const QRect felt = others.takeFirst();
+    // A window that cannot be made as small as the least room needs more; its layout
+    // knows its minimum only once activated.
+    if (window->layout())
+        window->layout()->activate();
+    const QSize least = kLeastRoom.expandedTo(window->minimumSize()) + frame;
+    const QRect place = PlaceOffTheTable(window->size() + frame, least, TableScreenArea(table), felt, others,
+                                         TableKeepClear(table));
     window->resize(place.size() - frame);
     window->move(place.topLeft());
 }

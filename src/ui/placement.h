@@ -29,6 +29,16 @@ QRect PlaceBesideTable(const QRect& screen, const QRect& felt, const QList<QRect
 // screen's top left corner.
 QRect PlaceInFreeBand(QSize wanted, const QRect& screen, const QList<QRect>& taken);
 
+// Any other window of the game (the statistics, the review, practice): in the free band
+// beside the table (PlaceInFreeBand over the felt and the others) where the band shows
+// at least `minimum` of it. Where the screen has no such room, over the felt, clear of
+// keepClear (the cards, the buttons, the player box) and of the others, in the place
+// that shows the most of the window, against that place's top left corner; the others
+// are given up only where that leaves no place of `minimum`. Never larger than wanted,
+// always within screen.
+QRect PlaceOffTheTable(QSize wanted, QSize minimum, const QRect& screen, const QRect& felt,
+                       const QList<QRect>& others, const QList<QRect>& keepClear);
+
 // True when rect lies within screen and covers none of keepClear.
 bool CoversNothing(const QRect& screen, const QList<QRect>& keepClear, const QRect& rect);
 
@@ -41,7 +51,16 @@ QRect TableFelt(const QWidget* table);
 // The table's felt and every other window of the game shown beside it, in screen
 // coordinates; `except` (the window to be placed) is left out.
 QList<QRect> TakenBesideTable(const QWidget* table, const QWidget* except);
-// Moves and sizes a large window of the game's into the free band beside the table
-// (PlaceInFreeBand), its frame included once it is known (after the window was first
-// shown: call again then).
+// The table's parts no window of the game may cover, in screen coordinates: the player
+// box, the bet, the cards and the buttons.
+QList<QRect> TableKeepClear(const QWidget* table);
+// The game's table window, if it is open.
+QWidget* GameTable();
+// Moves and sizes a window of the game's beside the table (PlaceOffTheTable, showing at
+// least kLeastRoom of it, or the window's minimum size where that is larger), its frame included once it is
+// known (after the window was first shown: call again then). The window is never made smaller than its own
+// minimum size.
 void MoveIntoFreeBand(QWidget* window, const QWidget* table);
+// The least of a window that the band beside the table must show for the window to go
+// there rather than over the table.
+inline constexpr QSize kLeastRoom{320, 120};

@@ -11,6 +11,7 @@
 #include "strategy/holdkind.h"
 #include "ui/advisor/advisorwindow.h"
 #include "ui/main/tform1.h"
+#include "ui/placement.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
@@ -96,9 +97,18 @@ void PracticeWindow::BuildControls() {
         "  border-color: #3aa83a #005a00 #005a00 #3aa83a; }"
         "QPushButton:focus { border-color: black; }"
         "QPushButton:pressed { border-color: #004d00 #9fdf9f #9fdf9f #004d00; background: #007000; }");
+    // Where the room beside the table is smaller than the window, the felt scrolls.
+    m_felt = felt;
+    felt->setMinimumWidth(kWidth);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("PracticeScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(felt);
+    PaintBackground(scroll, kFelt);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(felt);
+    outer->addWidget(scroll);
     auto* column = new QVBoxLayout(felt);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(6);
@@ -225,7 +235,13 @@ void PracticeWindow::BuildControls() {
 
     connect(m_kind, &QComboBox::currentIndexChanged, this, &PracticeWindow::StartDrill);
     connect(m_bet, &QComboBox::currentIndexChanged, this, &PracticeWindow::StartDrill);
-    setFixedWidth(500);
+    setMinimumSize(48, 48);
+}
+
+void PracticeWindow::FitAndPlace() {
+    // As large as the felt asks, where the room beside the table allows.
+    resize(m_felt->sizeHint().expandedTo(QSize(kWidth, 0)));
+    MoveIntoFreeBand(this, &m_table);
 }
 
 void PracticeWindow::SetChartLine(ChartLine line) {
@@ -260,11 +276,12 @@ void PracticeWindow::Open() {
         m_bet->setCurrentIndex(at);
         StartDrill();
     }
-    if (!isVisible()) {
-        adjustSize();
-        CentreOnScreen(this);
-    }
+    const bool placing = !isVisible();
+    if (placing)
+        FitAndPlace();
     show();
+    if (placing)
+        MoveIntoFreeBand(this, &m_table); // with its frame, known only now
     raise();
     activateWindow();
 }
@@ -400,12 +417,6 @@ void PracticeWindow::ShowScore() {
 
 void PracticeWindow::ToggleList() {
     m_listArea->setVisible(m_listButton->isChecked());
-    adjustSize();
-    // Taller with the list: kept on the screen.
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        const QRect frame = frameGeometry();
-        if (frame.bottom() > area.bottom())
-            move(x(), std::max(area.top(), y() - (frame.bottom() - area.bottom())));
-    }
+    // Taller with the list: placed again, on the screen and clear of the table.
+    FitAndPlace();
 }

@@ -60,11 +60,17 @@ class PracticeWindow : public QWidget {
     void ShowCheck(const practice::Check& check);
     void ShowScore();
     void ToggleList();
+    // Sizes the window to its felt and places it beside the table.
+    void FitAndPlace();
     practice::DrillKind Kind() const;
     std::int64_t Bet() const;
 
+    // The felt's width; the window is narrower only where the room is, the felt scrolling.
+    static constexpr int kWidth = 500;
+
     TForm1& m_table;
     QAction m_action;
+    QWidget* m_felt = nullptr;
     ChartLine m_chartLine;
     std::unique_ptr<practice::Drill> m_drill;
     practice::ProgressFile m_progress;

@@ -2,12 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/review/reviewmodel.h"
 
+#include "store/textfile.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
 using review::Column;
 
 namespace {
 
 // How soon the best holds are asked for again while a stake's engine is made.
 constexpr int kEngineWaitMs = 15;
+
+// The date of the first hand after a reset of the player, on the screen and when read out.
+const QString kResetMark = QStringLiteral("\u21ba ");
+const QString kResetWords = QStringLiteral("After a reset: ");
 
 } // namespace
 
@@ -28,11 +38,14 @@ void ReviewModel::Refresh(const QString& path) {
         m_wanted = path;
         return;
     }
-    if (path.isEmpty()) {
+    // No history (none yet, or cleared): no rows, and nothing that could not be read.
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
         beginResetModel();
-        m_path.clear();
+        m_path = path;
         m_error.clear();
         m_review.Reset({});
+        m_afterReset.clear();
+        m_resetPending = false;
         endResetModel();
         emit Loaded();
         return;
@@ -48,6 +61,8 @@ void ReviewModel::Refresh(const QString& path) {
         StartLoading(path);
         return;
     }
+    if (added.reader)
+        MarkResets(*added.reader, m_review.End(), added.entries, m_afterReset, m_resetPending);
     if (added.entries.empty()) {
         m_review.Append(std::move(added));
         return;
@@ -74,17 +89,21 @@ void ReviewModel::StartLoading(const QString& path) {
     m_path = path;
     m_error.clear();
     m_review.Reset({});
+    m_afterReset.clear();
+    m_resetPending = false;
     endResetModel();
     m_cancel = false;
     const unsigned generation = ++m_generation;
     // The rows are put in order there too, as they are shown now.
-    auto built = std::make_shared<Built>(Built{review::Review(m_review.EngineOf()), {}, false});
+    auto built = std::make_shared<Built>(Built{review::Review(m_review.EngineOf()), {}, false, {}, false});
     built->review.Sort(m_review.SortColumn(), m_review.Descending());
     built->review.SetMistakesOnly(m_review.MistakesOnly());
     m_thread = std::thread([this, path, generation, built] {
         review::Index index = review::Build(path, 0, &m_cancel);
         built->error = index.error;
         built->cancelled = index.cancelled;
+        if (!built->cancelled && index.reader)
+            MarkResets(*index.reader, 0, index.entries, built->afterReset, built->resetPending);
         if (!built->cancelled)
             built->review.Reset(std::move(index));
         QMetaObject::invokeMethod(
@@ -104,6 +123,8 @@ void ReviewModel::Take(std::shared_ptr<Built> built, unsigned generation) {
     const bool descending = m_review.Descending();
     const bool mistakes = m_review.MistakesOnly();
     m_review = std::move(built->review);
+    m_afterReset = std::move(built->afterReset);
+    m_resetPending = built->resetPending;
     if (column != m_review.SortColumn() || descending != m_review.Descending())
         m_review.Sort(column, descending);
     m_review.SetMistakesOnly(mistakes);
@@ -114,6 +135,40 @@ void ReviewModel::Take(std::shared_ptr<Built> built, unsigned generation) {
         const QString wanted = std::exchange(m_wanted, QString());
         Refresh(wanted);
     }
+}
+
+void ReviewModel::MarkResets(const HistoryReader& reader, std::int64_t from,
+                             const std::vector<review::Entry>& entries,
+                             std::unordered_set<std::int64_t>& afterReset, bool& resetPending) {
+    std::vector<std::int64_t> resets;
+    try {
+        reader.ForEachLine(from, [&resets](std::int64_t offset, QByteArrayView line) {
+            if (IsResetLine(line))
+                resets.push_back(offset);
+            return true;
+        });
+    } catch (const IoError&) {
+        // The hands were read; only their marks are missing.
+    }
+    auto next = entries.begin();
+    if (resetPending && next != entries.end()) {
+        afterReset.insert(next->offset);
+        resetPending = false;
+    }
+    for (const std::int64_t reset : resets) {
+        next = std::upper_bound(next, entries.end(), reset, [](std::int64_t at, const review::Entry& entry) {
+            return at < entry.offset;
+        });
+        if (next == entries.end()) {
+            resetPending = true;
+            break;
+        }
+        afterReset.insert(next->offset);
+    }
+}
+
+bool ReviewModel::AfterReset(int row) const {
+    return row >= 0 && row < m_review.Rows() && m_afterReset.count(m_review.EntryAt(row).offset) > 0;
 }
 
 void ReviewModel::SetMistakesOnly(bool only) {
@@ -137,11 +192,17 @@ QVariant ReviewModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: {
-        const QString text = m_review.Text(index.row(), column);
+        QString text = m_review.Text(index.row(), column);
         if (m_review.BestWaiting() && !m_bestTimer.isActive())
             const_cast<QTimer&>(m_bestTimer).start(0);
+        if (column == Column::Date && AfterReset(index.row()))
+            text = (role == Qt::DisplayRole ? kResetMark : kResetWords) + text;
         return text;
     }
+    case Qt::ToolTipRole:
+        if (column == Column::Date && AfterReset(index.row()))
+            return QStringLiteral("The first hand after the player was reset");
+        return {};
     case Qt::TextAlignmentRole:
         if (column == Column::Bet || column == Column::Cost || column == Column::Win)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -157,6 +218,10 @@ QVariant ReviewModel::headerData(int section, Qt::Orientation orientation, int r
     const auto column = static_cast<Column>(section);
     if (role == Qt::DisplayRole)
         return review::ColumnName(column);
+    // The first click on a heading shows the most first: the costliest hands, the best
+    // final hands, the biggest wins and bets, the latest dates.
+    if (role == Qt::InitialSortOrderRole)
+        return static_cast<int>(Qt::DescendingOrder);
     if (role == Qt::ToolTipRole)
         return review::Sortable(column)
                    ? QString("Click to sort by %1").arg(review::ColumnName(column).toLower())

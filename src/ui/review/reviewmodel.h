@@ -9,6 +9,8 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <unordered_set>
+#include <vector>
 
 // The review's rows for a table view: a thin adapter over review::Review. The whole
 // history is indexed on a thread of its own; the hands played since are added on the
@@ -30,6 +32,9 @@ class ReviewModel : public QAbstractTableModel {
 
     void SetMistakesOnly(bool only);
     review::Review& Core() { return m_review; }
+    // True for the row of the first hand played after a reset of the player: its date
+    // is marked.
+    bool AfterReset(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -50,11 +55,21 @@ class ReviewModel : public QAbstractTableModel {
         review::Review review;
         QString error;
         bool cancelled = false;
+        std::unordered_set<std::int64_t> afterReset;
+        bool resetPending = false;
     };
+    // Marks the first hand after each reset among the hands just read (entries, in the
+    // order of the file, read from `from` on); a reset after the last of them waits for
+    // the next hand.
+    static void MarkResets(const HistoryReader& reader, std::int64_t from,
+                           const std::vector<review::Entry>& entries,
+                           std::unordered_set<std::int64_t>& afterReset, bool& resetPending);
     void Take(std::shared_ptr<Built> built, unsigned generation);
     void WorkOnBest();
 
     mutable review::Review m_review;
+    std::unordered_set<std::int64_t> m_afterReset; // the offsets of the hands that follow a reset
+    bool m_resetPending = false;                   // a reset after the last hand read
     QString m_path;
     QString m_error;
     QString m_wanted; // a path asked for while the history was being indexed

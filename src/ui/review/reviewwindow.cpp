@@ -5,11 +5,14 @@
 #include "stats/statsrecorder.h"
 #include "strategy/holdkind.h"
 #include "ui/advisor/advisorwindow.h"
+#include "ui/placement.h"
 #include "ui/review/reviewmodel.h"
 #include "ui/widgets.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,6 +35,9 @@ const QColor kFelt(0, 128, 0);
 
 // How soon the holds are asked for again while the stake's engine is made.
 constexpr int kHoldsWaitMs = 20;
+// How long the history must stay still after a change before it is read again: a hand's
+// line comes in one write, a cut or a copy may take a few.
+constexpr int kWatchSettleMs = 100;
 
 QString Count(std::size_t n, const char* one, const char* many) {
     return QString("%1 %2").arg(n).arg(n == 1 ? one : many);
@@ -76,8 +82,8 @@ ReviewWindow::ReviewWindow(StatsRecorder& recorder, QWidget* parent)
     // sort arrow: measured on samples, never on the rows, which are read only when shown.
     const QString cards = "10\u2660 10\u2665 10\u2666 10\u2663 10\u2660";
     const QString samples[review::kColumns] = {
-        "28 Dec 2026 23:59:59",     "1,000 $",  cards, cards, cards, "10,000.00 $",
-        "Straight Flush: " + cards, "800,000 $"};
+        "\u21ba 28 Dec 2026 23:59:59", "1,000 $",  cards, cards, cards, "10,000.00 $",
+        "Straight Flush: " + cards,    "800,000 $"};
     const QFontMetrics text = m_view->fontMetrics();
     const QFontMetrics heading = header->fontMetrics();
     for (int c = 0; c < review::kColumns; ++c) {
@@ -145,6 +151,17 @@ ReviewWindow::ReviewWindow(StatsRecorder& recorder, QWidget* parent)
             m_view->setCurrentIndex(m_model->index(0, 0));
     });
     connect(m_model, &ReviewModel::Grown, this, &ReviewWindow::ShowCount);
+    // A history cut, cleared or replaced while the window is open (by another copy of the
+    // game, or by hand) is read again at once, not when the next hand is played.
+    m_watcher = new QFileSystemWatcher(this);
+    m_watchTimer = new QTimer(this);
+    m_watchTimer->setSingleShot(true);
+    m_watchTimer->setInterval(kWatchSettleMs);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_watchTimer, qOverload<>(&QTimer::start));
+    connect(m_watchTimer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            Refresh();
+    });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -157,13 +174,22 @@ ReviewWindow* ReviewWindow::ShowFor(StatsRecorder& recorder, QWidget* parent) {
     if (!window)
         window = new ReviewWindow(recorder, parent);
     window->Refresh();
-    if (!window->isVisible()) {
-        // As wide as every column, where the screen has room.
-        if (const QScreen* screen = window->screen())
-            window->resize(std::min(1240, screen->availableGeometry().width()), window->height());
-        CentreOnScreen(window);
+    const bool placing = !window->isVisible();
+    const QWidget* table = GameTable();
+    if (placing) {
+        // As wide as every column, where the screen has room, and clear of the table's
+        // cards, buttons and player box.
+        window->resize(1240, 560);
+        if (table) {
+            MoveIntoFreeBand(window, table);
+        } else {
+            FitOnScreen(window);
+            CentreOnScreen(window);
+        }
     }
     window->show();
+    if (placing && table)
+        MoveIntoFreeBand(window, table); // with its frame, known only now
     window->raise();
     window->activateWindow();
     window->m_view->setFocus();
@@ -172,8 +198,15 @@ ReviewWindow* ReviewWindow::ShowFor(StatsRecorder& recorder, QWidget* parent) {
 
 void ReviewWindow::Refresh() {
     setWindowTitle("Review hands of " + m_recorder.PlayerName());
-    m_model->Refresh(m_recorder.HistoryFile());
+    const QString path = m_recorder.HistoryFile();
+    m_model->Refresh(path);
     ShowCount();
+    // The file watched is the player's history as it now stands (a watch ends with the
+    // file it was on).
+    if (!m_watcher->files().isEmpty() && m_watcher->files() != QStringList{path})
+        m_watcher->removePaths(m_watcher->files());
+    if (!path.isEmpty() && m_watcher->files().isEmpty() && QFileInfo::exists(path))
+        m_watcher->addPath(path);
 }
 
 void ReviewWindow::ShowCount() {

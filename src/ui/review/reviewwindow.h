@@ -51,4 +51,7 @@ class ReviewWindow : public QWidget {
     int m_holdsRow = 0;
     std::int64_t m_holdsOffset = -1; // the line of the hand whose holds are listed or awaited
     class QTimer* m_holdsTimer = nullptr;
+    // Watches the history while the window is open.
+    class QFileSystemWatcher* m_watcher = nullptr;
+    class QTimer* m_watchTimer = nullptr;
 };

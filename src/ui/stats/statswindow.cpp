@@ -38,6 +38,9 @@ const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
 const QString kNone = QStringLiteral("-");
+// The button bar's margin at each side and the gap between its buttons.
+constexpr int kBarMargin = 12;
+constexpr int kButtonGap = 8;
 
 QFont TextFont(int pixelSize, bool bold = true) {
     return PixelFont("Times New Roman", pixelSize, bold);
@@ -117,15 +120,11 @@ StatsWindow::StatsWindow(StatsRecorder& recorder, Dialogs& dialogs, QWidget* par
     setObjectName("StatsWindow");
     setWindowTitle("Statistics");
     // Beside the table, or on a small screen, the window may get less room than its
-    // page: the page scrolls.
+    // page: the page scrolls, while the buttons stay in sight below it.
     resize(1000, 720);
     setMinimumSize(48, 48);
-    QWidget* page = ScrollingPage(this, QSize(1000, 720), kBlack);
-
-    auto* panel = new BevelPanel(kGreen, BevelPanel::Bevel::Raised, BevelPanel::Bevel::Raised, 4, page);
-    panel->setObjectName("Panel1");
-    panel->setGeometry(8, 8, 984, 704);
-    panel->setStyleSheet(
+    QWidget* page = ScrollingPage(this, QSize(1000, kPageHeight), kBlack);
+    const QString style =
         "QPushButton { color: black; background: transparent; border: 1px solid; padding: 4px 14px;"
         "  border-color: #3aa83a #005a00 #005a00 #3aa83a; }"
         "QPushButton:hover { border-color: #9fdf9f #004d00 #004d00 #9fdf9f; background: #0a8f0a; }"
@@ -133,7 +132,12 @@ StatsWindow::StatsWindow(StatsRecorder& recorder, Dialogs& dialogs, QWidget* par
         "QFrame#rule { background: #005a00; }"
         "QProgressBar { border: 1px solid; border-color: #005a00 #3aa83a #3aa83a #005a00;"
         "  background: #006000; max-height: 12px; }"
-        "QProgressBar::chunk { background: black; }");
+        "QProgressBar::chunk { background: black; }";
+
+    auto* panel = new BevelPanel(kGreen, BevelPanel::Bevel::Raised, BevelPanel::Bevel::Raised, 4, page);
+    panel->setObjectName("Panel1");
+    panel->setGeometry(8, 8, 984, kPageHeight - 8);
+    panel->setStyleSheet(style);
 
     auto* outer = new QVBoxLayout(panel);
     outer->setContentsMargins(16, 10, 16, 12);
@@ -240,38 +244,43 @@ StatsWindow::StatsWindow(StatsRecorder& recorder, Dialogs& dialogs, QWidget* par
     m_setAside->setWordWrap(true);
     outer->addWidget(m_setAside);
 
-    auto* buttons = new QHBoxLayout;
-    outer->addLayout(buttons);
-    m_exportButton = new QPushButton("&Export hand history...", panel);
+    m_buttonBar = new BevelPanel(kGreen, BevelPanel::Bevel::Raised, BevelPanel::Bevel::Raised, 4, this);
+    m_buttonBar->setObjectName("buttonBar");
+    m_buttonBar->setStyleSheet(style);
+    layout()->addWidget(m_buttonBar);
+    auto* rows = new QVBoxLayout(m_buttonBar);
+    rows->setContentsMargins(kBarMargin, 6, kBarMargin, 6);
+    rows->setSpacing(4);
+    for (QHBoxLayout*& row : m_buttonRows) {
+        row = new QHBoxLayout;
+        row->setSpacing(kButtonGap);
+        rows->addLayout(row);
+    }
+    QWidget* bar = m_buttonBar;
+    m_exportButton = new QPushButton("&Export hand history...", bar);
     m_exportButton->setObjectName("btExport");
-    m_cancelExport = new QPushButton("C&ancel export", panel);
+    m_cancelExport = new QPushButton("C&ancel export", bar);
     m_cancelExport->setObjectName("btCancelExport");
     m_cancelExport->hide();
-    m_clear = new QPushButton("C&lear statistics and history...", panel);
+    m_clear = new QPushButton("C&lear statistics and history...", bar);
     m_clear->setObjectName("btClear");
-    m_close = new QPushButton("&Close", panel);
+    m_close = new QPushButton("&Close", bar);
     m_close->setObjectName("btClose");
     for (QPushButton* button : {m_exportButton, m_cancelExport, m_clear, m_close}) {
         button->setFont(TextFont(15));
         button->setAutoDefault(false);
     }
     // While an export runs: how far it is, and a way to stop it.
-    m_exportBar = new QProgressBar(panel);
+    m_exportBar = new QProgressBar(bar);
     m_exportBar->setObjectName("exportProgress");
     m_exportBar->setRange(0, 1000);
     m_exportBar->setTextVisible(false);
     m_exportBar->hide();
-    m_exportNote = MakeLabel(QString(), 15, false, panel);
+    m_exportNote = MakeLabel(QString(), 15, false, bar);
     m_exportNote->setObjectName("exportNote");
     m_exportTimer = new QTimer(this);
     m_exportTimer->setInterval(100);
     connect(m_exportTimer, &QTimer::timeout, this, &StatsWindow::ExportTick);
-    buttons->addWidget(m_exportButton);
-    buttons->addWidget(m_exportBar, 1);
-    buttons->addWidget(m_cancelExport);
-    buttons->addWidget(m_exportNote, 1);
-    buttons->addWidget(m_clear);
-    buttons->addWidget(m_close);
     connect(m_exportButton, &QPushButton::clicked, this, &StatsWindow::ExportClick);
     connect(m_cancelExport, &QPushButton::clicked, this, [this] {
         if (m_export)
@@ -279,11 +288,12 @@ StatsWindow::StatsWindow(StatsRecorder& recorder, Dialogs& dialogs, QWidget* par
     });
     connect(m_clear, &QPushButton::clicked, this, &StatsWindow::ClearClick);
     // Every hand played, a row each, in a window of its own.
-    auto* review = new QPushButton("&Review hands...", panel);
+    auto* review = new QPushButton("&Review hands...", bar);
     review->setObjectName("btReview");
     review->setFont(TextFont(15));
     review->setAutoDefault(false);
-    buttons->insertWidget(buttons->indexOf(m_exportButton) + 1, review);
+    m_review = review;
+    ArrangeButtons(false);
     connect(review, &QPushButton::clicked, this, [this] { ReviewWindow::ShowFor(m_recorder, this); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -291,6 +301,37 @@ StatsWindow::StatsWindow(StatsRecorder& recorder, Dialogs& dialogs, QWidget* par
 }
 
 StatsWindow::~StatsWindow() = default;
+
+void StatsWindow::ArrangeButtons(bool twoRows) {
+    if (m_arranged && twoRows == m_twoRows)
+        return;
+    m_arranged = true;
+    m_twoRows = twoRows;
+    for (QHBoxLayout* row : m_buttonRows)
+        while (QLayoutItem* item = row->takeAt(0))
+            delete item;
+    // One row where the window is wide enough; else the export's row above the others.
+    QHBoxLayout* first = m_buttonRows[0];
+    QHBoxLayout* second = m_buttonRows[twoRows ? 1 : 0];
+    first->addWidget(m_exportButton);
+    first->addWidget(m_review);
+    first->addWidget(m_exportBar, 1);
+    first->addWidget(m_cancelExport);
+    second->addWidget(m_exportNote, 1);
+    second->addWidget(m_clear);
+    second->addWidget(m_close);
+}
+
+void StatsWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // The width the buttons need on one row, measured with every one of them shown.
+    int oneRow = 2 * kBarMargin;
+    for (QWidget* button : {static_cast<QWidget*>(m_exportButton), static_cast<QWidget*>(m_review),
+                            static_cast<QWidget*>(m_cancelExport), static_cast<QWidget*>(m_clear),
+                            static_cast<QWidget*>(m_close)})
+        oneRow += button->sizeHint().width() + kButtonGap;
+    ArrangeButtons(width() < oneRow + 120);
+}
 
 void StatsWindow::ShowFor(StatsRecorder& recorder, Dialogs& dialogs, QWidget* parent) {
     // One window a table, kept open beside it while the game goes on.
@@ -455,6 +496,9 @@ void StatsWindow::ExportClick() {
         return;
     const QString suggested = QDir::homePath() + "/" + HistoryExport::FileName(m_recorder.PlayerName());
     const auto path = m_dialogs.SaveFile(this, suggested, "CSV files (*.csv)");
+    // The keyboard comes back here after the save dialog, also where no window manager
+    // hands it back: Alt+A is this window's "Cancel export".
+    ReturnKeyboard();
     if (!path)
         return;
     m_export = m_recorder.ExportHistory(*path);
@@ -465,7 +509,15 @@ void StatsWindow::ExportClick() {
     m_exportBar->setValue(0);
     m_exportBar->show();
     m_cancelExport->show();
+    m_cancelExport->setFocus();
     m_exportTimer->start();
+}
+
+void StatsWindow::ReturnKeyboard() {
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
 }
 
 // Follows the export while it runs; once it has finished, says how it ended.
@@ -496,4 +548,7 @@ void StatsWindow::ClearClick() {
     if (!m_recorder.ClearPlayer())
         m_dialogs.Error("The statistics of " + m_recorder.PlayerName() + " could not all be cleared.");
     Refresh();
+    // An open review lists the cleared hands no longer.
+    if (auto* review = findChild<ReviewWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        review->Refresh();
 }

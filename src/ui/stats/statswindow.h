@@ -59,7 +59,15 @@ class StatsWindow : public QDialog {
     // How many hands the cash chart shows at most.
     static constexpr std::size_t kChartHands = 1000;
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    // The height of the page above the buttons; it scrolls where the window is lower.
+    static constexpr int kPageHeight = 660;
+    // The buttons on one row, or on two where the window is narrow.
+    void ArrangeButtons(bool twoRows);
+    void ReturnKeyboard();
     struct Figure;
     void FillCategories();
     void FillCashChart();
@@ -82,4 +90,9 @@ class StatsWindow : public QDialog {
     std::unique_ptr<HistoryExport> m_export;
     QPushButton* m_clear = nullptr;
     QPushButton* m_close = nullptr;
+    QPushButton* m_review = nullptr;
+    QWidget* m_buttonBar = nullptr;
+    std::array<class QHBoxLayout*, 2> m_buttonRows{};
+    bool m_twoRows = false;
+    bool m_arranged = false;
 };
