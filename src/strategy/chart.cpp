@@ -795,3 +795,49 @@ std::string ChartLineText(const Chart& chart, int line) {
 }
 
 } // namespace strategy
+
+namespace strategy {
+
+const std::vector<ChartTerm>& ChartTerms() {
+    static const std::vector<ChartTerm> terms = {
+        {"high card", "A jack, queen, king or ace: a pair of them pays.", "K♥ Q♣ 7♦ 4♠ 2♣: 2 high cards"},
+        {"high pair", "A pair of jacks, queens, kings or aces.", "Q♥ Q♣ 9♦ 6♠ 2♣"},
+        {"low pair", "A pair of twos to tens: it pays only once it grows.", "7♥ 7♣ K♦ 6♠ 2♣"},
+        {"to a royal", "Cards of one suit from ten to ace: they can still make a royal flush.",
+         "A♠ K♠ 10♠ 6♥ 2♣: 3 to a royal"},
+        {"to a straight flush", "Cards of one suit close enough in rank to make a straight flush.",
+         "7♥ 8♥ 10♥ 2♣ K♦: 3 to a straight flush"},
+        {"open straight", "Four cards in a row that two ranks complete, one at each end.",
+         "5♥ 6♣ 7♦ 8♠: a 4 or a 9 makes the straight"},
+        {"inside straight",
+         "Four cards that only one rank completes: a gap in the middle, or an ace at "
+         "one end.",
+         "5♥ 6♣ 8♦ 9♠: only a 7 makes the straight"},
+        {"ways",
+         "How many different straights the held cards still fit; fewer gaps between them, "
+         "more ways.",
+         "5♥ 6♥ 7♥: 3 ways (3-7, 4-8, 5-9); 5♥ 6♥ 8♥: 2 ways; 5♥ 7♥ 9♥: 1 way"},
+        {"kicker", "A card kept beside a pair or three of a kind although it makes nothing.",
+         "9♥ 9♣ 9♦ K♠: the king is a kicker"},
+        {"discard", "A card thrown away at the draw.",
+         "K♥ Q♥ J♥ 8♥ 2♣ kept as K♥ Q♥ J♥: 8♥ and 2♣ are discards"},
+        {"draw five", "Hold nothing and take five new cards.", "9♥ 7♣ 5♦ 3♠ 2♣"},
+    };
+    return terms;
+}
+
+RulePick ChartWithRulesFor(const Chart& chart, const Cards5& dealt) {
+    RulePick pick;
+    pick.chart = ChartLineFor(chart, dealt);
+    pick.held = pick.chart.held;
+    return pick;
+}
+
+std::vector<ChartChange> CompareCharts(const Chart& mine, const Chart& other) {
+    std::vector<ChartChange> changes;
+    (void)mine;
+    (void)other;
+    return changes;
+}
+
+} // namespace strategy
