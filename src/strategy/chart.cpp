@@ -2,12 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "strategy/chart.h"
 
+#include "strategy/holdkind.h"
 #include "strategy/tables.h"
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <numeric>
 #include <optional>
+#include <set>
 
 namespace strategy {
 
@@ -665,6 +668,339 @@ std::string LineWords(const std::vector<int>& kinds) {
     return std::string(info.name) + ": " + members;
 }
 
+// ---- Rules -------------------------------------------------------------------------
+
+// The deal up to a renaming of the suits: the least of its 24 renamings, cards
+// ascending, with where each of its cards stands in `cards`.
+struct CanonicalDeal {
+    Cards5 codes{};
+    std::array<int, 5> from{};
+};
+CanonicalDeal Canonical(const Cards5& cards) {
+    std::array<int, 4> perm{0, 1, 2, 3};
+    CanonicalDeal best;
+    bool first = true;
+    do {
+        std::array<std::pair<int, int>, 5> renamed{};
+        for (int i = 0; i < 5; ++i)
+            renamed[i] = {perm[CardSuit(cards[i])] * 13 + CardValue(cards[i]), i};
+        std::sort(renamed.begin(), renamed.end());
+        CanonicalDeal c;
+        for (int i = 0; i < 5; ++i) {
+            c.codes[i] = static_cast<std::uint8_t>(renamed[i].first);
+            c.from[i] = renamed[i].second;
+        }
+        if (first || c.codes < best.codes)
+            best = c;
+        first = false;
+    } while (std::next_permutation(perm.begin(), perm.end()));
+    return best;
+}
+
+// Whether a rule's condition holds for a hold of a deal (any order of the cards).
+bool ConditionHolds(ChartRule::When when, int rank, const Cards5& cards, HoldMask held) {
+    using When = ChartRule::When;
+    switch (when) {
+    case When::Always:
+        return true;
+    case When::SuitedDiscard:
+    case When::NoSuitedDiscard: {
+        int suit = -1, count = 0;
+        bool oneSuit = true;
+        for (int i = 0; i < 5; ++i)
+            if (held & (1u << i)) {
+                oneSuit = oneSuit && (suit < 0 || suit == CardSuit(cards[i]));
+                suit = CardSuit(cards[i]);
+                ++count;
+            }
+        if (!oneSuit || count < 2)
+            return false;
+        bool discard = false;
+        for (int i = 0; i < 5; ++i)
+            discard = discard || (!(held & (1u << i)) && CardSuit(cards[i]) == suit);
+        return discard == (when == When::SuitedDiscard);
+    }
+    case When::RankDiscarded:
+    case When::NoRankDiscarded: {
+        bool found = false;
+        for (int i = 0; i < 5; ++i)
+            found = found || (!(held & (1u << i)) && CardRank(cards[i]) == rank);
+        return found == (when == When::RankDiscarded);
+    }
+    case When::Examples:
+        return false;
+    }
+    return false;
+}
+
+std::string RankName(int rank) {
+    static const char* const kNames[15] = {"",  "",  "2",  "3",    "4",     "5",    "6",  "7",
+                                           "8", "9", "10", "jack", "queen", "king", "ace"};
+    return kNames[rank];
+}
+
+std::string ConditionWords(ChartRule::When when, int rank) {
+    using When = ChartRule::When;
+    const std::string article = rank == 8 || rank == 14 ? "an " : "a ";
+    switch (when) {
+    case When::Always:
+        return {};
+    case When::SuitedDiscard:
+        return "when a card of their suit is among the discards";
+    case When::NoSuitedDiscard:
+        return "when no card of their suit is among the discards";
+    case When::RankDiscarded:
+        return "when " + article + RankName(rank) + " is among the discards";
+    case When::NoRankDiscarded:
+        return "when no " + RankName(rank) + " is among the discards";
+    case When::Examples:
+        return "in deals like these only";
+    }
+    return {};
+}
+
+// The kind's words, "a high pair" for "high pair", as a player says it after "hold".
+std::string HoldPhrase(const std::string& words) {
+    static const char* const kArticled[] = {"high pair",  "low pair",       "flush",       "straight",
+                                            "full house", "straight flush", "royal flush", "10"};
+    for (const char* w : kArticled)
+        if (words == w)
+            return "a " + words;
+    return words;
+}
+
+} // namespace
+
+RulePick ChartWithRulesFor(const Chart& chart, const Cards5& dealt) {
+    RulePick pick;
+    pick.chart = ChartLineFor(chart, dealt);
+    pick.held = pick.chart.held;
+    std::optional<CanonicalDeal> canonical;
+    std::optional<std::array<std::int64_t, 32>> raw;
+    for (std::size_t r = 0; r < chart.rules.size(); ++r) {
+        const ChartRule& rule = chart.rules[r];
+        if (rule.line != pick.chart.line)
+            continue;
+        if (rule.when == ChartRule::When::Examples) {
+            if (!canonical)
+                canonical = Canonical(dealt);
+            for (std::size_t e = 0; e < rule.examples.size(); ++e) {
+                const CanonicalDeal example = Canonical(rule.examples[e]);
+                if (example.codes != canonical->codes)
+                    continue;
+                // The example's hold, card for card, on this deal.
+                HoldMask held = 0;
+                for (int j = 0; j < 5; ++j)
+                    if (rule.exampleHeld[e] & (1u << example.from[j]))
+                        held |= static_cast<HoldMask>(1u << canonical->from[j]);
+                pick.held = held;
+                pick.rule = static_cast<int>(r);
+                return pick;
+            }
+            continue;
+        }
+        // The hold of the rule's kind a line of that kind would keep.
+        const SortedDeal deal(dealt);
+        Cards5 sorted{};
+        for (int j = 0; j < 5; ++j)
+            sorted[j] = static_cast<std::uint8_t>(deal.card[j] + 1);
+        const auto value = [&](HoldMask m) {
+            if (!raw) {
+                DealClass dc{};
+                for (int j = 0; j < 5; ++j)
+                    dc.card[j] = static_cast<std::uint8_t>(deal.card[j]);
+                dc.deals = 1;
+                raw = ValuesOfClass(*chart.analyzer, dc).hold;
+            }
+            return (*raw)[m];
+        };
+        int found = -1;
+        for (int m = 1; m < 32; ++m)
+            if (ChartKindOf(sorted, static_cast<HoldMask>(m), chart.aceLow) == rule.kind &&
+                (found < 0 ||
+                 PreferredFit(sorted, static_cast<HoldMask>(m), static_cast<HoldMask>(found), value)))
+                found = m;
+        if (found < 0 || !ConditionHolds(rule.when, rule.rank, sorted, static_cast<HoldMask>(found)))
+            continue;
+        pick.held = 0;
+        for (int j = 0; j < 5; ++j)
+            if (found & (1 << j))
+                pick.held |= static_cast<HoldMask>(1u << deal.position[j]);
+        pick.rule = static_cast<int>(r);
+        return pick;
+    }
+    return pick;
+}
+
+namespace {
+
+// Turns the deals the chart plays wrong into at most kChartRules rules: the deals are
+// grouped by the chart's line and the kind of the best hold; each group gets the one
+// simple condition that gains most over the whole line, or its example deals where
+// they gain more; the rules that gain most are kept, and the chart with them is played
+// over every deal for its exact return.
+void MakeRules(Chart& chart, const Values& values, const Search& search) {
+    const auto& classes = DealClasses();
+    struct Group {
+        int line = 0;
+        int kind = -1;
+        std::string holdWords;
+        double cost = 0;
+        std::vector<std::uint32_t> deals; // costliest first, later
+        std::set<int> pickKinds;
+    };
+    std::map<std::pair<int, std::string>, Group> groups;
+    std::vector<std::uint32_t> pickOf(values.deals.size());
+    for (std::uint32_t d = 0; d < values.deals.size(); ++d) {
+        const DealData& deal = values.deals[d];
+        pickOf[d] = static_cast<std::uint32_t>(search.Pick(d));
+        const Fit& pick = values.fits[pickOf[d]];
+        if (deal.best <= pick.sum || pick.mask == deal.bestMask)
+            continue;
+        const Cards5 codes = SortedCodes(classes[d]);
+        const int kind = ChartKindOf(codes, deal.bestMask, chart.aceLow);
+        const std::string words = kind >= 0 ? ChartKind(kind).words : HoldKind(codes, deal.bestMask);
+        Group& g = groups[{chart.lineOfKind[pick.kind], words}];
+        g.line = chart.lineOfKind[pick.kind];
+        g.kind = kind;
+        g.holdWords = words;
+        g.cost += static_cast<double>(deal.best - pick.sum) * deal.deals * values.scale;
+        g.deals.push_back(d);
+        g.pickKinds.insert(pick.kind);
+    }
+    std::vector<Group*> ranked;
+    for (auto& [key, g] : groups)
+        ranked.push_back(&g);
+    std::sort(ranked.begin(), ranked.end(), [](const Group* a, const Group* b) { return a->cost > b->cost; });
+    const auto gainOn = [&](std::uint32_t d) {
+        const DealData& deal = values.deals[d];
+        return static_cast<double>(deal.best - values.fits[pickOf[d]].sum) * deal.deals * values.scale;
+    };
+    // The fit of a kind the chart would keep in deal d, or -1.
+    const auto fitOfKind = [&](std::uint32_t d, int kind) {
+        const DealData& deal = values.deals[d];
+        int found = -1;
+        for (int f = 0; f < deal.count; ++f) {
+            const Fit& fit = values.fits[deal.first + f];
+            if (fit.kind == kind && (found < 0 || fit.pref < values.fits[found].pref))
+                found = static_cast<int>(deal.first) + f;
+        }
+        return found;
+    };
+    using When = ChartRule::When;
+    std::vector<ChartRule> rules;
+    std::vector<std::set<std::uint32_t>> exampleDeals;
+    constexpr std::size_t kExamples = 4;
+    for (Group* g : ranked) {
+        if (rules.size() >= 2 * kChartRules)
+            break;
+        std::sort(g->deals.begin(), g->deals.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return gainOn(a) > gainOn(b); });
+        ChartRule rule;
+        rule.line = g->line;
+        rule.kind = g->kind;
+        rule.holdWords = g->holdWords;
+        rule.when = When::Examples;
+        std::set<std::uint32_t> examples;
+        for (std::size_t i = 0; i < std::min(kExamples, g->deals.size()); ++i) {
+            rule.gain += gainOn(g->deals[i]);
+            examples.insert(g->deals[i]);
+        }
+        if (g->kind >= 0) {
+            // Every condition, over every deal of the line with such a hold.
+            std::vector<std::pair<When, int>> conditions = {
+                {When::Always, 0}, {When::SuitedDiscard, 0}, {When::NoSuitedDiscard, 0}};
+            for (int r = 2; r <= 14; ++r) {
+                conditions.push_back({When::RankDiscarded, r});
+                conditions.push_back({When::NoRankDiscarded, r});
+            }
+            std::vector<double> gain(conditions.size(), 0.0);
+            for (std::uint32_t d = 0; d < values.deals.size(); ++d) {
+                if (chart.lineOfKind[values.fits[pickOf[d]].kind] != g->line)
+                    continue;
+                const int f = fitOfKind(d, g->kind);
+                if (f < 0 || static_cast<std::uint32_t>(f) == pickOf[d])
+                    continue;
+                const DealData& deal = values.deals[d];
+                const double delta = static_cast<double>(values.fits[f].sum - values.fits[pickOf[d]].sum) *
+                                     deal.deals * values.scale;
+                const Cards5 codes = SortedCodes(classes[d]);
+                for (std::size_t c = 0; c < conditions.size(); ++c)
+                    if (ConditionHolds(conditions[c].first, conditions[c].second, codes, values.fits[f].mask))
+                        gain[c] += delta;
+            }
+            for (std::size_t c = 0; c < conditions.size(); ++c)
+                if (gain[c] > rule.gain + 1e-15) {
+                    rule.gain = gain[c];
+                    rule.when = conditions[c].first;
+                    rule.rank = conditions[c].second;
+                }
+        }
+        if (rule.gain <= 0)
+            continue;
+        // Examples: the costliest deals it mends.
+        for (std::size_t i = 0; i < g->deals.size() && rule.examples.size() < kExamples; ++i) {
+            const std::uint32_t d = g->deals[i];
+            const Cards5 codes = SortedCodes(classes[d]);
+            HoldMask held = values.deals[d].bestMask;
+            if (rule.when != When::Examples) {
+                const int f = fitOfKind(d, g->kind);
+                if (f < 0 || !ConditionHolds(rule.when, rule.rank, codes, values.fits[f].mask))
+                    continue;
+                held = values.fits[f].mask;
+            }
+            rule.examples.push_back(codes);
+            rule.exampleHeld.push_back(held);
+        }
+        const std::string instead =
+            g->pickKinds.size() == 1 ? ChartKind(*g->pickKinds.begin()).words : chart.lines[g->line].words;
+        rule.words = "Hold " + HoldPhrase(g->holdWords) + " rather than " + HoldPhrase(instead);
+        rule.condition = ConditionWords(rule.when, rule.rank);
+        rules.push_back(rule);
+        exampleDeals.push_back(rule.when == When::Examples ? examples : std::set<std::uint32_t>{});
+    }
+    std::vector<std::size_t> order(rules.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rules[a].gain > rules[b].gain; });
+    order.resize(std::min<std::size_t>(order.size(), kChartRules));
+    std::vector<std::set<std::uint32_t>> kept;
+    for (std::size_t i : order) {
+        chart.rules.push_back(rules[i]);
+        kept.push_back(exampleDeals[i]);
+    }
+    // The chart and its rules over every deal, each rule where it applies first.
+    Int128 sum = 0;
+    for (std::uint32_t d = 0; d < values.deals.size(); ++d) {
+        const DealData& deal = values.deals[d];
+        const Fit& pick = values.fits[pickOf[d]];
+        std::int64_t played = pick.sum;
+        const int line = chart.lineOfKind[pick.kind];
+        for (std::size_t r = 0; r < chart.rules.size(); ++r) {
+            const ChartRule& rule = chart.rules[r];
+            if (rule.line != line)
+                continue;
+            if (rule.when == When::Examples) {
+                if (kept[r].count(d)) {
+                    played = deal.best;
+                    break;
+                }
+                continue;
+            }
+            const int f = fitOfKind(d, rule.kind);
+            if (f >= 0 &&
+                ConditionHolds(rule.when, rule.rank, SortedCodes(classes[d]), values.fits[f].mask)) {
+                played = values.fits[f].sum;
+                break;
+            }
+        }
+        sum += Int128{played} * deal.deals;
+    }
+    chart.rulesReturn =
+        Fraction::Make(sum, Int128{kSetsOfSize[5]} * OrdersCounted(chart.analyzer->Rule()) *
+                                chart.analyzer->CommonDenominator() * chart.analyzer->Stake());
+}
+
 Chart Finish(const Analyzer& analyzer, const Values& values, const Search& search, ChartSize size,
              bool aceLow) {
     Chart chart;
@@ -730,6 +1066,7 @@ Chart Finish(const Analyzer& analyzer, const Values& values, const Search& searc
     chart.chartReturn = Fraction::Make(chartSum, total);
     chart.perfectReturn = Fraction::Make(perfectSum, total);
     chart.cardsOnlyReturn = Fraction::Make(cardsOnlySum, total);
+    MakeRules(chart, values, search);
     return chart;
 }
 
@@ -849,13 +1186,6 @@ const std::vector<ChartTerm>& ChartTerms() {
         {"draw five", "Hold nothing and take five new cards.", "9♥ 7♣ 5♦ 3♠ 2♣"},
     };
     return terms;
-}
-
-RulePick ChartWithRulesFor(const Chart& chart, const Cards5& dealt) {
-    RulePick pick;
-    pick.chart = ChartLineFor(chart, dealt);
-    pick.held = pick.chart.held;
-    return pick;
 }
 
 std::vector<ChartChange> CompareCharts(const Chart& mine, const Chart& other) {
