@@ -447,6 +447,31 @@ class TestChart : public QObject {
         QCOMPARE(ChartLineFor(high, deal).held, Mask(".xx.."));
     }
 
+    // Two charts side by side: a chart against itself changes nothing; the 50 $ chart
+    // against the 1000 $ one moves K Q suited above the high pair, which at 1000 $ costs.
+    void compareTwoBets() {
+        const Chart& low = Charts(QuintrelPayTable(), 50, DrawRule::Game).full;
+        const Chart& high = Charts(QuintrelPayTable(), 1000, DrawRule::Game).full;
+        QVERIFY(CompareCharts(high, high).empty());
+        const std::vector<ChartChange> changes = CompareCharts(low, high);
+        const int kq = [] {
+            for (int k = 0; k < ChartKindCount(); ++k)
+                if (ChartKind(k).words == "2 to a royal: K Q")
+                    return k;
+            return -1;
+        }();
+        const auto found = std::find_if(changes.begin(), changes.end(), [&](const ChartChange& c) {
+            return c.mineLine >= 0 &&
+                   std::count(low.lines[c.mineLine].kinds.begin(), low.lines[c.mineLine].kinds.end(), kq);
+        });
+        QVERIFY(found != changes.end());
+        QCOMPARE(found->words, low.lines[found->mineLine].words);
+        QVERIFY2(found->costAtOther > 1e-5, qPrintable(QString::number(found->costAtOther)));
+        for (const ChartChange& c : changes)
+            QVERIFY(c.what == ChartChange::What::Dropped ? c.otherLine >= 0 && c.mineLine < 0
+                                                         : c.mineLine >= 0);
+    }
+
     // What the advisor says: the chart's line, and on an exception, both holds and the
     // difference in dollars.
     void adviceNamesLineAndException() {
