@@ -295,7 +295,8 @@ struct DealData {
 struct Values {
     std::vector<DealData> deals;
     std::vector<Fit> fits;
-    double scale = 0; // per deal: value per unit staked = sum * deals * scale
+    double scale = 0;  // per deal: value per unit staked = sum * deals * scale
+    double perBet = 0; // per deal: a sum of this much is one bet a hand
 };
 
 Values ComputeValues(const Analyzer& analyzer, bool aceLow, const Progress& progress, int threads) {
@@ -357,6 +358,8 @@ Values ComputeValues(const Analyzer& analyzer, bool aceLow, const Progress& prog
     out.scale =
         1.0 / (static_cast<double>(OrdersCounted(analyzer.Rule())) * static_cast<double>(kSetsOfSize[5]) *
                static_cast<double>(analyzer.CommonDenominator()) * static_cast<double>(analyzer.Stake()));
+    out.perBet = static_cast<double>(OrdersCounted(analyzer.Rule())) *
+                 static_cast<double>(analyzer.CommonDenominator()) * static_cast<double>(analyzer.Stake());
     return out;
 }
 
@@ -486,10 +489,18 @@ class Search {
 
     double Total() const { return std::accumulate(m_cur.begin(), m_cur.end(), 0.0); }
 
+    // From now on no deal's pick may lose more than `bets` of the bet against the best
+    // hold of its cards kept in every order.
+    void Bound(double bets) {
+        m_bound = bets * m_v.perBet;
+        Recount();
+    }
+
   private:
     bool Cancelled() const { return m_cancel && m_cancel->load(); }
 
     static constexpr int kReach = 10; // units of one family this far apart may merge
+    static constexpr double kPenalty = 0.1;
 
     // Unit a joins unit b, or (b < 0) goes after "draw five".
     void Apply(int a, int b) {
@@ -508,7 +519,12 @@ class Search {
     }
 
     double ValueOf(std::uint32_t d, const Fit& fit) const {
-        return static_cast<double>(fit.sum) * m_v.deals[d].deals * m_v.scale;
+        const DealData& deal = m_v.deals[d];
+        const double value = static_cast<double>(fit.sum) * deal.deals * m_v.scale;
+        // A pick that loses more than the bound costs more than any chart can win, the
+        // more the further beyond.
+        const double excess = static_cast<double>(deal.best - fit.sum) - m_bound;
+        return excess > 0 ? value - kPenalty * (1 + excess / m_v.perBet) : value;
     }
 
     int FamilyOf(int unit) const { return ChartKind(m_units[unit][0]).family; }
@@ -627,6 +643,7 @@ class Search {
     std::uint32_t m_stamp = 0;
     std::vector<double> m_cur;
     std::vector<double> m_diff;
+    double m_bound = 1e300; // in the sums' unit
 };
 
 std::string LineWords(const std::vector<int>& kinds) {
@@ -654,6 +671,8 @@ Chart Finish(const Analyzer& analyzer, const Values& values, const Search& searc
     chart.analyzer = std::make_shared<const Analyzer>(analyzer);
     chart.size = size;
     chart.aceLow = aceLow;
+    chart.royalBets = static_cast<double>(analyzer.Table().Pay(kRoyalFlush, analyzer.Stake())) /
+                      static_cast<double>(analyzer.Stake());
     const auto& units = search.Units();
     const int lines = search.ActiveLines();
     chart.lineOfKind.assign(ChartKindCount(), -1);
@@ -674,6 +693,10 @@ Chart Finish(const Analyzer& analyzer, const Values& values, const Search& searc
     for (std::uint32_t d = 0; d < values.deals.size(); ++d) {
         const DealData& deal = values.deals[d];
         const Fit& pick = values.fits[search.Pick(d)];
+        chart.largestLoss =
+            std::max(chart.largestLoss, static_cast<double>(deal.best - pick.sum) / values.perBet);
+        chart.largestPositionGain = std::max(chart.largestPositionGain,
+                                             static_cast<double>(deal.perfect - deal.best) / values.perBet);
         chartSum += Int128{pick.sum} * deal.deals;
         perfectSum += Int128{deal.perfect} * deal.deals;
         cardsOnlySum += Int128{deal.best} * deal.deals;
@@ -736,6 +759,7 @@ ChartSet DeriveCharts(const Analyzer& analyzer, const Progress& progress, int th
     };
     Search search(v, ChartKindCount(), progress.cancel);
     search.Start();
+    search.Bound(kFullChartBound);
     search.Sweep(20);
     report(0.6);
     // A line stays when it pays at least a millionth of the bet.
@@ -743,6 +767,7 @@ ChartSet DeriveCharts(const Analyzer& analyzer, const Progress& progress, int th
     set.full = Finish(analyzer, v, search, ChartSize::Full, aceLow);
     report(0.75);
     if (!cancelled()) {
+        search.Bound(kShortChartBound);
         search.Reduce(kShortChartLines, 0);
         set.brief = Finish(analyzer, v, search, ChartSize::Short, aceLow);
     }
@@ -792,6 +817,52 @@ std::string ChartLineText(const Chart& chart, int line) {
     if (line < 0 || line >= static_cast<int>(chart.lines.size()))
         return {};
     return "line " + std::to_string(line + 1) + ": " + chart.lines[line].words;
+}
+
+} // namespace strategy
+
+namespace strategy {
+
+const std::vector<ChartTerm>& ChartTerms() {
+    static const std::vector<ChartTerm> terms = {
+        {"high card", "A jack, queen, king or ace: a pair of them pays.", "K♥ Q♣ 7♦ 4♠ 2♣: 2 high cards"},
+        {"high pair", "A pair of jacks, queens, kings or aces.", "Q♥ Q♣ 9♦ 6♠ 2♣"},
+        {"low pair", "A pair of twos to tens: it pays only once it grows.", "7♥ 7♣ K♦ 6♠ 2♣"},
+        {"to a royal", "Cards of one suit from ten to ace: they can still make a royal flush.",
+         "A♠ K♠ 10♠ 6♥ 2♣: 3 to a royal"},
+        {"to a straight flush", "Cards of one suit close enough in rank to make a straight flush.",
+         "7♥ 8♥ 10♥ 2♣ K♦: 3 to a straight flush"},
+        {"open straight", "Four cards in a row that two ranks complete, one at each end.",
+         "5♥ 6♣ 7♦ 8♠: a 4 or a 9 makes the straight"},
+        {"inside straight",
+         "Four cards that only one rank completes: a gap in the middle, or an ace at "
+         "one end.",
+         "5♥ 6♣ 8♦ 9♠: only a 7 makes the straight"},
+        {"ways",
+         "How many different straights the held cards still fit; fewer gaps between them, "
+         "more ways.",
+         "5♥ 6♥ 7♥: 3 ways (3-7, 4-8, 5-9); 5♥ 6♥ 8♥: 2 ways; 5♥ 7♥ 9♥: 1 way"},
+        {"kicker", "A card kept beside a pair or three of a kind although it makes nothing.",
+         "9♥ 9♣ 9♦ K♠: the king is a kicker"},
+        {"discard", "A card thrown away at the draw.",
+         "K♥ Q♥ J♥ 8♥ 2♣ kept as K♥ Q♥ J♥: 8♥ and 2♣ are discards"},
+        {"draw five", "Hold nothing and take five new cards.", "9♥ 7♣ 5♦ 3♠ 2♣"},
+    };
+    return terms;
+}
+
+RulePick ChartWithRulesFor(const Chart& chart, const Cards5& dealt) {
+    RulePick pick;
+    pick.chart = ChartLineFor(chart, dealt);
+    pick.held = pick.chart.held;
+    return pick;
+}
+
+std::vector<ChartChange> CompareCharts(const Chart& mine, const Chart& other) {
+    std::vector<ChartChange> changes;
+    (void)mine;
+    (void)other;
+    return changes;
 }
 
 } // namespace strategy

@@ -40,6 +40,12 @@ int ChartKindOf(const Cards5& dealt, HoldMask held, bool aceLow);
 enum class ChartSize { Full, Short };
 inline constexpr int kFullChartLines = 45;
 inline constexpr int kShortChartLines = 15;
+// No deal's pick loses more than this share of the bet against the best hold of its
+// cards kept in every order.
+inline constexpr double kFullChartBound = 0.05;
+inline constexpr double kShortChartBound = 0.1;
+// At most this many rules a chart.
+inline constexpr int kChartRules = 10;
 
 struct ChartLine {
     std::vector<int> kinds; // the kinds on the line, in the family's order
@@ -59,6 +65,39 @@ struct ChartException {
     double costPerStake = 0; // costPerHand * probability / stake: its share of the chart's cost
 };
 
+// An exception turned into a rule a player can remember: on one line of the chart,
+// hold a hold of another kind instead, when a simple condition holds (or, where no
+// simple condition separates the deals, on the example deals only).
+struct ChartRule {
+    enum class When {
+        Always,          // whenever such a hold is there
+        SuitedDiscard,   // a discard has the suit of the cards kept instead
+        NoSuitedDiscard, // no discard has that suit
+        RankPresent,     // a card of `rank` is among the five
+        RankAbsent,      // no card of `rank` among the five
+        Examples,        // only on the example deals (any order, any suits alike)
+    };
+    int line = 0;          // the chart's line it overrides (0-based)
+    int kind = -1;         // the kind held instead (ChartKindOf), or -1 when no kind names it
+    std::string holdWords; // what is held instead: a kind's words or the hold's words (HoldKind)
+    When when = When::Always;
+    int rank = 0;                      // for RankPresent and RankAbsent: 2..14
+    std::string words;                 // "Hold 4 to a straight flush rather than a high pair"
+    std::string condition;             // "when a 9 is among the cards"; empty for Always
+    std::vector<Cards5> examples;      // deals it changes (ascending codes), the costliest first
+    std::vector<HoldMask> exampleHeld; // what the rule keeps in each example (by position)
+    double gain = 0;                   // per unit staked: what following it adds to the chart
+};
+
+// A term the chart's lines use, defined for a player once, with an example.
+struct ChartTerm {
+    std::string term;       // "high card"
+    std::string definition; // "a jack, queen, king or ace"
+    std::string example;    // "K♥ Q♣: 2 high cards"
+};
+// Every term any chart uses, in the order a reader meets them.
+const std::vector<ChartTerm>& ChartTerms();
+
 struct Chart {
     std::shared_ptr<const Analyzer> analyzer; // pay table, stake and rule
     ChartSize size = ChartSize::Full;
@@ -71,12 +110,25 @@ struct Chart {
     // return, since a chart does not look at where the cards lie (the game's draw does).
     Fraction cardsOnlyReturn;
     std::vector<ChartException> exceptions; // costliest first (at most 20)
+    // The exceptions as rules (at most 10, the most valuable first), and the return of
+    // the chart with its rules played over every deal.
+    std::vector<ChartRule> rules;
+    Fraction rulesReturn;
+    // The most one deal loses by the chart's pick against the best hold of its cards
+    // kept in every order, in bets (the derivation keeps it within kFullChartBound or
+    // kShortChartBound), and the most one deal could gain by where its cards lie
+    // (perfect play over the best order-independent hold), in bets: no chart sees it.
+    double largestLoss = 0;
+    double largestPositionGain = 0;
+    // What the royal flush pays at this bet, in bets (20,000 at 50 $, 800 on 9/6).
+    double royalBets = 0;
     double cpuSeconds = 0; // the process's processor time during the derivation, both sizes together
     bool cancelled = false;
 
     double ReturnValue() const { return chartReturn.Value(); }
     double PerfectValue() const { return perfectReturn.Value(); }
     double Cost() const { return perfectReturn.Value() - chartReturn.Value(); } // per unit staked
+    double RulesCost() const { return perfectReturn.Value() - rulesReturn.Value(); }
 };
 
 struct ChartSet {
@@ -100,6 +152,29 @@ struct ChartPick {
     int kind = -1;
 };
 ChartPick ChartLineFor(const Chart& chart, const Cards5& dealt);
+
+// The chart's play with its rules: the line's pick, or the first rule that applies.
+// rule is the rule followed (index into chart.rules), or -1.
+struct RulePick {
+    ChartPick chart;
+    HoldMask held = 0; // by position
+    int rule = -1;
+};
+RulePick ChartWithRulesFor(const Chart& chart, const Cards5& dealt);
+
+// Two charts side by side, line by line: what `mine` does differently from `other`.
+struct ChartChange {
+    enum class What { Moved, Added, Dropped };
+    What what = What::Moved;
+    std::string words;  // the line's words in `mine` (Dropped: in `other`)
+    int mineLine = -1;  // 0-based; -1 for Dropped
+    int otherLine = -1; // 0-based; -1 for Added
+    // What the change costs at the other chart's bet: the other chart's return less the
+    // return of the other chart with this one change made (per unit staked, >= 0 when
+    // the other chart is right there).
+    double costAtOther = 0;
+};
+std::vector<ChartChange> CompareCharts(const Chart& mine, const Chart& other);
 
 // "line 7: 2 to a royal" (lines counted from 1).
 std::string ChartLineText(const Chart& chart, int line);
