@@ -29,7 +29,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <vector>
 
 using strategy::HoldMask;
 
@@ -428,43 +431,34 @@ class TestAdvisorWindow : public QObject {
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(advisor.geometry()));
     }
 
-    // The return figure is worked out in the background while the window is open, with
-    // a progress bar, and kept per bet; hiding the window stops the round running.
+    // The return of perfect play at the bet shown: the exact figure of the charts the
+    // source gives (the chart window shows the same), "working it out" until they are
+    // there; a new bet asks for its own. No simulated figure beside it.
     void returnFigure() {
         Table t;
+        std::map<std::int64_t, strategy::ChartSet> known;
+        std::vector<std::int64_t> asked;
+        t.advisor->SetChartSource([&](std::int64_t stake) -> const strategy::ChartSet* {
+            asked.push_back(stake);
+            const auto found = known.find(stake);
+            return found == known.end() ? nullptr : &found->second;
+        });
         t.form->Edit1->setText("1000");
         QTest::keyClick(t.form.get(), Qt::Key_F2);
         auto* text = t.advisor->findChild<QLabel*>("Return");
-        auto* bar = t.advisor->findChild<QProgressBar*>("ReturnProgress");
-        QVERIFY(t.advisor->Figures().Running());
-        QCOMPARE(t.advisor->Figures().RunningStake(), std::int64_t{1000});
-        QVERIFY(bar->isVisible());
+        QVERIFY(text->isVisible());
         QCOMPARE(text->text(), QString("At 1000 $ a hand, perfect play returns … (working it out)"));
-        QTRY_VERIFY_WITH_TIMEOUT(t.advisor->Figures().For(1000).has_value(), 600000);
-        QCOMPARE(text->text(), QString::fromStdString(ReturnText(1000, *t.advisor->Figures().For(1000))));
-        QVERIFY(text->text().startsWith("At 1000 $ a hand, perfect play returns "));
-        const std::int64_t first = t.advisor->Figures().Rounds().first;
-        QCOMPARE(t.advisor->Figures().For(1000)->hands, first);
-        auto* precision = t.advisor->findChild<QLabel*>("Precision");
-        QCOMPARE(precision->text(), QString("Simulated until ± 0.5 or 4,000,000 hands."));
-        // Refining goes on while the window is open; with the table minimised it waits,
-        // and goes on once the table is back.
-        QTRY_VERIFY_WITH_TIMEOUT(t.advisor->Figures().Running(), kDeadlineMs);
-        t.form->showMinimized();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.advisor->Figures().Running(), kDeadlineMs);
-        QVERIFY(bar->isHidden());
-        t.form->showNormal();
-        QTRY_VERIFY_WITH_TIMEOUT(t.advisor->Figures().Running(), kDeadlineMs);
-        // Hidden, it stops.
-        QTest::keyClick(t.form.get(), Qt::Key_F2);
-        QVERIFY(!t.advisor->Figures().Running());
-        QCOMPARE(t.advisor->Figures().For(1000)->hands, first);
-        // No bet, no figure.
-        QTest::keyClick(t.form.get(), Qt::Key_F2);
+        QVERIFY(std::count(asked.begin(), asked.end(), 1000) > 0);
+        known[1000].full.perfectReturn = strategy::Fraction::Make(1041834, 1000000);
+        t.advisor->RefreshChartLine();
+        QCOMPARE(text->text(), QString("At 1000 $ a hand, perfect play returns 104.1834 %."));
+        t.form->Edit1->setText("300");
+        QCOMPARE(text->text(), QString("At 300 $ a hand, perfect play returns … (working it out)"));
+        QVERIFY(std::count(asked.begin(), asked.end(), 300) > 0);
         t.form->Edit1->setText("0");
         QCOMPARE(text->text(), QString("No bet, no figure."));
-        QVERIFY(!t.advisor->Figures().Running());
-        QVERIFY(bar->isHidden());
+        QVERIFY(!t.advisor->findChild<QLabel*>("Precision"));
+        QVERIFY(!t.advisor->findChild<QProgressBar*>("ReturnProgress"));
     }
 };
 

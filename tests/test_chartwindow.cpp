@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,10 +84,13 @@ class TestChartWindow : public QObject {
         QVERIFY(!t.Lines()->accessibleName().isEmpty());
 
         // The window takes the keyboard, on its lines; the short chart by keyboard, the
-        // check box reached with Shift+Tab and switched with the space bar.
+        // check box reached with Shift+Tab past the pages' tabs and switched with the
+        // space bar.
         QVERIFY(QTest::qWaitForWindowActive(t.chart.get()));
         QCOMPARE(QApplication::focusWidget(), t.Lines());
         const int full = t.Lines()->rowCount();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(qobject_cast<QTabBar*>(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("Short"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);

@@ -5,6 +5,7 @@
 
 #include "store/prefs.h"
 #include "store/textfile.h"
+#include "ui/chart/chartchoice.h"
 #include "ui/main/tform1.h"
 #include "ui/placement.h"
 #include "ui/platform.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -54,6 +54,12 @@ QFont ListFont(bool bold = false) {
 }
 
 } // namespace
+
+QString PerfectReturnText(std::int64_t stake, const strategy::Fraction& perStake) {
+    return QString("At %1 $ a hand, perfect play returns %2 %.")
+        .arg(stake)
+        .arg(perStake.Value() * 100, 0, 'f', 4);
+}
 
 HoldList::HoldList(QWidget* parent) : QWidget(parent) {
     setObjectName("HoldList");
@@ -158,27 +164,14 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
     m_return->setObjectName("Return");
     m_return->setWordWrap(true);
     m_return->setFont(PixelFont("Times New Roman", 13, true));
-    m_precision = new QLabel(felt);
-    m_precision->setObjectName("Precision");
-    m_precision->setWordWrap(true);
-    m_precision->setFont(ListFont());
-    m_progress = new QProgressBar(felt);
-    m_progress->setObjectName("ReturnProgress");
-    m_progress->setRange(0, 1000);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(8);
-    m_progress->hide();
+    m_return->hide();
     column->addWidget(m_heading);
     column->addWidget(m_scroll, 1);
     column->addWidget(m_verdict);
     column->addWidget(m_chartLine);
     column->addWidget(m_return);
-    column->addWidget(m_precision);
-    column->addWidget(m_progress);
     BuildShowsControls(felt, column);
-    felt->setStyleSheet("QLabel { color: black; }"
-                        "QProgressBar { border: 1px solid #005a00; background: #006400; }"
-                        "QProgressBar::chunk { background: #9fdf9f; }");
+    felt->setStyleSheet("QLabel { color: black; }");
 
     m_showAction.setShortcut(Qt::Key_F2);
     m_showAction.setCheckable(true);
@@ -206,18 +199,15 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
         m_revealAction.setEnabled(m_advisor.Holding() && !m_advisor.Shown());
         if (isVisible())
             Refresh();
+        emit HandChanged();
     };
     m_table.Model().AddListener(&m_advisor);
     m_table.SetBeforeDraw([this] { return ConfirmDraw(); });
 
-    // The figure waits while the table is minimised.
-    m_table.installEventFilter(this);
-    m_tick.setInterval(100);
-    connect(&m_tick, &QTimer::timeout, this, [this] { WorkOnReturn(); });
-    // A new bet asks for its own figure.
+    // A new bet shows its own figure.
     connect(m_table.Edit1, &QLineEdit::textChanged, this, [this] {
         if (isVisible())
-            WorkOnReturn();
+            RefreshReturn();
     });
 
     try {
@@ -250,9 +240,6 @@ AdvisorWindow::AdvisorWindow(TForm1& table)
 }
 
 AdvisorWindow::~AdvisorWindow() {
-    m_table.removeEventFilter(this);
-    m_tick.stop();
-    m_figures.Stop();
     m_table.SetBeforeDraw({});
     m_table.Model().RemoveListener(&m_advisor);
     // The file is written only for a choice of the player's: a game that never showed
@@ -396,13 +383,10 @@ void AdvisorWindow::SetShown(bool shown) {
             move(fitted);
         KeepOffTheTable();
         raise();
-        RefreshChartLine(); // asks for the chart only now that the window shows
-        m_tick.start();
-        WorkOnReturn();
+        // The charts are asked for only now that the window shows.
+        RefreshChartLine();
     } else {
         hide();
-        m_tick.stop();
-        m_figures.Stop();
     }
     SavePrefs();
 }
@@ -426,6 +410,9 @@ void AdvisorWindow::Refresh() {
                                                     strategy::Int128(std::llround(t.amount * 100)), 100)))));
         m_list->SetRows({});
         m_verdict->clear();
+        // Nor the chart's line: the player decides first.
+        m_chartLine->hide();
+        m_chartLine->clear();
         return;
     }
     m_heading->setText(QString("Holds at %1 $, best first:").arg(m_advisor.Stake()));
@@ -441,45 +428,41 @@ void AdvisorWindow::Refresh() {
     RefreshChartLine();
 }
 
-void AdvisorWindow::RefreshChartLine() {
-    // The chart's line of the hand, once the chart at its stake is worked out.
-    const strategy::Chart* chart =
-        m_chartSource && m_advisor.HasHand() && isVisible() ? m_chartSource(m_advisor.Stake()) : nullptr;
-    m_chartLine->setVisible(chart != nullptr);
-    m_chartLine->setText(chart ? Text(ChartAdviceText(*chart, m_advisor.Dealt())) : QString());
+void AdvisorWindow::SetChartSource(ChartSource source) {
+    m_chartSource = std::move(source);
+    m_return->setVisible(bool(m_chartSource));
+    if (isVisible())
+        RefreshChartLine();
 }
 
-void AdvisorWindow::WorkOnReturn() {
-    // Nobody looks at a hidden window or a minimised table: the round running is given up
-    // (rounds are short) and the work goes on when they are back.
-    if (!isVisible() || m_unmapped || m_table.isMinimized()) {
-        m_figures.Stop();
-        m_tick.stop();
-        m_progress->hide();
-        return;
+void AdvisorWindow::RefreshChartLine() {
+    // The chart's line of the hand once the chart at its stake is worked out, and only
+    // while its holds are shown: in "after I hold" the player decides first.
+    const strategy::ChartSet* set = m_chartSource && isVisible() && m_advisor.HasHand() && m_advisor.Shown()
+                                        ? m_chartSource(m_advisor.Stake())
+                                        : nullptr;
+    if (set) {
+        const strategy::Chart& chart = ChosenChart(*set, ShortChartChosen(m_table.DataDir));
+        m_chartLine->setText(Text(ChartAdviceText(chart, m_advisor.Dealt())));
+    } else {
+        m_chartLine->clear();
     }
+    m_chartLine->setVisible(set != nullptr);
+    RefreshReturn();
+}
+
+void AdvisorWindow::RefreshReturn() {
+    if (!m_chartSource || !isVisible())
+        return;
     const std::int32_t bet = m_table.BetShown();
     if (bet <= 0) {
-        m_figures.Stop();
-        m_tick.stop();
         m_return->setText("No bet, no figure.");
-        m_precision->clear();
-        m_progress->hide();
         return;
     }
-    m_figures.Work(*m_advisor.AnalyzerFor(bet));
-    const auto figure = m_figures.For(bet);
-    m_return->setText(figure ? Text(ReturnText(bet, *figure))
-                             : QString("At %1 $ a hand, perfect play returns … (working it out)").arg(bet));
-    const bool settled = m_figures.Settled(bet);
-    m_precision->setText(Text(PrecisionText(m_figures.Rounds(), figure ? figure->hands : 0, settled)));
-    const bool running = m_figures.Running();
-    m_progress->setVisible(running);
-    m_progress->setValue(static_cast<int>(m_figures.RunningDone() * 1000));
-    if (running)
-        m_tick.start();
-    else
-        m_tick.stop();
+    // The exact figure of the chart's derivation: the chart window shows the same.
+    const strategy::ChartSet* set = m_chartSource(bet);
+    m_return->setText(set ? PerfectReturnText(bet, set->full.perfectReturn)
+                          : QString("At %1 $ a hand, perfect play returns … (working it out)").arg(bet));
 }
 
 bool AdvisorWindow::ConfirmDraw() {
@@ -518,27 +501,6 @@ void AdvisorWindow::SavePrefs() {
     } catch (const IoError&) {
         // The advisor's choices are a convenience: the game goes on without them.
     }
-}
-
-bool AdvisorWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_table && event->type() == QEvent::WindowStateChange && isVisible())
-        WorkOnReturn();
-    return QWidget::eventFilter(watched, event);
-}
-
-void AdvisorWindow::hideEvent(QHideEvent* event) {
-    // Also when the window manager takes the window away (with the table, or to another
-    // desktop): the widget still counts as visible then.
-    QWidget::hideEvent(event);
-    m_unmapped = event->spontaneous();
-    WorkOnReturn();
-}
-
-void AdvisorWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    m_unmapped = false;
-    if (event->spontaneous())
-        WorkOnReturn();
 }
 
 void AdvisorWindow::closeEvent(QCloseEvent* event) {

@@ -3,19 +3,21 @@
 
 #pragma once
 #include "strategy/advisor.h"
-#include "strategy/returnfigures.h"
+#include "strategy/chart.h"
 
 #include <QAction>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <vector>
 
 class QLabel;
-class QProgressBar;
 class QScrollArea;
 class TForm1;
+
+// "At 250 $ a hand, perfect play returns 104.1834 %.": the exact return of perfect play
+// per unit staked, to the ten-thousandth of a percent, as the chart window shows it.
+QString PerfectReturnText(std::int64_t stake, const strategy::Fraction& perStake);
 
 // The holds of the hand, best first, painted two lines a hold: the cards held and the
 // value, then the hold in words. A star marks every best hold, an arrow and a lighter
@@ -56,19 +58,26 @@ class AdvisorWindow : public QWidget {
     void Restore();
 
     Advisor& Controller() { return m_advisor; }
-    ReturnFigures& Figures() { return m_figures; }
     QAction* ShowAction() { return &m_showAction; }
     QAction* BestAction() { return &m_bestAction; }
     QAction* WarnAction() { return &m_warnAction; }
     // F9: shows the holds of the open hand when they wait for the draw.
     QAction* RevealAction() { return &m_revealAction; }
 
-    // Where the advisor gets the strategy chart at a stake: nullptr while it is worked
-    // out (the chart's line is then left out). RefreshChartLine once one comes in.
-    using ChartSource = std::function<const strategy::Chart*(std::int64_t stake)>;
-    void SetChartSource(ChartSource source) { m_chartSource = std::move(source); }
+    // Where the advisor gets the strategy charts at a stake: nullptr while they are
+    // worked out (the chart's line and the return figure then wait). The line quoted is
+    // the one of the chart chosen in the chart window (ShortChartChosen); the return is
+    // perfect play's, exact. RefreshChartLine once charts come in.
+    using ChartSource = std::function<const strategy::ChartSet*(std::int64_t stake)>;
+    void SetChartSource(ChartSource source);
     void RefreshChartLine();
 
+  signals:
+    // The hand, the holds or what is shown of them changed (a deal, a hold, a draw, the
+    // reveal key, the choice of when holds show).
+    void HandChanged();
+
+  public:
     // Where the window goes with no remembered place, or when the remembered one would
     // cover the table's cards, buttons or player box: beside the table's felt (see
     // PlaceBesideTable), as a frame geometry.
@@ -78,14 +87,12 @@ class AdvisorWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
     void SetShown(bool shown);
     void Refresh();
-    void WorkOnReturn();
+    // The exact return of perfect play at the bet shown, from the chart source.
+    void RefreshReturn();
     bool ConfirmDraw();
     void SavePrefs();
     // The choice of when the holds are shown, from the window's controls.
@@ -98,7 +105,6 @@ class AdvisorWindow : public QWidget {
 
     TForm1& m_table;
     Advisor m_advisor;
-    ReturnFigures m_figures;
     QAction m_showAction;
     QAction m_bestAction;
     QAction m_warnAction;
@@ -110,17 +116,13 @@ class AdvisorWindow : public QWidget {
     QLabel* m_chartLine = nullptr;
     ChartSource m_chartSource;
     QLabel* m_return = nullptr;
-    QLabel* m_precision = nullptr;
-    QProgressBar* m_progress = nullptr;
     class QComboBox* m_shows = nullptr;
     class QDoubleSpinBox* m_threshold = nullptr;
     class QComboBox* m_thresholdUnit = nullptr;
     QWidget* m_thresholdRow = nullptr;
-    QTimer m_tick;
     bool m_placed = false;
-    bool m_loading = true;   // while the remembered choices are read: nothing is written
-    bool m_unmapped = false; // taken off the screen by the window manager
-    QPoint m_savedPosition;  // as last read from or written to the file
+    bool m_loading = true;  // while the remembered choices are read: nothing is written
+    QPoint m_savedPosition; // as last read from or written to the file
     bool m_savedShown = false;
     bool m_savedWarn = false;
     QStringList m_savedShows; // the values of kShowsKeys as last read or written
