@@ -76,6 +76,7 @@ bench: test-deps build
 	$(BUILD)/bench/bench_media
 	bench/startup.sh $(BUILD)
 	bench/idle.sh $(BUILD)
+	bench/stakes_start.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -363,6 +363,8 @@ class TestStats : public QObject {
         QTest::newRow("29 February, not a leap year") << with("2026-12-16", "2025-02-29") << false;
         QTest::newRow("29 February of a leap year") << with("2026-12-16", "2024-02-29") << true;
         QTest::newRow("hour 24") << with("T05:", "T24:") << false;
+        QTest::newRow("year 0") << with("2026-12-16", "0000-12-16") << false;
+        QTest::newRow("year 1") << with("2026-12-16", "0001-12-16") << true;
         QTest::newRow("a time with an offset") << with("05:30:00Z", "06:30:00+01:00") << true;
         QTest::newRow("stake 0") << with(",100,", ",0,") << false;
         QTest::newRow("stake 1") << with(",100,", ",1,") << true;
@@ -414,6 +416,7 @@ class TestStats : public QObject {
             QCOMPARE(record.has_value(), hand);
         if (!record)
             return;
+        QVERIFY(ParseCsvLine(CsvLine(*record)) == record);
         QCOMPARE(entry->offset, std::int64_t(40));
         QCOMPARE(entry->time, record->time.toSecsSinceEpoch());
         QCOMPARE(entry->stake, record->stake);

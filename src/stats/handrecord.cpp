@@ -115,7 +115,8 @@ std::optional<std::int64_t> ParseSeconds(QByteArrayView field) {
         };
         const int year = number(0, 4), month = number(5, 2), day = number(8, 2), hour = number(11, 2),
                   minute = number(14, 2), second = number(17, 2);
-        if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
+        // Years 1 to 9999, as Qt's dates have them (there is no year 0).
+        if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
             minute > 59 || second > 59)
             return std::nullopt;
         return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
