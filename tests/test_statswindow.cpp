@@ -362,7 +362,8 @@ class TestStatsWindow : public QObject {
             if (box.kind != "save")
                 return;
             table.activateWindow();
-            QVERIFY(QTest::qWaitFor([&table] { return QApplication::activeWindow() == &table; }, kDeadlineMs));
+            QVERIFY(
+                QTest::qWaitFor([&table] { return QApplication::activeWindow() == &table; }, kDeadlineMs));
         };
         for (const std::optional<QString>& answer :
              {std::optional<QString>(), std::optional<QString>(s.dir.filePath("out.csv"))}) {
