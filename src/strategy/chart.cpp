@@ -607,6 +607,14 @@ class Search {
         Reindex();
     }
 
+    // How many deals' picks lose more than the bound.
+    int Breaches() const {
+        int count = 0;
+        for (std::uint32_t d = 0; d < m_v.deals.size(); ++d)
+            count += static_cast<double>(m_v.deals[d].best - m_v.fits[Pick(d)].sum) > m_bound;
+        return count;
+    }
+
     // Unit u keeps its first `at` kinds; the rest make a unit right after it.
     void Split(int u, int at) {
         std::vector<int> rest(m_units[u].begin() + at, m_units[u].end());
@@ -620,11 +628,13 @@ class Search {
     // off the chart) or joins it, whichever pays most, until every line reads simply.
     void MakeReadable(int maxLines) {
         const Catalogue& cat = TheCatalogue();
+        // Lines no mend keeps within the bound stay as they are: the bound comes first.
+        std::set<std::vector<int>> leftAlone;
         for (int round = 0; round < 200 && !Cancelled(); ++round) {
             const int drawFive = m_unitOf[DrawFiveKind()];
             int bad = -1;
             for (int u = 0; u < drawFive && bad < 0; ++u)
-                if (LineCases(m_units[u]) > kMaxLineCases)
+                if (LineCases(m_units[u]) > kMaxLineCases && !leftAlone.count(m_units[u]))
                     bad = u;
             if (bad < 0)
                 break;
@@ -635,6 +645,7 @@ class Search {
                 return e;
             };
             const int before = excess();
+            const int breaches = Breaches();
             std::set<int> families;
             for (int k : m_units[bad])
                 families.insert(ChartKind(k).family);
@@ -650,7 +661,7 @@ class Search {
                         MoveBest(m_unitOf[kind]);
                     }
                     Recount();
-                    if (Total() > bestTotal) {
+                    if (Total() > bestTotal && Breaches() <= breaches) {
                         bestTotal = Total();
                         best = {kind, toKind};
                     }
@@ -684,7 +695,7 @@ class Search {
                     Recount();
                     MoveBest(bad + 1);
                     Recount();
-                    if (Total() > bestTotal) {
+                    if (Total() > bestTotal && Breaches() <= breaches) {
                         bestTotal = Total();
                         bestSplit = static_cast<int>(at);
                     }
@@ -698,8 +709,10 @@ class Search {
                 MoveBest(bad + 1);
                 continue;
             }
-            if (best.first < 0)
-                break;
+            if (best.first < 0) {
+                leftAlone.insert(m_units[bad]);
+                continue;
+            }
             MoveKind(best.first, best.second < 0           ? -1
                                  : best.second >= kNewLine ? best.second
                                                            : m_unitOf[best.second]);
