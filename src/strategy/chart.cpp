@@ -876,15 +876,37 @@ LinePart FamilyPart(int family, const std::vector<int>& kinds) {
         return out;
     };
     if (family == kMade) {
-        int run = 0;
-        while (run < n && on[run])
-            ++run;
-        if (run == k && k >= 2)
+        // A run of the pay table reads as one case.
+        int top = 0;
+        while (!on[top])
+            ++top;
+        const bool run = std::all_of(on.begin() + top, on.begin() + top + k, [](bool b) { return b; });
+        if (run && top == 0)
             return {info.members[k - 1] + " or better", 1};
+        if (run && k >= 3)
+            return {"a made hand from " + info.members[top + k - 1] + " to " + info.members[top], 1};
         return {join(true), k};
     }
     if (k == n)
         return {info.name, 1};
+    // Sets of ranks: "2 to a royal with a 10", "3 to a royal without an ace".
+    if (family == kRoyal3 || family == kRoyal2 || family == kHigh3 || family == kHigh2) {
+        static const std::pair<const char*, const char*> kRanks[] = {
+            {"A", "an ace"}, {"K", "a king"}, {"10", "a 10"}};
+        for (const auto& [token, named] : kRanks) {
+            bool with = true, without = true;
+            for (int m = 0; m < n; ++m) {
+                const std::string padded = " " + info.members[m] + " ";
+                const bool has = padded.find(" " + std::string(token) + " ") != std::string::npos;
+                with = with && on[m] == has;
+                without = without && on[m] != has;
+            }
+            if (with)
+                return {std::string(info.name) + " with " + named, 1};
+            if (without)
+                return {std::string(info.name) + " without " + named, 1};
+        }
+    }
     if (k <= n - k)
         return {std::string(info.name) + ": " + join(true), k};
     return {std::string(info.name) + ", except " + join(false), n - k};
@@ -1405,6 +1427,10 @@ ChartPick ChartLineFor(const Chart& chart, const Cards5& dealt) {
         if (bestMask & (1u << j))
             pick.held |= static_cast<HoldMask>(1u << deal.position[j]);
     return pick;
+}
+
+int ChartLineCases(const std::vector<int>& kinds) {
+    return LineCases(kinds);
 }
 
 std::string ChartLineText(const Chart& chart, int line) {
