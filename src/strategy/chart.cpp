@@ -851,6 +851,11 @@ struct LinePart {
     std::string words;
     int cases = 0;
 };
+// "a flush", "two pair": a made hand as a player names it in a sentence.
+std::string Articled(const std::string& made) {
+    return made == "two pair" || made == "4 of a kind" || made == "3 of a kind" ? made : "a " + made;
+}
+
 LinePart FamilyPart(int family, const std::vector<int>& kinds) {
     const Catalogue& cat = TheCatalogue();
     const FamilyInfo& info = cat.families[family];
@@ -884,7 +889,9 @@ LinePart FamilyPart(int family, const std::vector<int>& kinds) {
         if (run && top == 0)
             return {info.members[k - 1] + " or better", 1};
         if (run && k >= 3)
-            return {"a made hand from " + info.members[top + k - 1] + " to " + info.members[top], 1};
+            return {"a made hand from " + Articled(info.members[top + k - 1]) + " to " +
+                        Articled(info.members[top]),
+                    1};
         return {join(true), k};
     }
     if (k == n)
@@ -1466,6 +1473,10 @@ const std::vector<ChartTerm>& ChartTerms() {
          "9♥ 9♣ 9♦ K♠: the king is a kicker"},
         {"discard", "A card thrown away at the draw.",
          "K♥ Q♥ J♥ 8♥ 2♣ kept as K♥ Q♥ J♥: 8♥ and 2♣ are discards"},
+        {"made hand",
+         "Five cards that pay as dealt, or the cards of them that pay (a pair, three of a "
+         "kind); \"or better\" and \"from ... to ...\" name a run of the pay table.",
+         "a made hand from two pair to a flush: two pair, 3 of a kind, a straight or a flush"},
         {"draw five", "Hold nothing and take five new cards.", "9♥ 7♣ 5♦ 3♠ 2♣"},
     };
     return terms;
