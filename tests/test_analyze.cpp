@@ -313,6 +313,15 @@ class TestAnalyze : public QObject {
         QVERIFY(doc["rulesCost"].toDouble() > 0 && doc["rulesCost"].toDouble() < cost);
         QCOMPARE(doc["royalBets"].toDouble(), 800.0);
         QVERIFY(doc["largestLoss"].toDouble() <= 0.1);
+        // The words its lines use, each defined once with an example.
+        QStringList terms;
+        for (const QJsonValue& t : doc["terms"].toArray()) {
+            terms << t.toObject()["term"].toString();
+            QVERIFY(!t.toObject()["definition"].toString().isEmpty());
+            QVERIFY(!t.toObject()["example"].toString().isEmpty());
+        }
+        for (const char* used : {"high card", "open straight", "inside straight", "ways"})
+            QVERIFY2(terms.count(used) == 1, used);
     }
 
     void gameAsJson() {

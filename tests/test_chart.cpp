@@ -223,11 +223,6 @@ class TestChart : public QObject {
             }
         }
         for (const Tally& t : tallies) {
-            if (t.chart->size == ChartSize::Short)
-                QEXPECT_FAIL("quintrel 250",
-                             "at 250 $ the search for 15 lines corners itself: 4 to a straight flush "
-                             "below a line of high pair and straight",
-                             Continue);
             QVERIFY2(t.largest <= t.bound + 1e-12, Describe(t.worst) + QByteArray::number(t.largest));
             QVERIFY(std::abs(t.largest - t.chart->largestLoss) < 1e-9);
             QCOMPARE(t.chart->royalBets, royalBets);
@@ -421,17 +416,35 @@ class TestChart : public QObject {
         }
     }
 
-    // Where one line fits several holds: more cards, then the lower cards.
+    // Where one line fits several holds: more cards, then the lower cards. A two-line
+    // chart: "2 high cards: K Q, Q J or 1 high card: K", then "draw five".
     void tiesWithinALine() {
-        const Chart& chart = Charts(QuintrelPayTable(), 1000, DrawRule::Game).brief;
-        const int line = LineOf(chart, "2 high cards: Q J");
-        QCOMPARE(line, LineOf(chart, "2 high cards: K Q"));
-        // K Q J unsuited with nothing better: the short chart keeps Q J.
-        const ChartPick pick = ChartLineFor(chart, Deal("Kh Qc Jd 5s 2c"));
-        if (pick.line == line)
-            QCOMPARE(pick.held, Mask(".xx.."));
-        else
-            QCOMPARE(ChartKind(pick.kind).words, std::string("3 high cards: K Q J"));
+        Chart chart;
+        chart.analyzer = std::make_shared<const Analyzer>(QuintrelPayTable(), 1000, DrawRule::Game);
+        chart.lineOfKind.assign(ChartKindCount(), -1);
+        for (int k = 0; k < ChartKindCount(); ++k) {
+            const std::string& words = ChartKind(k).words;
+            if (words == "2 high cards: K Q" || words == "2 high cards: Q J" || words == "1 high card: K")
+                chart.lineOfKind[k] = 0;
+        }
+        chart.lineOfKind[DrawFiveKind()] = 1;
+        chart.lines.resize(2);
+        QCOMPARE(ChartLineFor(chart, Deal("Kh Qc Jd 5s 2c")).held, Mask(".xx.."));
+        QCOMPARE(ChartLineFor(chart, Deal("Kh 9c Qd 5s 2c")).held, Mask("x.x.."));
+        QCOMPARE(ChartLineFor(chart, Deal("Kh 9c Jd 5s 2c")).held, Mask("x...."));
+        QCOMPARE(ChartLineFor(chart, Deal("Ah 9c Jd 5s 2c")).line, 1);
+    }
+
+    // Every line of a chart reads at a glance: at most three cases.
+    void linesReadAtAGlance() {
+        for (const Chart* chart : {&Charts(QuintrelPayTable(), 50, DrawRule::Game).brief,
+                                   &Charts(QuintrelPayTable(), 250, DrawRule::Game).full,
+                                   &Charts(QuintrelPayTable(), 250, DrawRule::Game).brief,
+                                   &Charts(QuintrelPayTable(), 1000, DrawRule::Game).brief,
+                                   &Charts(NineSixPayTable(), 1, DrawRule::Deck).full,
+                                   &Charts(NineSixPayTable(), 1, DrawRule::Deck).brief})
+            for (const ChartLine& line : chart->lines)
+                QVERIFY2(ChartLineCases(line.kinds) <= 3, line.words.c_str());
     }
 
     // The royal pays a flat million: at 50 $ a hand K Q suited is worth breaking a high

@@ -557,6 +557,13 @@ int AnalyzeChart(const Options& o, const PayTable& table, DrawRule rule, std::in
             std::snprintf(tail, sizeof tail, "],\"gain\":%.10g}", r.gain);
             out += tail;
         }
+        out += "],\"terms\":[";
+        for (std::size_t i = 0; i < ChartTerms().size(); ++i) {
+            const ChartTerm& t = ChartTerms()[i];
+            out += (i ? ",{\"term\":" : "{\"term\":") + JsonString(t.term) +
+                   ",\"definition\":" + JsonString(t.definition) + ",\"example\":" + JsonString(t.example) +
+                   "}";
+        }
         out += "],\"exceptions\":[";
         for (std::size_t i = 0; i < chart.exceptions.size(); ++i) {
             const ChartException& e = chart.exceptions[i];
@@ -574,8 +581,10 @@ int AnalyzeChart(const Options& o, const PayTable& table, DrawRule rule, std::in
                 table.name.c_str(), BetText(bet, unit).c_str(),
                 rule == DrawRule::Game ? "the game's draw" : "47-card deck");
     std::printf("Play the first line that fits the deal. Where a line fits more than one hold, keep\n"
-                "more cards, then the lower cards. High cards are jack to ace; \"ways\" counts the\n"
-                "straights the cards fit.\n\n");
+                "more cards, then the lower cards.\n\nTerms:\n");
+    for (const ChartTerm& t : ChartTerms())
+        std::printf("  %s: %s E.g. %s\n", t.term.c_str(), t.definition.c_str(), t.example.c_str());
+    std::printf("\n");
     for (std::size_t l = 0; l < chart.lines.size(); ++l)
         std::printf("%3zu  %-60s e.g. %s\n", l + 1, chart.lines[l].words.c_str(),
                     MarkedHand(chart.lines[l].example, chart.lines[l].exampleHeld).c_str());

@@ -607,6 +607,14 @@ class Search {
         Reindex();
     }
 
+    // How many deals' picks lose more than the bound.
+    int Breaches() const {
+        int count = 0;
+        for (std::uint32_t d = 0; d < m_v.deals.size(); ++d)
+            count += static_cast<double>(m_v.deals[d].best - m_v.fits[Pick(d)].sum) > m_bound;
+        return count;
+    }
+
     // Unit u keeps its first `at` kinds; the rest make a unit right after it.
     void Split(int u, int at) {
         std::vector<int> rest(m_units[u].begin() + at, m_units[u].end());
@@ -620,11 +628,13 @@ class Search {
     // off the chart) or joins it, whichever pays most, until every line reads simply.
     void MakeReadable(int maxLines) {
         const Catalogue& cat = TheCatalogue();
+        // Lines no mend keeps within the bound stay as they are: the bound comes first.
+        std::set<std::vector<int>> leftAlone;
         for (int round = 0; round < 200 && !Cancelled(); ++round) {
             const int drawFive = m_unitOf[DrawFiveKind()];
             int bad = -1;
             for (int u = 0; u < drawFive && bad < 0; ++u)
-                if (LineCases(m_units[u]) > kMaxLineCases)
+                if (LineCases(m_units[u]) > kMaxLineCases && !leftAlone.count(m_units[u]))
                     bad = u;
             if (bad < 0)
                 break;
@@ -635,6 +645,7 @@ class Search {
                 return e;
             };
             const int before = excess();
+            const int breaches = Breaches();
             std::set<int> families;
             for (int k : m_units[bad])
                 families.insert(ChartKind(k).family);
@@ -650,7 +661,7 @@ class Search {
                         MoveBest(m_unitOf[kind]);
                     }
                     Recount();
-                    if (Total() > bestTotal) {
+                    if (Total() > bestTotal && Breaches() <= breaches) {
                         bestTotal = Total();
                         best = {kind, toKind};
                     }
@@ -684,7 +695,7 @@ class Search {
                     Recount();
                     MoveBest(bad + 1);
                     Recount();
-                    if (Total() > bestTotal) {
+                    if (Total() > bestTotal && Breaches() <= breaches) {
                         bestTotal = Total();
                         bestSplit = static_cast<int>(at);
                     }
@@ -698,8 +709,10 @@ class Search {
                 MoveBest(bad + 1);
                 continue;
             }
-            if (best.first < 0)
-                break;
+            if (best.first < 0) {
+                leftAlone.insert(m_units[bad]);
+                continue;
+            }
             MoveKind(best.first, best.second < 0           ? -1
                                  : best.second >= kNewLine ? best.second
                                                            : m_unitOf[best.second]);
@@ -838,6 +851,11 @@ struct LinePart {
     std::string words;
     int cases = 0;
 };
+// "a flush", "two pair": a made hand as a player names it in a sentence.
+std::string Articled(const std::string& made) {
+    return made == "two pair" || made == "4 of a kind" || made == "3 of a kind" ? made : "a " + made;
+}
+
 LinePart FamilyPart(int family, const std::vector<int>& kinds) {
     const Catalogue& cat = TheCatalogue();
     const FamilyInfo& info = cat.families[family];
@@ -863,15 +881,39 @@ LinePart FamilyPart(int family, const std::vector<int>& kinds) {
         return out;
     };
     if (family == kMade) {
-        int run = 0;
-        while (run < n && on[run])
-            ++run;
-        if (run == k && k >= 2)
+        // A run of the pay table reads as one case.
+        int top = 0;
+        while (!on[top])
+            ++top;
+        const bool run = std::all_of(on.begin() + top, on.begin() + top + k, [](bool b) { return b; });
+        if (run && top == 0)
             return {info.members[k - 1] + " or better", 1};
+        if (run && k >= 3)
+            return {"a made hand from " + Articled(info.members[top + k - 1]) + " to " +
+                        Articled(info.members[top]),
+                    1};
         return {join(true), k};
     }
     if (k == n)
         return {info.name, 1};
+    // Sets of ranks: "2 to a royal with a 10", "3 to a royal without an ace".
+    if (family == kRoyal3 || family == kRoyal2 || family == kHigh3 || family == kHigh2) {
+        static const std::pair<const char*, const char*> kRanks[] = {
+            {"A", "an ace"}, {"K", "a king"}, {"10", "a 10"}};
+        for (const auto& [token, named] : kRanks) {
+            bool with = true, without = true;
+            for (int m = 0; m < n; ++m) {
+                const std::string padded = " " + info.members[m] + " ";
+                const bool has = padded.find(" " + std::string(token) + " ") != std::string::npos;
+                with = with && on[m] == has;
+                without = without && on[m] != has;
+            }
+            if (with)
+                return {std::string(info.name) + " with " + named, 1};
+            if (without)
+                return {std::string(info.name) + " without " + named, 1};
+        }
+    }
     if (k <= n - k)
         return {std::string(info.name) + ": " + join(true), k};
     return {std::string(info.name) + ", except " + join(false), n - k};
@@ -1394,6 +1436,10 @@ ChartPick ChartLineFor(const Chart& chart, const Cards5& dealt) {
     return pick;
 }
 
+int ChartLineCases(const std::vector<int>& kinds) {
+    return LineCases(kinds);
+}
+
 std::string ChartLineText(const Chart& chart, int line) {
     if (line < 0 || line >= static_cast<int>(chart.lines.size()))
         return {};
@@ -1427,6 +1473,10 @@ const std::vector<ChartTerm>& ChartTerms() {
          "9♥ 9♣ 9♦ K♠: the king is a kicker"},
         {"discard", "A card thrown away at the draw.",
          "K♥ Q♥ J♥ 8♥ 2♣ kept as K♥ Q♥ J♥: 8♥ and 2♣ are discards"},
+        {"made hand",
+         "Five cards that pay as dealt, or the cards of them that pay (a pair, three of a "
+         "kind); \"or better\" and \"from ... to ...\" name a run of the pay table.",
+         "a made hand from two pair to a flush: two pair, 3 of a kind, a straight or a flush"},
         {"draw five", "Hold nothing and take five new cards.", "9♥ 7♣ 5♦ 3♠ 2♣"},
     };
     return terms;

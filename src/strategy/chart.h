@@ -176,6 +176,11 @@ struct ChartChange {
 };
 std::vector<ChartChange> CompareCharts(const Chart& mine, const Chart& other);
 
+// How many cases a line's words name: a family whole is one, "3 to a royal: A K Q,
+// K Q J" two, "2 to a royal, except K 10, Q 10, J 10" three, "full house or better" and
+// "a made hand from two pair to a flush" (a run of the pay table) one.
+int ChartLineCases(const std::vector<int>& kinds);
+
 // "line 7: 2 to a royal" (lines counted from 1).
 std::string ChartLineText(const Chart& chart, int line);
 
