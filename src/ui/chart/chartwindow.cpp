@@ -317,11 +317,17 @@ const strategy::ChartSet* ChartWindow::ChartsFor(std::int64_t stake, const std::
     const auto set = m_work.For(stake, table);
     if (!set) {
         m_work.Want(stake, table);
-        if (m_work.Running())
-            m_tick.start();
+        FollowWork();
         return nullptr;
     }
     return set.get();
+}
+
+void ChartWindow::FollowWork() {
+    // Started once: restarted at every ask, it would never come round while asks follow
+    // each other more often than it ticks.
+    if (m_work.Running() && !m_tick.isActive())
+        m_tick.start();
 }
 
 void ChartWindow::FeedPractice(PracticeWindow& practice) {
@@ -431,8 +437,7 @@ void ChartWindow::Refresh() {
         button->setEnabled(chart != nullptr);
     if (!chart) {
         m_work.Want(stake);
-        if (m_work.Running())
-            m_tick.start();
+        FollowWork();
         m_heading->setText("Working out the strategy chart " + at + "...");
         m_listed = nullptr;
         for (QTableWidget* table : {m_lines, m_rules, m_changes})
