@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -382,19 +383,34 @@ void ChartWindow::SetShown(bool shown) {
 QRect ChartWindow::DefaultGeometry() const {
     const QRect area = TableScreenArea(&m_table);
     const QRect felt = ScreenRect(m_table.Panel1);
-    QList<QRect> keep = m_advisor.KeepClear();
+    const QList<QRect> table = m_advisor.KeepClear();
+    QList<QRect> keep = table;
     if (m_advisor.isVisible())
         keep << m_advisor.frameGeometry();
     const QSize frame = frameGeometry().size() - size();
-    // As wide as the room beside the felt allows, down to the narrowest it reads well at.
-    const int room = std::max(area.right() - felt.right(), felt.left() - area.left()) - kGap;
-    const int width = std::clamp(room, kNarrowest + frame.width(), kWidth + frame.width());
-    const QRect beside = PlaceBesideTable(area, felt, keep, QSize(width, kHeight + frame.height()),
-                                          kLowest + frame.height(), kGap);
-    if (CoversNothing(area, keep, beside))
-        return beside;
-    // No room beside the table: the free band around it and the windows beside it.
-    return PlaceInFreeBand(QSize(kWidth, kHeight) + frame, area, TakenBesideTable(&m_table, this));
+    const auto beside = [&](const QList<QRect>& clear) -> std::optional<QRect> {
+        // At its width where there is room, else as narrow as it reads well.
+        for (const int width : {kWidth, kNarrowest}) {
+            const QRect place = PlaceBesideTable(area, felt, clear, QSize(width, kHeight) + frame,
+                                                 kLowest + frame.height(), kGap);
+            if (CoversNothing(area, clear, place))
+                return place;
+        }
+        return std::nullopt;
+    };
+    if (const auto place = beside(keep))
+        return *place;
+    // No room beside the table: the free band around it and the windows beside it, when
+    // the chart fits there.
+    const QRect band =
+        PlaceInFreeBand(QSize(kWidth, kHeight) + frame, area, TakenBesideTable(&m_table, this));
+    if (band.width() >= kNarrowest + frame.width() && band.height() >= kLowest + frame.height())
+        return band;
+    // A screen this small: over the advisor rather than over the table's cards, buttons or
+    // player box.
+    if (const auto place = beside(table))
+        return *place;
+    return band;
 }
 
 void ChartWindow::Place() {
