@@ -136,7 +136,7 @@ QString LineNumber(int line) {
 }
 
 QTableWidget* MakeTable(QWidget* parent, const QString& name, const QString& accessible,
-                        const QStringList& headings, int stretch) {
+                        const QStringList& headings, QList<int> stretch) {
     auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
     table->setObjectName(name);
     table->setAccessibleName(accessible);
@@ -194,7 +194,7 @@ ChartWindow::ChartWindow(TForm1& table, AdvisorWindow& advisor)
     m_pages = new QTabWidget(this);
     m_pages->setObjectName("Pages");
     m_lines = MakeTable(m_pages, "Lines", "Chart lines: the first line that fits the deal is the play",
-                        {"Line", "Hold", "Example (held cards in brackets)"}, 1);
+                        {"Line", "Hold", "Example (held cards in brackets)"}, {1});
     m_pages->addTab(m_lines, "C&hart");
 
     auto* rulesPage = new QWidget(m_pages);
@@ -202,13 +202,13 @@ ChartWindow::ChartWindow(TForm1& table, AdvisorWindow& advisor)
     m_rulesNote->setObjectName("RulesNote");
     m_rulesNote->setWordWrap(true);
     m_rules = MakeTable(rulesPage, "Rules", "Rules: where they apply they come before the chart's line",
-                        {"Rule", "Line", "Example (held cards in brackets)", "Adds"}, 0);
+                        {"Rule", "Line", "Example (held cards in brackets)", "Adds"}, {0});
     auto* rulesColumn = new QVBoxLayout(rulesPage);
     rulesColumn->addWidget(m_rulesNote);
     rulesColumn->addWidget(m_rules, 1);
     m_pages->addTab(rulesPage, "&Rules");
 
-    m_terms = MakeTable(m_pages, "Terms", "The words the chart uses", {"Term", "Meaning", "Example"}, 1);
+    m_terms = MakeTable(m_pages, "Terms", "The words the chart uses", {"Term", "Meaning", "Example"}, {1, 2});
     m_terms->setRowCount(static_cast<int>(strategy::ChartTerms().size()));
     for (int t = 0; t < m_terms->rowCount(); ++t) {
         const strategy::ChartTerm& term = strategy::ChartTerms()[static_cast<std::size_t>(t)];
@@ -229,7 +229,7 @@ ChartWindow::ChartWindow(TForm1& table, AdvisorWindow& advisor)
     m_compareNote->setObjectName("CompareNote");
     m_compareNote->setWordWrap(true);
     m_changes = MakeTable(comparePage, "Changes", "How this chart differs from the other",
-                          {"Hold", "Change", "Here", "There", "Costs there"}, 0);
+                          {"Hold", "Change", "Here", "There", "Costs there"}, {0});
     auto* compareRow = new QHBoxLayout;
     compareRow->addWidget(compareLabel);
     compareRow->addWidget(m_compareWith, 1);
