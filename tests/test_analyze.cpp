@@ -141,6 +141,27 @@ class TestAnalyze : public QObject {
         QVERIFY(first["chartLineWords"].toString().startsWith("2 to a royal"));
     }
 
+    // With --short the same fields name the short chart's pick: at 1000 $ the short
+    // chart merges the 2-to-a-royal holds the full chart keeps apart, so its line is
+    // another, and each line's words are that chart's.
+    void handNamesTheShortChartsPick() {
+        QStringList args{"hand", "--json", "--bet", "1000", "Js", "Ks", "7h", "8h", "9h"};
+        const Run full = Analyze(args);
+        const Run brief = Analyze(args << "--short");
+        QCOMPARE(full.status, 0);
+        QCOMPARE(brief.status, 0);
+        const QJsonObject f = QJsonDocument::fromJson(full.out).object();
+        const QJsonObject b = QJsonDocument::fromJson(brief.out).object();
+        QCOMPARE(f["chartHeld"].toArray(), (QJsonArray{"7h", "8h", "9h"}));
+        QVERIFY(b["chartLine"].toInt() >= 1 && b["chartLine"].toInt() <= 15);
+        QVERIFY(b["chartLineWords"].toString() != f["chartLineWords"].toString() ||
+                b["chartLine"].toInt() != f["chartLine"].toInt());
+        const Run chart = Analyze({"chart", "--json", "--short", "--bet", "1000"});
+        const QJsonArray lines = QJsonDocument::fromJson(chart.out).object()["lines"].toArray();
+        QCOMPARE(lines[b["chartLine"].toInt() - 1].toObject()["words"].toString(),
+                 b["chartLineWords"].toString());
+    }
+
     // The chart: numbered lines ending in "draw five", its return below perfect play's
     // by the cost it reports, the short one within 15 lines.
     void chartAsJson() {
@@ -159,6 +180,15 @@ class TestAnalyze : public QObject {
         QVERIFY(cost > 0 && cost < 0.003);
         QVERIFY(std::abs(doc["perfectValue"].toDouble() - doc["returnValue"].toDouble() - cost) < 1e-12);
         QVERIFY(!doc["exceptions"].toArray().isEmpty());
+        // Its rules, and the chart played with them: dearer than perfect play, cheaper
+        // than the chart alone.
+        const QJsonArray rules = doc["rules"].toArray();
+        QVERIFY(!rules.isEmpty() && rules.size() <= 10);
+        QVERIFY(rules[0].toObject()["words"].toString().startsWith("Hold "));
+        QVERIFY(!rules[0].toObject()["examples"].toArray().isEmpty());
+        QVERIFY(doc["rulesCost"].toDouble() > 0 && doc["rulesCost"].toDouble() < cost);
+        QCOMPARE(doc["royalBets"].toDouble(), 800.0);
+        QVERIFY(doc["largestLoss"].toDouble() <= 0.1);
     }
 
     void gameAsJson() {

@@ -24,8 +24,8 @@ using namespace strategy;
 namespace {
 
 constexpr const char* kHelp = R"(Usage:
-  quintrel-analyze hand [--bet N] [--paytable TABLE] [--draw RULE] [--json] CARD CARD CARD CARD CARD
-  quintrel-analyze hand [--bet N] [--paytable TABLE] [--draw RULE] [--json] -
+  quintrel-analyze hand [--bet N] [--paytable TABLE] [--draw RULE] [--short] [--json] CARD CARD CARD CARD CARD
+  quintrel-analyze hand [--bet N] [--paytable TABLE] [--draw RULE] [--short] [--json] -
   quintrel-analyze chart [--bet N] [--paytable TABLE] [--draw RULE] [--short] [--json]
   quintrel-analyze game [--bet N | --all-bets] [--paytable TABLE] [--draw RULE]
                         [--simulate HANDS [--seed S]] [--json]
@@ -65,7 +65,9 @@ Options:
   --simulate HANDS (game) Also simulate HANDS hands as the game deals, each
                    played with the best hold.
   --seed S         (game) Seed of the simulation (default 1).
-  --short          (chart) The short chart, at most 15 lines.
+  --short          (chart) The short chart, at most 15 lines; (hand) the JSON's
+                   chartHeld, chartLine and chartLineWords name the short
+                   chart's pick instead of the full chart's.
   --json           Print one JSON document instead of the text.
   --help           This text.
 
@@ -170,7 +172,7 @@ Options Parse(int argc, char** argv) {
             seedGiven = true;
         } else if (a == "--json")
             o.json = true;
-        else if (a == "--short" && o.command == "chart")
+        else if (a == "--short" && (o.command == "chart" || o.command == "hand"))
             o.brief = true;
         else if (a.size() > 1 && a[0] == '-' && a[1] == '-')
             Fail("unknown option for " + o.command + ": " + a);
@@ -304,17 +306,19 @@ std::string HandJson(const Analyzer& analyzer, const Chart& chart, const Cards5&
     return out + "]}";
 }
 
-// The full chart for the hand's pay table, bet and rule (a second or two).
-Chart FullChart(const Analyzer& analyzer) {
+// The chart for the hand's pay table, bet and rule (a second or two): the full one, or
+// with --short the short one.
+Chart FullChart(const Analyzer& analyzer, bool brief) {
     ProgressLine line("strategy chart");
-    return DeriveCharts(analyzer, {std::ref(line), nullptr}).full;
+    ChartSet set = DeriveCharts(analyzer, {std::ref(line), nullptr});
+    return brief ? std::move(set.brief) : std::move(set.full);
 }
 
 // hand -: one answer per line of standard input.
 int AnalyzeHands(const Options& o, const Analyzer& analyzer, const char* unit) {
     std::optional<Chart> chart;
     if (o.json)
-        chart = FullChart(analyzer);
+        chart = FullChart(analyzer, o.brief);
     std::string line;
     int status = 0;
     long number = 0;
@@ -362,7 +366,7 @@ int AnalyzeHand(const Options& o, const PayTable& table, DrawRule rule, std::int
     Cards5 cards{};
     ParseHand(o.cards, cards);
     if (o.json) {
-        std::printf("%s\n", HandJson(analyzer, FullChart(analyzer), cards, unit).c_str());
+        std::printf("%s\n", HandJson(analyzer, FullChart(analyzer, o.brief), cards, unit).c_str());
         return 0;
     }
     const auto holds = analyzer.RankedHolds(cards);
@@ -417,10 +421,25 @@ int AnalyzeChart(const Options& o, const PayTable& table, DrawRule rule, std::in
         char tail[512];
         std::snprintf(tail, sizeof tail,
                       "],\"return\":\"%s\",\"returnValue\":%.12g,\"perfect\":\"%s\",\"perfectValue\":%.12g,"
-                      "\"cost\":%.12g,\"seconds\":%.3f,\"exceptions\":[",
+                      "\"cost\":%.12g,\"seconds\":%.3f,\"rulesReturn\":\"%s\",\"rulesReturnValue\":%.12g,"
+                      "\"rulesCost\":%.12g,\"largestLoss\":%.10g,\"royalBets\":%.10g,\"rules\":[",
                       chart.chartReturn.ToString().c_str(), chart.ReturnValue(),
-                      chart.perfectReturn.ToString().c_str(), chart.PerfectValue(), cost, chart.cpuSeconds);
+                      chart.perfectReturn.ToString().c_str(), chart.PerfectValue(), cost, chart.cpuSeconds,
+                      chart.rulesReturn.ToString().c_str(), chart.rulesReturn.Value(), chart.RulesCost(),
+                      chart.largestLoss, chart.royalBets);
         out += tail;
+        for (std::size_t i = 0; i < chart.rules.size(); ++i) {
+            const ChartRule& r = chart.rules[i];
+            out += (i ? "," : "") + std::string("{\"line\":") + std::to_string(r.line + 1) +
+                   ",\"words\":" + JsonString(r.words) + ",\"condition\":" + JsonString(r.condition) +
+                   ",\"examples\":[";
+            for (std::size_t e = 0; e < r.examples.size(); ++e)
+                out += (e ? ",{\"cards\":" : "{\"cards\":") + HeldCards(r.examples[e], 31, true) +
+                       ",\"held\":" + HeldCards(r.examples[e], r.exampleHeld[e], true) + "}";
+            std::snprintf(tail, sizeof tail, "],\"gain\":%.10g}", r.gain);
+            out += tail;
+        }
+        out += "],\"exceptions\":[";
         for (std::size_t i = 0; i < chart.exceptions.size(); ++i) {
             const ChartException& e = chart.exceptions[i];
             std::snprintf(tail, sizeof tail,
@@ -448,7 +467,22 @@ int AnalyzeChart(const Options& o, const PayTable& table, DrawRule rule, std::in
     std::printf("Return of perfect play: %s %%\n", Decimal(chart.PerfectValue() * 100, 5).c_str());
     std::printf("Cost of the chart: %s %% of the bet, %s %s a hand\n", Decimal(cost * 100, 5).c_str(),
                 Decimal(cost * static_cast<double>(bet), 4).c_str(), unit);
+    std::printf("Largest loss of one deal against the best hold of its cards: %s of the bet\n",
+                Decimal(chart.largestLoss, 4).c_str());
+    std::printf("The royal flush pays %s bets at this bet\n", Decimal(chart.royalBets, 0).c_str());
     std::printf("Worked out in %.2f s of processor time (the full and the short chart)\n", chart.cpuSeconds);
+    if (!chart.rules.empty())
+        std::printf("\nRules (the first that applies on its line):\n");
+    for (const ChartRule& r : chart.rules) {
+        std::printf("  line %d: %s%s%s.", r.line + 1, r.words.c_str(), r.condition.empty() ? "" : " ",
+                    r.condition.c_str());
+        for (std::size_t e = 0; e < r.examples.size(); ++e)
+            std::printf("%s%s", e ? ", " : " E.g. ", MarkedHand(r.examples[e], r.exampleHeld[e]).c_str());
+        std::printf("\n");
+    }
+    std::printf("Return of the chart and its rules: %s %%, cost %s %% of the bet\n",
+                Decimal(chart.rulesReturn.Value() * 100, 5).c_str(),
+                Decimal(chart.RulesCost() * 100, 5).c_str());
     if (!chart.exceptions.empty())
         std::printf("\nCostliest exceptions (the same cards in any order and suits alike):\n");
     for (const ChartException& e : chart.exceptions)

@@ -2,12 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "strategy/chart.h"
 
+#include "strategy/holdkind.h"
 #include "strategy/tables.h"
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <numeric>
 #include <optional>
+#include <set>
 
 namespace strategy {
 
@@ -365,6 +368,22 @@ Values ComputeValues(const Analyzer& analyzer, bool aceLow, const Progress& prog
 
 // ---- The search ----------------------------------------------------------------------
 
+// Families whose kinds may share a line: each family alone, but the unsuited high cards
+// (3, 2 or 1: the line keeps the most) and the 4-card straights (open or inside) go
+// together.
+int LineGroup(int family) {
+    if (family == kHigh3 || family == kHigh2 || family == kHigh1)
+        return kHigh3;
+    if (family == kInsideStraight4)
+        return kOpenStraight4;
+    return family;
+}
+
+// At most this many cases on one line ("3 to a royal, except K Q J, Q J 10" is two).
+constexpr int kMaxLineCases = 3;
+
+int LineCases(const std::vector<int>& kinds);
+
 // A chart being searched: units (lines) of kinds in order; the kinds of no unit, and
 // every unit after the one holding "draw five", are never picked.
 class Search {
@@ -431,7 +450,7 @@ class Search {
             for (int a = 0; a < drawFive; ++a) {
                 steps.push_back({Delta(a, -1), m_units[a][0], -1});
                 for (int b = std::max(0, a - kReach); b < std::min(drawFive, a + kReach + 1); ++b)
-                    if (a != b && FamilyOf(a) == FamilyOf(b))
+                    if (a != b && Group(FamilyOf(a)) == Group(FamilyOf(b)))
                         steps.push_back({Delta(a, b), m_units[a][0], m_units[b][0]});
             }
             std::stable_sort(steps.begin(), steps.end(),
@@ -467,6 +486,39 @@ class Search {
         }
     }
 
+    // Made hands read best in the pay table's order: each joins the line of the made
+    // hand above it in the pay table wherever that changes no deal's pick.
+    void TidyMadeHands() {
+        const int first = TheCatalogue().first[kMade];
+        const int count = static_cast<int>(TheCatalogue().families[kMade].members.size());
+        std::vector<int> picks(m_v.deals.size());
+        for (std::uint32_t d = 0; d < m_v.deals.size(); ++d)
+            picks[d] = Pick(d);
+        for (int m = 1; m < count && !Cancelled(); ++m) {
+            const int kind = first + m;
+            const int from = m_unitOf[kind], to = m_unitOf[kind - 1];
+            const int drawFive = m_unitOf[DrawFiveKind()];
+            if (from == to || from >= drawFive || to >= drawFive)
+                continue;
+            const auto saved = m_units;
+            auto& unit = m_units[from];
+            unit.erase(std::find(unit.begin(), unit.end(), kind));
+            m_units[to].push_back(kind);
+            std::sort(m_units[to].begin(), m_units[to].end());
+            bool same = LineCases(m_units[to]) <= kMaxLineCases;
+            if (unit.empty())
+                m_units.erase(m_units.begin() + from);
+            Reindex();
+            for (std::uint32_t d = 0; d < m_v.deals.size() && same; ++d)
+                same = Pick(d) == picks[d];
+            if (!same) {
+                m_units = saved;
+                Reindex();
+            }
+        }
+        Recount();
+    }
+
     int ActiveLines() const { return m_unitOf[DrawFiveKind()] + 1; }
     const std::vector<std::vector<int>>& Units() const { return m_units; }
     int UnitOf(int kind) const { return m_unitOf[kind]; }
@@ -491,8 +543,9 @@ class Search {
 
     // From now on no deal's pick may lose more than `bets` of the bet against the best
     // hold of its cards kept in every order.
-    void Bound(double bets) {
+    void Bound(double bets, bool groups) {
         m_bound = bets * m_v.perBet;
+        m_groups = groups;
         Recount();
     }
 
@@ -528,7 +581,150 @@ class Search {
     }
 
     int FamilyOf(int unit) const { return ChartKind(m_units[unit][0]).family; }
+    int Group(int family) const { return m_groups ? LineGroup(family) : family; }
 
+  public:
+    // Moves one kind from its unit to unit `to` (to < 0: after "draw five", off the
+    // chart; kNewLine + u: a line of its own before unit u), dropping a unit left empty.
+    static constexpr int kNewLine = 1 << 16;
+    void MoveKind(int kind, int to) {
+        const int from = m_unitOf[kind];
+        auto& unit = m_units[from];
+        unit.erase(std::find(unit.begin(), unit.end(), kind));
+        const bool emptied = unit.empty();
+        if (emptied)
+            m_units.erase(m_units.begin() + from);
+        const auto shifted = [&](int u) { return emptied && u > from ? u - 1 : u; };
+        if (to < 0) {
+            m_units.push_back({kind});
+        } else if (to >= kNewLine) {
+            m_units.insert(m_units.begin() + shifted(to - kNewLine), std::vector<int>{kind});
+        } else {
+            auto& into = m_units[shifted(to)];
+            into.push_back(kind);
+            std::sort(into.begin(), into.end());
+        }
+        Reindex();
+    }
+
+    // How many deals' picks lose more than the bound.
+    int Breaches() const {
+        int count = 0;
+        for (std::uint32_t d = 0; d < m_v.deals.size(); ++d)
+            count += static_cast<double>(m_v.deals[d].best - m_v.fits[Pick(d)].sum) > m_bound;
+        return count;
+    }
+
+    // Unit u keeps its first `at` kinds; the rest make a unit right after it.
+    void Split(int u, int at) {
+        std::vector<int> rest(m_units[u].begin() + at, m_units[u].end());
+        m_units[u].resize(at);
+        m_units.insert(m_units.begin() + u + 1, rest);
+        Reindex();
+    }
+
+    // Lines that list more than a player takes in at a glance are mended one kind at a
+    // time: a kind of the line's families leaves it (for another line of its group, or
+    // off the chart) or joins it, whichever pays most, until every line reads simply.
+    void MakeReadable(int maxLines) {
+        const Catalogue& cat = TheCatalogue();
+        // Lines no mend keeps within the bound stay as they are: the bound comes first.
+        std::set<std::vector<int>> leftAlone;
+        for (int round = 0; round < 200 && !Cancelled(); ++round) {
+            const int drawFive = m_unitOf[DrawFiveKind()];
+            int bad = -1;
+            for (int u = 0; u < drawFive && bad < 0; ++u)
+                if (LineCases(m_units[u]) > kMaxLineCases && !leftAlone.count(m_units[u]))
+                    bad = u;
+            if (bad < 0)
+                break;
+            const auto excess = [&] {
+                int e = 0;
+                for (int u = 0; u < m_unitOf[DrawFiveKind()]; ++u)
+                    e += std::max(0, LineCases(m_units[u]) - kMaxLineCases);
+                return e;
+            };
+            const int before = excess();
+            const int breaches = Breaches();
+            std::set<int> families;
+            for (int k : m_units[bad])
+                families.insert(ChartKind(k).family);
+            const auto saved = m_units;
+            double bestTotal = -1e300;
+            std::pair<int, int> best{-1, -1}; // the kind, and a kind of the unit it joins (-1: off the chart)
+            const auto consider = [&](int kind, int to) {
+                const int toKind = to < 0 ? -1 : to >= kNewLine ? to : m_units[to][0];
+                MoveKind(kind, to);
+                if (excess() < before) {
+                    if (to >= kNewLine) { // a line of its own goes where it pays most
+                        Recount();
+                        MoveBest(m_unitOf[kind]);
+                    }
+                    Recount();
+                    if (Total() > bestTotal && Breaches() <= breaches) {
+                        bestTotal = Total();
+                        best = {kind, toKind};
+                    }
+                }
+                m_units = saved;
+                Reindex();
+            };
+            for (int family : families) {
+                const int n = static_cast<int>(cat.families[family].members.size());
+                for (int kind = cat.first[family]; kind < cat.first[family] + n; ++kind) {
+                    if (m_unitOf[kind] == bad) {
+                        if (m_units[bad].size() == 1)
+                            continue;
+                        consider(kind, -1);
+                        if (drawFive + 1 < maxLines)
+                            consider(kind, kNewLine + bad + 1);
+                        for (int t = 0; t < drawFive; ++t)
+                            if (t != bad && Group(FamilyOf(t)) == Group(family))
+                                consider(kind, t);
+                    } else {
+                        consider(kind, bad);
+                    }
+                }
+            }
+            // Or the line parts in two, the second part where it pays most.
+            int bestSplit = 0;
+            const std::vector<int> kinds = m_units[bad];
+            for (std::size_t at = 1; at < kinds.size() && drawFive + 1 < maxLines; ++at) {
+                Split(bad, static_cast<int>(at));
+                if (excess() < before) {
+                    Recount();
+                    MoveBest(bad + 1);
+                    Recount();
+                    if (Total() > bestTotal && Breaches() <= breaches) {
+                        bestTotal = Total();
+                        bestSplit = static_cast<int>(at);
+                    }
+                }
+                m_units = saved;
+                Reindex();
+            }
+            if (bestSplit > 0) {
+                Split(bad, bestSplit);
+                Recount();
+                MoveBest(bad + 1);
+                continue;
+            }
+            if (best.first < 0) {
+                leftAlone.insert(m_units[bad]);
+                continue;
+            }
+            MoveKind(best.first, best.second < 0           ? -1
+                                 : best.second >= kNewLine ? best.second
+                                                           : m_unitOf[best.second]);
+            if (best.second >= kNewLine) {
+                Recount();
+                MoveBest(m_unitOf[best.first]);
+            }
+        }
+        Recount();
+    }
+
+  private:
     void Reindex() {
         m_unitOf.assign(m_kinds, 1 << 20);
         for (std::size_t u = 0; u < m_units.size(); ++u)
@@ -644,25 +840,416 @@ class Search {
     std::vector<double> m_cur;
     std::vector<double> m_diff;
     double m_bound = 1e300; // in the sums' unit
+    bool m_groups = false;  // families of a group may share a line
 };
 
-std::string LineWords(const std::vector<int>& kinds) {
+// How the kinds of one family on a line read, and how many cases a reader takes in:
+// the whole family by its name (one case); else the members listed, or the family
+// "except" the members missing, whichever names fewer. Made hands from the royal
+// flush down read "full house or better" (one case).
+struct LinePart {
+    std::string words;
+    int cases = 0;
+};
+LinePart FamilyPart(int family, const std::vector<int>& kinds) {
     const Catalogue& cat = TheCatalogue();
-    const int family = ChartKind(kinds.front()).family;
     const FamilyInfo& info = cat.families[family];
-    if (kinds.size() == 1)
-        return ChartKind(kinds.front()).words;
-    // Members that carry a comma of their own are parted by semicolons.
-    const bool commas = std::any_of(kinds.begin(), kinds.end(),
-                                    [](int k) { return ChartKind(k).member.find(',') != std::string::npos; });
-    std::string members;
-    for (int k : kinds)
-        members += (members.empty() ? "" : commas ? "; " : ", ") + ChartKind(k).member;
-    if (family == kMade)
-        return members;
-    if (kinds.size() == info.members.size())
-        return info.name;
-    return std::string(info.name) + ": " + members;
+    const int n = static_cast<int>(info.members.size());
+    const int k = static_cast<int>(kinds.size());
+    std::vector<bool> on(n, false);
+    for (int kind : kinds)
+        on[kind - cat.first[family]] = true;
+    if (k == 1)
+        return {ChartKind(kinds.front()).words, 1};
+    const auto join = [&](bool listed) {
+        std::vector<std::string> members;
+        for (int m = 0; m < n; ++m)
+            if (on[m] == listed)
+                members.push_back(info.members[m]);
+        // Members that carry a comma of their own are parted by semicolons.
+        const bool commas = std::any_of(members.begin(), members.end(), [](const std::string& w) {
+            return w.find(',') != std::string::npos;
+        });
+        std::string out;
+        for (const auto& w : members)
+            out += (out.empty() ? "" : commas ? "; " : ", ") + w;
+        return out;
+    };
+    if (family == kMade) {
+        int run = 0;
+        while (run < n && on[run])
+            ++run;
+        if (run == k && k >= 2)
+            return {info.members[k - 1] + " or better", 1};
+        return {join(true), k};
+    }
+    if (k == n)
+        return {info.name, 1};
+    if (k <= n - k)
+        return {std::string(info.name) + ": " + join(true), k};
+    return {std::string(info.name) + ", except " + join(false), n - k};
+}
+
+// The families on a line, in the catalogue's order.
+std::vector<LinePart> LineParts(std::vector<int> kinds) {
+    std::sort(kinds.begin(), kinds.end());
+    std::vector<LinePart> parts;
+    for (std::size_t i = 0; i < kinds.size();) {
+        const int family = ChartKind(kinds[i]).family;
+        std::vector<int> same;
+        for (; i < kinds.size() && ChartKind(kinds[i]).family == family; ++i)
+            same.push_back(kinds[i]);
+        parts.push_back(FamilyPart(family, same));
+    }
+    return parts;
+}
+
+// "3 high cards: K Q J or 2 high cards": the families of a line, the first that fits.
+std::string LineWords(const std::vector<int>& kinds) {
+    std::string out;
+    for (const LinePart& part : LineParts(kinds))
+        out += (out.empty() ? "" : " or ") + part.words;
+    return out;
+}
+
+int LineCases(const std::vector<int>& kinds) {
+    int cases = 0;
+    for (const LinePart& part : LineParts(kinds))
+        cases += part.cases;
+    return cases;
+}
+
+// ---- Rules -------------------------------------------------------------------------
+
+// The deal up to a renaming of the suits: the least of its 24 renamings, cards
+// ascending, with where each of its cards stands in `cards`.
+struct CanonicalDeal {
+    Cards5 codes{};
+    std::array<int, 5> from{};
+};
+CanonicalDeal Canonical(const Cards5& cards) {
+    std::array<int, 4> perm{0, 1, 2, 3};
+    CanonicalDeal best;
+    bool first = true;
+    do {
+        std::array<std::pair<int, int>, 5> renamed{};
+        for (int i = 0; i < 5; ++i)
+            renamed[i] = {perm[CardSuit(cards[i])] * 13 + CardValue(cards[i]), i};
+        std::sort(renamed.begin(), renamed.end());
+        CanonicalDeal c;
+        for (int i = 0; i < 5; ++i) {
+            c.codes[i] = static_cast<std::uint8_t>(renamed[i].first);
+            c.from[i] = renamed[i].second;
+        }
+        if (first || c.codes < best.codes)
+            best = c;
+        first = false;
+    } while (std::next_permutation(perm.begin(), perm.end()));
+    return best;
+}
+
+// Whether a rule's condition holds for a hold of a deal (any order of the cards).
+bool ConditionHolds(ChartRule::When when, int rank, const Cards5& cards, HoldMask held) {
+    using When = ChartRule::When;
+    switch (when) {
+    case When::Always:
+        return true;
+    case When::SuitedDiscard:
+    case When::NoSuitedDiscard: {
+        int suit = -1, count = 0;
+        bool oneSuit = true;
+        for (int i = 0; i < 5; ++i)
+            if (held & (1u << i)) {
+                oneSuit = oneSuit && (suit < 0 || suit == CardSuit(cards[i]));
+                suit = CardSuit(cards[i]);
+                ++count;
+            }
+        if (!oneSuit || count < 2)
+            return false;
+        bool discard = false;
+        for (int i = 0; i < 5; ++i)
+            discard = discard || (!(held & (1u << i)) && CardSuit(cards[i]) == suit);
+        return discard == (when == When::SuitedDiscard);
+    }
+    case When::RankDiscarded:
+    case When::NoRankDiscarded: {
+        bool found = false;
+        for (int i = 0; i < 5; ++i)
+            found = found || (!(held & (1u << i)) && CardRank(cards[i]) == rank);
+        return found == (when == When::RankDiscarded);
+    }
+    case When::Examples:
+        return false;
+    }
+    return false;
+}
+
+std::string RankName(int rank) {
+    static const char* const kNames[15] = {"",  "",  "2",  "3",    "4",     "5",    "6",  "7",
+                                           "8", "9", "10", "jack", "queen", "king", "ace"};
+    return kNames[rank];
+}
+
+std::string ConditionWords(ChartRule::When when, int rank) {
+    using When = ChartRule::When;
+    const std::string article = rank == 8 || rank == 14 ? "an " : "a ";
+    switch (when) {
+    case When::Always:
+        return {};
+    case When::SuitedDiscard:
+        return "when a card of their suit is among the discards";
+    case When::NoSuitedDiscard:
+        return "when no card of their suit is among the discards";
+    case When::RankDiscarded:
+        return "when " + article + RankName(rank) + " is among the discards";
+    case When::NoRankDiscarded:
+        return "when no " + RankName(rank) + " is among the discards";
+    case When::Examples:
+        return "in deals like these only";
+    }
+    return {};
+}
+
+// The kind's words, "a high pair" for "high pair", as a player says it after "hold".
+std::string HoldPhrase(const std::string& words) {
+    static const char* const kArticled[] = {"high pair",  "low pair",       "flush",       "straight",
+                                            "full house", "straight flush", "royal flush", "10"};
+    for (const char* w : kArticled)
+        if (words == w)
+            return "a " + words;
+    return words;
+}
+
+} // namespace
+
+RulePick ChartWithRulesFor(const Chart& chart, const Cards5& dealt) {
+    RulePick pick;
+    pick.chart = ChartLineFor(chart, dealt);
+    pick.held = pick.chart.held;
+    std::optional<CanonicalDeal> canonical;
+    std::optional<std::array<std::int64_t, 32>> raw;
+    for (std::size_t r = 0; r < chart.rules.size(); ++r) {
+        const ChartRule& rule = chart.rules[r];
+        if (rule.line != pick.chart.line)
+            continue;
+        if (rule.when == ChartRule::When::Examples) {
+            if (!canonical)
+                canonical = Canonical(dealt);
+            for (std::size_t e = 0; e < rule.examples.size(); ++e) {
+                const CanonicalDeal example = Canonical(rule.examples[e]);
+                if (example.codes != canonical->codes)
+                    continue;
+                // The example's hold, card for card, on this deal.
+                HoldMask held = 0;
+                for (int j = 0; j < 5; ++j)
+                    if (rule.exampleHeld[e] & (1u << example.from[j]))
+                        held |= static_cast<HoldMask>(1u << canonical->from[j]);
+                pick.held = held;
+                pick.rule = static_cast<int>(r);
+                return pick;
+            }
+            continue;
+        }
+        // The hold of the rule's kind a line of that kind would keep.
+        const SortedDeal deal(dealt);
+        Cards5 sorted{};
+        for (int j = 0; j < 5; ++j)
+            sorted[j] = static_cast<std::uint8_t>(deal.card[j] + 1);
+        const auto value = [&](HoldMask m) {
+            if (!raw) {
+                DealClass dc{};
+                for (int j = 0; j < 5; ++j)
+                    dc.card[j] = static_cast<std::uint8_t>(deal.card[j]);
+                dc.deals = 1;
+                raw = ValuesOfClass(*chart.analyzer, dc).hold;
+            }
+            return (*raw)[m];
+        };
+        int found = -1;
+        for (int m = 1; m < 32; ++m)
+            if (ChartKindOf(sorted, static_cast<HoldMask>(m), chart.aceLow) == rule.kind &&
+                (found < 0 ||
+                 PreferredFit(sorted, static_cast<HoldMask>(m), static_cast<HoldMask>(found), value)))
+                found = m;
+        if (found < 0 || !ConditionHolds(rule.when, rule.rank, sorted, static_cast<HoldMask>(found)))
+            continue;
+        pick.held = 0;
+        for (int j = 0; j < 5; ++j)
+            if (found & (1 << j))
+                pick.held |= static_cast<HoldMask>(1u << deal.position[j]);
+        pick.rule = static_cast<int>(r);
+        return pick;
+    }
+    return pick;
+}
+
+namespace {
+
+// Turns the deals the chart plays wrong into at most kChartRules rules: the deals are
+// grouped by the chart's line and the kind of the best hold; each group gets the one
+// simple condition that gains most over the whole line, or its example deals where
+// they gain more; the rules that gain most are kept, and the chart with them is played
+// over every deal for its exact return.
+void MakeRules(Chart& chart, const Values& values, const Search& search) {
+    const auto& classes = DealClasses();
+    struct Group {
+        int line = 0;
+        int kind = -1;
+        std::string holdWords;
+        double cost = 0;
+        std::vector<std::uint32_t> deals; // costliest first, later
+        std::set<int> pickKinds;
+    };
+    std::map<std::pair<int, std::string>, Group> groups;
+    std::vector<std::uint32_t> pickOf(values.deals.size());
+    for (std::uint32_t d = 0; d < values.deals.size(); ++d) {
+        const DealData& deal = values.deals[d];
+        pickOf[d] = static_cast<std::uint32_t>(search.Pick(d));
+        const Fit& pick = values.fits[pickOf[d]];
+        if (deal.best <= pick.sum || pick.mask == deal.bestMask)
+            continue;
+        const Cards5 codes = SortedCodes(classes[d]);
+        const int kind = ChartKindOf(codes, deal.bestMask, chart.aceLow);
+        const std::string words = kind >= 0 ? ChartKind(kind).words : HoldKind(codes, deal.bestMask);
+        Group& g = groups[{chart.lineOfKind[pick.kind], words}];
+        g.line = chart.lineOfKind[pick.kind];
+        g.kind = kind;
+        g.holdWords = words;
+        g.cost += static_cast<double>(deal.best - pick.sum) * deal.deals * values.scale;
+        g.deals.push_back(d);
+        g.pickKinds.insert(pick.kind);
+    }
+    std::vector<Group*> ranked;
+    for (auto& [key, g] : groups)
+        ranked.push_back(&g);
+    std::sort(ranked.begin(), ranked.end(), [](const Group* a, const Group* b) { return a->cost > b->cost; });
+    const auto gainOn = [&](std::uint32_t d) {
+        const DealData& deal = values.deals[d];
+        return static_cast<double>(deal.best - values.fits[pickOf[d]].sum) * deal.deals * values.scale;
+    };
+    // The fit of a kind the chart would keep in deal d, or -1.
+    const auto fitOfKind = [&](std::uint32_t d, int kind) {
+        const DealData& deal = values.deals[d];
+        int found = -1;
+        for (int f = 0; f < deal.count; ++f) {
+            const Fit& fit = values.fits[deal.first + f];
+            if (fit.kind == kind && (found < 0 || fit.pref < values.fits[found].pref))
+                found = static_cast<int>(deal.first) + f;
+        }
+        return found;
+    };
+    using When = ChartRule::When;
+    std::vector<ChartRule> rules;
+    std::vector<std::set<std::uint32_t>> exampleDeals;
+    constexpr std::size_t kExamples = 4;
+    for (Group* g : ranked) {
+        if (rules.size() >= 2 * kChartRules)
+            break;
+        std::sort(g->deals.begin(), g->deals.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return gainOn(a) > gainOn(b); });
+        ChartRule rule;
+        rule.line = g->line;
+        rule.kind = g->kind;
+        rule.holdWords = g->holdWords;
+        rule.when = When::Examples;
+        std::set<std::uint32_t> examples;
+        for (std::size_t i = 0; i < std::min(kExamples, g->deals.size()); ++i) {
+            rule.gain += gainOn(g->deals[i]);
+            examples.insert(g->deals[i]);
+        }
+        if (g->kind >= 0) {
+            // Every condition, over every deal of the line with such a hold.
+            std::vector<std::pair<When, int>> conditions = {
+                {When::Always, 0}, {When::SuitedDiscard, 0}, {When::NoSuitedDiscard, 0}};
+            for (int r = 2; r <= 14; ++r) {
+                conditions.push_back({When::RankDiscarded, r});
+                conditions.push_back({When::NoRankDiscarded, r});
+            }
+            std::vector<double> gain(conditions.size(), 0.0);
+            for (std::uint32_t d = 0; d < values.deals.size(); ++d) {
+                if (chart.lineOfKind[values.fits[pickOf[d]].kind] != g->line)
+                    continue;
+                const int f = fitOfKind(d, g->kind);
+                if (f < 0 || static_cast<std::uint32_t>(f) == pickOf[d])
+                    continue;
+                const DealData& deal = values.deals[d];
+                const double delta = static_cast<double>(values.fits[f].sum - values.fits[pickOf[d]].sum) *
+                                     deal.deals * values.scale;
+                const Cards5 codes = SortedCodes(classes[d]);
+                for (std::size_t c = 0; c < conditions.size(); ++c)
+                    if (ConditionHolds(conditions[c].first, conditions[c].second, codes, values.fits[f].mask))
+                        gain[c] += delta;
+            }
+            for (std::size_t c = 0; c < conditions.size(); ++c)
+                if (gain[c] > rule.gain + 1e-15) {
+                    rule.gain = gain[c];
+                    rule.when = conditions[c].first;
+                    rule.rank = conditions[c].second;
+                }
+        }
+        if (rule.gain <= 0)
+            continue;
+        // Examples: the costliest deals it mends.
+        for (std::size_t i = 0; i < g->deals.size() && rule.examples.size() < kExamples; ++i) {
+            const std::uint32_t d = g->deals[i];
+            const Cards5 codes = SortedCodes(classes[d]);
+            HoldMask held = values.deals[d].bestMask;
+            if (rule.when != When::Examples) {
+                const int f = fitOfKind(d, g->kind);
+                if (f < 0 || !ConditionHolds(rule.when, rule.rank, codes, values.fits[f].mask))
+                    continue;
+                held = values.fits[f].mask;
+            }
+            rule.examples.push_back(codes);
+            rule.exampleHeld.push_back(held);
+        }
+        const std::string instead =
+            g->pickKinds.size() == 1 ? ChartKind(*g->pickKinds.begin()).words : chart.lines[g->line].words;
+        rule.words = "Hold " + HoldPhrase(g->holdWords) + " rather than " + HoldPhrase(instead);
+        rule.condition = ConditionWords(rule.when, rule.rank);
+        rules.push_back(rule);
+        exampleDeals.push_back(rule.when == When::Examples ? examples : std::set<std::uint32_t>{});
+    }
+    std::vector<std::size_t> order(rules.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rules[a].gain > rules[b].gain; });
+    order.resize(std::min<std::size_t>(order.size(), kChartRules));
+    std::vector<std::set<std::uint32_t>> kept;
+    for (std::size_t i : order) {
+        chart.rules.push_back(rules[i]);
+        kept.push_back(exampleDeals[i]);
+    }
+    // The chart and its rules over every deal, each rule where it applies first.
+    Int128 sum = 0;
+    for (std::uint32_t d = 0; d < values.deals.size(); ++d) {
+        const DealData& deal = values.deals[d];
+        const Fit& pick = values.fits[pickOf[d]];
+        std::int64_t played = pick.sum;
+        const int line = chart.lineOfKind[pick.kind];
+        for (std::size_t r = 0; r < chart.rules.size(); ++r) {
+            const ChartRule& rule = chart.rules[r];
+            if (rule.line != line)
+                continue;
+            if (rule.when == When::Examples) {
+                if (kept[r].count(d)) {
+                    played = deal.best;
+                    break;
+                }
+                continue;
+            }
+            const int f = fitOfKind(d, rule.kind);
+            if (f >= 0 &&
+                ConditionHolds(rule.when, rule.rank, SortedCodes(classes[d]), values.fits[f].mask)) {
+                played = values.fits[f].sum;
+                break;
+            }
+        }
+        sum += Int128{played} * deal.deals;
+    }
+    chart.rulesReturn =
+        Fraction::Make(sum, Int128{kSetsOfSize[5]} * OrdersCounted(chart.analyzer->Rule()) *
+                                chart.analyzer->CommonDenominator() * chart.analyzer->Stake());
 }
 
 Chart Finish(const Analyzer& analyzer, const Values& values, const Search& search, ChartSize size,
@@ -730,6 +1317,7 @@ Chart Finish(const Analyzer& analyzer, const Values& values, const Search& searc
     chart.chartReturn = Fraction::Make(chartSum, total);
     chart.perfectReturn = Fraction::Make(perfectSum, total);
     chart.cardsOnlyReturn = Fraction::Make(cardsOnlySum, total);
+    MakeRules(chart, values, search);
     return chart;
 }
 
@@ -759,16 +1347,22 @@ ChartSet DeriveCharts(const Analyzer& analyzer, const Progress& progress, int th
     };
     Search search(v, ChartKindCount(), progress.cancel);
     search.Start();
-    search.Bound(kFullChartBound);
+    search.Bound(kFullChartBound, false);
     search.Sweep(20);
     report(0.6);
     // A line stays when it pays at least a millionth of the bet.
     search.Reduce(kFullChartLines, 1e-6);
+    search.MakeReadable(kFullChartLines);
+    search.Sweep(2);
+    search.TidyMadeHands();
     set.full = Finish(analyzer, v, search, ChartSize::Full, aceLow);
     report(0.75);
     if (!cancelled()) {
-        search.Bound(kShortChartBound);
+        search.Bound(kShortChartBound, true);
         search.Reduce(kShortChartLines, 0);
+        search.MakeReadable(kShortChartLines);
+        search.Sweep(2);
+        search.TidyMadeHands();
         set.brief = Finish(analyzer, v, search, ChartSize::Short, aceLow);
     }
     set.full.cancelled = set.brief.cancelled = cancelled();
@@ -851,17 +1445,101 @@ const std::vector<ChartTerm>& ChartTerms() {
     return terms;
 }
 
-RulePick ChartWithRulesFor(const Chart& chart, const Cards5& dealt) {
-    RulePick pick;
-    pick.chart = ChartLineFor(chart, dealt);
-    pick.held = pick.chart.held;
-    return pick;
+namespace {
+
+// The return of a chart given by the line of each kind, over every deal, valued exactly
+// with `values` (each class's holds kept in every order).
+Fraction PlayedReturn(const std::vector<int>& lineOfKind, const Analyzer& analyzer, bool aceLow,
+                      const std::vector<ClassValues>& values) {
+    const auto& classes = DealClasses();
+    Int128 sum = 0;
+    for (std::size_t d = 0; d < classes.size(); ++d) {
+        const Cards5 codes = SortedCodes(classes[d]);
+        const auto value = [&](HoldMask m) { return values[d].hold[m]; };
+        int line = -1;
+        HoldMask held = 0;
+        for (int m = 0; m < 32; ++m) {
+            const int kind = ChartKindOf(codes, static_cast<HoldMask>(m), aceLow);
+            if (kind < 0 || lineOfKind[kind] < 0)
+                continue;
+            const int l = lineOfKind[kind];
+            if (line < 0 || l < line ||
+                (l == line && PreferredFit(codes, static_cast<HoldMask>(m), held, value))) {
+                line = l;
+                held = static_cast<HoldMask>(m);
+            }
+        }
+        sum += Int128{values[d].hold[held]} * classes[d].deals;
+    }
+    return Fraction::Make(sum, Int128{kSetsOfSize[5]} * OrdersCounted(analyzer.Rule()) *
+                                   analyzer.CommonDenominator() * analyzer.Stake());
 }
+
+std::vector<int> LinesOfKinds(const std::vector<std::vector<int>>& lines) {
+    std::vector<int> lineOfKind(ChartKindCount(), -1);
+    for (std::size_t l = 0; l < lines.size(); ++l)
+        for (int k : lines[l])
+            lineOfKind[k] = static_cast<int>(l);
+    return lineOfKind;
+}
+
+} // namespace
 
 std::vector<ChartChange> CompareCharts(const Chart& mine, const Chart& other) {
     std::vector<ChartChange> changes;
-    (void)mine;
-    (void)other;
+    const auto find = [](const Chart& chart, const std::vector<int>& kinds) {
+        for (std::size_t l = 0; l < chart.lines.size(); ++l)
+            if (chart.lines[l].kinds == kinds)
+                return static_cast<int>(l);
+        return -1;
+    };
+    for (std::size_t l = 0; l < mine.lines.size(); ++l) {
+        const int at = find(other, mine.lines[l].kinds);
+        if (at == static_cast<int>(l) || mine.lines[l].kinds == std::vector<int>{DrawFiveKind()})
+            continue; // "draw five" closes every chart
+        ChartChange c;
+        c.what = at < 0 ? ChartChange::What::Added : ChartChange::What::Moved;
+        c.words = mine.lines[l].words;
+        c.mineLine = static_cast<int>(l);
+        c.otherLine = at;
+        changes.push_back(c);
+    }
+    for (std::size_t l = 0; l < other.lines.size(); ++l)
+        if (find(mine, other.lines[l].kinds) < 0) {
+            ChartChange c;
+            c.what = ChartChange::What::Dropped;
+            c.words = other.lines[l].words;
+            c.otherLine = static_cast<int>(l);
+            changes.push_back(c);
+        }
+    if (changes.empty() || !other.analyzer)
+        return changes;
+    // Each change made alone to the other chart, played over every deal at its bet.
+    const auto& classes = DealClasses();
+    std::vector<ClassValues> values(classes.size());
+    for (std::size_t d = 0; d < classes.size(); ++d)
+        values[d] = ValuesOfClass(*other.analyzer, classes[d]);
+    std::vector<std::vector<int>> base;
+    for (const ChartLine& line : other.lines)
+        base.push_back(line.kinds);
+    const Fraction otherReturn = PlayedReturn(LinesOfKinds(base), *other.analyzer, other.aceLow, values);
+    for (ChartChange& c : changes) {
+        std::vector<std::vector<int>> lines = base;
+        if (c.what == ChartChange::What::Dropped) {
+            lines.erase(lines.begin() + c.otherLine);
+        } else {
+            const std::vector<int>& kinds = mine.lines[c.mineLine].kinds;
+            for (auto& line : lines)
+                std::erase_if(line,
+                              [&](int k) { return std::find(kinds.begin(), kinds.end(), k) != kinds.end(); });
+            std::erase_if(lines, [](const std::vector<int>& line) { return line.empty(); });
+            const std::size_t at =
+                std::min<std::size_t>(c.mineLine, lines.size() - 1); // "draw five" stays last
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), kinds);
+        }
+        c.costAtOther = otherReturn.Value() -
+                        PlayedReturn(LinesOfKinds(lines), *other.analyzer, other.aceLow, values).Value();
+    }
     return changes;
 }
 

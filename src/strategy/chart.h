@@ -71,19 +71,19 @@ struct ChartException {
 struct ChartRule {
     enum class When {
         Always,          // whenever such a hold is there
-        SuitedDiscard,   // a discard has the suit of the cards kept instead
-        NoSuitedDiscard, // no discard has that suit
-        RankPresent,     // a card of `rank` is among the five
-        RankAbsent,      // no card of `rank` among the five
-        Examples,        // only on the example deals (any order, any suits alike)
+        SuitedDiscard,   // a discard has the suit of the cards kept instead (all of one suit)
+        NoSuitedDiscard, // no discard has their suit
+        RankDiscarded,   // a card of `rank` is among the discards
+        NoRankDiscarded, // no card of `rank` among the discards
+        Examples,        // only on the example deals (any order, suits alike)
     };
     int line = 0;          // the chart's line it overrides (0-based)
     int kind = -1;         // the kind held instead (ChartKindOf), or -1 when no kind names it
     std::string holdWords; // what is held instead: a kind's words or the hold's words (HoldKind)
     When when = When::Always;
-    int rank = 0;                      // for RankPresent and RankAbsent: 2..14
+    int rank = 0;                      // for RankDiscarded and NoRankDiscarded: 2..14
     std::string words;                 // "Hold 4 to a straight flush rather than a high pair"
-    std::string condition;             // "when a 9 is among the cards"; empty for Always
+    std::string condition;             // "when a 9 is among the discards"; empty for Always
     std::vector<Cards5> examples;      // deals it changes (ascending codes), the costliest first
     std::vector<HoldMask> exampleHeld; // what the rule keeps in each example (by position)
     double gain = 0;                   // per unit staked: what following it adds to the chart
