@@ -149,8 +149,8 @@ QTableWidget* MakeTable(QWidget* parent, const QString& name, const QString& acc
     // Tab moves on to the other controls; the arrows move within the table.
     table->setTabKeyNavigation(false);
     for (int c = 0; c < headings.size(); ++c)
-        table->horizontalHeader()->setSectionResizeMode(c, c == stretch ? QHeaderView::Stretch
-                                                                        : QHeaderView::ResizeToContents);
+        table->horizontalHeader()->setSectionResizeMode(
+            c, stretch.contains(c) ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     return table;
 }
 
