@@ -317,14 +317,15 @@ class TestChartWindow : public QObject {
             QVERIFY(!terms->item(r, 1)->text().isEmpty());
             QVERIFY(!terms->item(r, 2)->text().isEmpty());
         }
-        QVERIFY2(t.Label("Royal").contains("at 50 $ a hand the royal flush pays 20 000 bets"),
+        QVERIFY2(t.Label("Royal").contains(QString("at 50 $ a hand the royal flush pays 20") + QChar(0x00A0) +
+                                           "000 bets"),
                  qPrintable(t.Label("Royal")));
         QCOMPARE(t.chart->findChild<QTableWidget*>("Rules")->rowCount(), int(chart.rules.size()));
         if (!chart.rules.empty())
             QVERIFY(t.Label("Figures").contains("The chart and rules together cost"));
         const QString page = t.chart->Html();
         QVERIFY(page.contains("<h2>Rules</h2>"));
-        QVERIFY(page.contains("20 000 bets"));
+        QVERIFY(page.contains(QString("20") + QChar(0x00A0) + "000 bets"));
         for (const strategy::ChartTerm& term : strategy::ChartTerms())
             QVERIFY2(page.contains(QString::fromStdString(term.definition).toHtmlEscaped()),
                      term.term.c_str());

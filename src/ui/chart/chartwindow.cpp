@@ -62,11 +62,12 @@ QString Percent(double fraction, int places) {
     return QString::number(fraction * 100, 'f', places) + " %";
 }
 
-// Whole numbers with thousands apart, as the pay table writes them: "20 000".
+// Whole numbers with thousands apart, as the pay table writes them: "20 000", with a
+// space that never breaks the number over two lines.
 QString Thousands(double value) {
     QString digits = QString::number(std::llround(value));
     for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, ' ');
+        digits.insert(at, QChar(0x00A0));
     return digits;
 }
 
@@ -486,7 +487,7 @@ void ChartWindow::Refresh() {
             const strategy::ChartRule& rule = chart->rules[static_cast<std::size_t>(r)];
             FillRow(
                 m_rules, r,
-                {RuleText(rule), QString::number(rule.line + 1), RuleExample(rule), Percent(rule.gain, 4)});
+                {RuleText(rule), QString::number(rule.line + 1), RuleExample(rule), Percent(rule.gain, 5)});
         }
         m_rules->resizeRowsToContents();
         m_rulesNote->setText(
@@ -600,7 +601,7 @@ QString ChartWindow::Html() const {
         for (std::size_t r = 0; r < chart->rules.size(); ++r) {
             const strategy::ChartRule& rule = chart->rules[r];
             rows << QStringList{QString::number(r + 1), RuleText(rule), QString::number(rule.line + 1),
-                                RuleExample(rule), Percent(rule.gain, 4)};
+                                RuleExample(rule), Percent(rule.gain, 5)};
         }
         html += HtmlTable({"Rule", "What", "Line", "Example (held cards in brackets)", "Adds (of the bet)"},
                           rows);
