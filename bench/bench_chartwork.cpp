@@ -3,21 +3,26 @@
 // What the kept charts cost in memory: charts at many different bets worked out one
 // after another, as a player stepping the bet with the chart window open, and the
 // process's resident memory printed as they come in.
-//   bench_chartwork [BETS]   (34 by default; about 3 s of one core each)
+//   bench_chartwork [BETS [KEPT]]   (34 bets by default, about 3 s of one core each; KEPT
+//   charts at most, the game's bound by default: a large KEPT shows what keeping all costs)
 #include "measure.h"
 
 #include "strategy/chartwork.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int bets = argc > 1 ? std::atoi(argv[1]) : 34;
     const long start = ResidentKiB();
     std::printf("resident at start: %.1f MB\n", start / 1024.0);
-    ChartWork work;
+    const std::size_t kept =
+        argc > 2 ? static_cast<std::size_t>(std::atol(argv[2])) : ChartWork::kDefaultCapacity;
+    ChartWork work({}, kept);
     long most = start;
     const double cpu = CpuSeconds();
     for (int i = 0; i < bets; ++i) {
