@@ -13,7 +13,7 @@ bool Readable(const strategy::Fraction& f) {
 bool WholeChart(const strategy::Chart& chart, const ChartWork::Key& key) {
     return !chart.cancelled && chart.analyzer && chart.analyzer->Stake() == key.second &&
            chart.analyzer->Table().name == key.first && !chart.lines.empty() && Readable(chart.chartReturn) &&
-           Readable(chart.perfectReturn) && Readable(chart.cardsOnlyReturn);
+           Readable(chart.perfectReturn) && Readable(chart.cardsOnlyReturn) && Readable(chart.rulesReturn);
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -61,11 +62,12 @@ QString Percent(double fraction, int places) {
     return QString::number(fraction * 100, 'f', places) + " %";
 }
 
-// Whole numbers with thousands apart, as the pay table writes them: "20 000".
+// Whole numbers with thousands apart, as the pay table writes them: "20 000", with a
+// space that never breaks the number over two lines.
 QString Thousands(double value) {
     QString digits = QString::number(std::llround(value));
     for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, ' ');
+        digits.insert(at, QChar(0x00A0));
     return digits;
 }
 
@@ -135,7 +137,7 @@ QString LineNumber(int line) {
 }
 
 QTableWidget* MakeTable(QWidget* parent, const QString& name, const QString& accessible,
-                        const QStringList& headings, int stretch) {
+                        const QStringList& headings, QList<int> stretch) {
     auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
     table->setObjectName(name);
     table->setAccessibleName(accessible);
@@ -148,8 +150,8 @@ QTableWidget* MakeTable(QWidget* parent, const QString& name, const QString& acc
     // Tab moves on to the other controls; the arrows move within the table.
     table->setTabKeyNavigation(false);
     for (int c = 0; c < headings.size(); ++c)
-        table->horizontalHeader()->setSectionResizeMode(c, c == stretch ? QHeaderView::Stretch
-                                                                        : QHeaderView::ResizeToContents);
+        table->horizontalHeader()->setSectionResizeMode(
+            c, stretch.contains(c) ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     return table;
 }
 
@@ -193,7 +195,7 @@ ChartWindow::ChartWindow(TForm1& table, AdvisorWindow& advisor)
     m_pages = new QTabWidget(this);
     m_pages->setObjectName("Pages");
     m_lines = MakeTable(m_pages, "Lines", "Chart lines: the first line that fits the deal is the play",
-                        {"Line", "Hold", "Example (held cards in brackets)"}, 1);
+                        {"Line", "Hold", "Example (held cards in brackets)"}, {1});
     m_pages->addTab(m_lines, "C&hart");
 
     auto* rulesPage = new QWidget(m_pages);
@@ -201,13 +203,13 @@ ChartWindow::ChartWindow(TForm1& table, AdvisorWindow& advisor)
     m_rulesNote->setObjectName("RulesNote");
     m_rulesNote->setWordWrap(true);
     m_rules = MakeTable(rulesPage, "Rules", "Rules: where they apply they come before the chart's line",
-                        {"Rule", "Line", "Example (held cards in brackets)", "Adds"}, 0);
+                        {"Rule", "Line", "Example (held cards in brackets)", "Adds"}, {0});
     auto* rulesColumn = new QVBoxLayout(rulesPage);
     rulesColumn->addWidget(m_rulesNote);
     rulesColumn->addWidget(m_rules, 1);
     m_pages->addTab(rulesPage, "&Rules");
 
-    m_terms = MakeTable(m_pages, "Terms", "The words the chart uses", {"Term", "Meaning", "Example"}, 1);
+    m_terms = MakeTable(m_pages, "Terms", "The words the chart uses", {"Term", "Meaning", "Example"}, {1, 2});
     m_terms->setRowCount(static_cast<int>(strategy::ChartTerms().size()));
     for (int t = 0; t < m_terms->rowCount(); ++t) {
         const strategy::ChartTerm& term = strategy::ChartTerms()[static_cast<std::size_t>(t)];
@@ -228,7 +230,7 @@ ChartWindow::ChartWindow(TForm1& table, AdvisorWindow& advisor)
     m_compareNote->setObjectName("CompareNote");
     m_compareNote->setWordWrap(true);
     m_changes = MakeTable(comparePage, "Changes", "How this chart differs from the other",
-                          {"Hold", "Change", "Here", "There", "Costs there"}, 0);
+                          {"Hold", "Change", "Here", "There", "Costs there"}, {0});
     auto* compareRow = new QHBoxLayout;
     compareRow->addWidget(compareLabel);
     compareRow->addWidget(m_compareWith, 1);
@@ -317,11 +319,17 @@ const strategy::ChartSet* ChartWindow::ChartsFor(std::int64_t stake, const std::
     const auto set = m_work.For(stake, table);
     if (!set) {
         m_work.Want(stake, table);
-        if (m_work.Running())
-            m_tick.start();
+        FollowWork();
         return nullptr;
     }
     return set.get();
+}
+
+void ChartWindow::FollowWork() {
+    // Started once: restarted at every ask, it would never come round while asks follow
+    // each other more often than it ticks.
+    if (m_work.Running() && !m_tick.isActive())
+        m_tick.start();
 }
 
 void ChartWindow::FeedPractice(PracticeWindow& practice) {
@@ -376,19 +384,34 @@ void ChartWindow::SetShown(bool shown) {
 QRect ChartWindow::DefaultGeometry() const {
     const QRect area = TableScreenArea(&m_table);
     const QRect felt = ScreenRect(m_table.Panel1);
-    QList<QRect> keep = m_advisor.KeepClear();
+    const QList<QRect> table = m_advisor.KeepClear();
+    QList<QRect> keep = table;
     if (m_advisor.isVisible())
         keep << m_advisor.frameGeometry();
     const QSize frame = frameGeometry().size() - size();
-    // As wide as the room beside the felt allows, down to the narrowest it reads well at.
-    const int room = std::max(area.right() - felt.right(), felt.left() - area.left()) - kGap;
-    const int width = std::clamp(room, kNarrowest + frame.width(), kWidth + frame.width());
-    const QRect beside = PlaceBesideTable(area, felt, keep, QSize(width, kHeight + frame.height()),
-                                          kLowest + frame.height(), kGap);
-    if (CoversNothing(area, keep, beside))
-        return beside;
-    // No room beside the table: the free band around it and the windows beside it.
-    return PlaceInFreeBand(QSize(kWidth, kHeight) + frame, area, TakenBesideTable(&m_table, this));
+    const auto beside = [&](const QList<QRect>& clear) -> std::optional<QRect> {
+        // At its width where there is room, else as narrow as it reads well.
+        for (const int width : {kWidth, kNarrowest}) {
+            const QRect place = PlaceBesideTable(area, felt, clear, QSize(width, kHeight) + frame,
+                                                 kLowest + frame.height(), kGap);
+            if (CoversNothing(area, clear, place))
+                return place;
+        }
+        return std::nullopt;
+    };
+    if (const auto place = beside(keep))
+        return *place;
+    // No room beside the table: the free band around it and the windows beside it, when
+    // the chart fits there.
+    const QRect band =
+        PlaceInFreeBand(QSize(kWidth, kHeight) + frame, area, TakenBesideTable(&m_table, this));
+    if (band.width() >= kNarrowest + frame.width() && band.height() >= kLowest + frame.height())
+        return band;
+    // A screen this small: over the advisor rather than over the table's cards, buttons or
+    // player box.
+    if (const auto place = beside(table))
+        return *place;
+    return band;
 }
 
 void ChartWindow::Place() {
@@ -431,8 +454,7 @@ void ChartWindow::Refresh() {
         button->setEnabled(chart != nullptr);
     if (!chart) {
         m_work.Want(stake);
-        if (m_work.Running())
-            m_tick.start();
+        FollowWork();
         m_heading->setText("Working out the strategy chart " + at + "...");
         m_listed = nullptr;
         for (QTableWidget* table : {m_lines, m_rules, m_changes})
@@ -465,7 +487,7 @@ void ChartWindow::Refresh() {
             const strategy::ChartRule& rule = chart->rules[static_cast<std::size_t>(r)];
             FillRow(
                 m_rules, r,
-                {RuleText(rule), QString::number(rule.line + 1), RuleExample(rule), Percent(rule.gain, 4)});
+                {RuleText(rule), QString::number(rule.line + 1), RuleExample(rule), Percent(rule.gain, 5)});
         }
         m_rules->resizeRowsToContents();
         m_rulesNote->setText(
@@ -579,7 +601,7 @@ QString ChartWindow::Html() const {
         for (std::size_t r = 0; r < chart->rules.size(); ++r) {
             const strategy::ChartRule& rule = chart->rules[r];
             rows << QStringList{QString::number(r + 1), RuleText(rule), QString::number(rule.line + 1),
-                                RuleExample(rule), Percent(rule.gain, 4)};
+                                RuleExample(rule), Percent(rule.gain, 5)};
         }
         html += HtmlTable({"Rule", "What", "Line", "Example (held cards in brackets)", "Adds (of the bet)"},
                           rows);

@@ -75,6 +75,8 @@ class ChartWindow : public QWidget {
     void RefreshHand();
     void RefreshCompare();
     void Tick();
+    // Polls the work ten times a second while it runs.
+    void FollowWork();
     std::int64_t Stake() const;
     void ChoosePdf();
     void ChooseHtml();
