@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -310,6 +311,10 @@ ChartWindow::ChartWindow(TForm1& table, AdvisorWindow& advisor)
 
 ChartWindow::~ChartWindow() {
     m_tick.stop();
+    if (m_comparing) {
+        m_comparing->wait();
+        delete m_comparing;
+    }
     m_advisor.SetChartSource({});
     if (m_practice)
         m_practice->SetChartLine({});
@@ -537,18 +542,53 @@ void ChartWindow::RefreshCompare() {
     // Another chart is worked out only while the comparison is looked at.
     if (!isVisible() || m_pages->currentWidget() != m_changes->parentWidget())
         return;
-    const strategy::Chart* mine = Shown();
-    if (!mine)
+    if (!m_set)
         return;
-    const strategy::Chart* other = Compared();
     const QString there = m_compareWith->currentText();
+    const int bet = m_compareWith->currentData().toInt();
+    const std::string table = bet > 0 ? ChartWork::kGameTable : kCompareTable;
+    const std::int64_t stake = bet > 0 ? bet : kCompareCoins;
+    const std::shared_ptr<const strategy::ChartSet> other = m_work.For(stake, table);
     if (!other) {
+        ChartsFor(stake, table); // asks for it
         m_changes->setRowCount(0);
         m_compareNote->setText("Working out the chart of " + there + "...");
         m_progress->show();
         return;
     }
-    const std::vector<strategy::ChartChange> changes = strategy::CompareCharts(*mine, *other);
+    const bool shortChart = m_short->isChecked();
+    if (m_comparison && m_comparison->mine == m_set && m_comparison->other == other &&
+        m_comparison->shortChart == shortChart) {
+        ShowComparison();
+        return;
+    }
+    m_changes->setRowCount(0);
+    m_compareNote->setText("Working out the comparison with " + there + "...");
+    if (m_comparing)
+        return; // looked at again when the one going ends
+    auto next = std::make_shared<Comparison>();
+    next->mine = m_set;
+    next->other = other;
+    next->shortChart = shortChart;
+    m_comparing = QThread::create([next] {
+        next->changes = strategy::CompareCharts(ChosenChart(*next->mine, next->shortChart),
+                                                ChosenChart(*next->other, next->shortChart));
+    });
+    connect(m_comparing, &QThread::finished, this, [this, next] {
+        m_comparing->wait();
+        delete m_comparing;
+        m_comparing = nullptr;
+        m_comparison = next;
+        RefreshCompare();
+    });
+    m_comparing->start(QThread::LowPriority);
+}
+
+void ChartWindow::ShowComparison() {
+    const std::vector<strategy::ChartChange>& changes = m_comparison->changes;
+    const strategy::Chart& mine = ChosenChart(*m_comparison->mine, m_comparison->shortChart);
+    const strategy::Chart& other = ChosenChart(*m_comparison->other, m_comparison->shortChart);
+    const QString there = m_compareWith->currentText();
     m_changes->setRowCount(static_cast<int>(changes.size()));
     for (int c = 0; c < static_cast<int>(changes.size()); ++c) {
         const strategy::ChartChange& change = changes[static_cast<std::size_t>(c)];
@@ -565,10 +605,10 @@ void ChartWindow::RefreshCompare() {
                   "this chart has, or that only the other has. \"Costs there\" is what playing this "
                   "chart's way would cost at the other, in % of its bet. There the royal flush pays "
                   "%4 bets, here %5.")
-                  .arg(mine->lines.size())
+                  .arg(mine.lines.size())
                   .arg(there)
-                  .arg(other->lines.size())
-                  .arg(Thousands(other->royalBets), Thousands(mine->royalBets)));
+                  .arg(other.lines.size())
+                  .arg(Thousands(other.royalBets), Thousands(mine.royalBets)));
 }
 
 QString ChartWindow::Html() const {

@@ -19,6 +19,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class QThread;
 class TForm1;
 
 // The strategy chart for the bet shown (F7, and on the table's right-click menu): its
@@ -74,6 +75,7 @@ class ChartWindow : public QWidget {
     void Refresh();
     void RefreshHand();
     void RefreshCompare();
+    void ShowComparison();
     void Tick();
     // Polls the work ten times a second while it runs.
     void FollowWork();
@@ -112,4 +114,15 @@ class ChartWindow : public QWidget {
     bool m_placed = false;
     std::shared_ptr<const strategy::ChartSet> m_set; // of the stake shown
     const strategy::Chart* m_listed = nullptr;       // the chart the lines show
+    // The comparison last worked out, and the thread working out the next: valuing each
+    // change over every deal at the other bet takes a second or two, too long for the
+    // user-interface thread. One at a time; the charts it reads are held until it ends.
+    struct Comparison {
+        std::shared_ptr<const strategy::ChartSet> mine;
+        std::shared_ptr<const strategy::ChartSet> other;
+        bool shortChart = false;
+        std::vector<strategy::ChartChange> changes;
+    };
+    std::shared_ptr<const Comparison> m_comparison;
+    QThread* m_comparing = nullptr;
 };
