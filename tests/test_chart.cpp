@@ -150,6 +150,7 @@ class TestChart : public QObject {
         QTest::newRow("quintrel 1000") << "quintrel" << qint64(1000);
         QTest::newRow("quintrel 137") << "quintrel" << qint64(137);
         QTest::newRow("quintrel 150") << "quintrel" << qint64(150);
+        QTest::newRow("quintrel 175") << "quintrel" << qint64(175);
         QTest::newRow("quintrel 200") << "quintrel" << qint64(200);
         QTest::newRow("quintrel 400") << "quintrel" << qint64(400);
         QTest::newRow("9/6") << "9/6" << qint64(1);

@@ -731,8 +731,9 @@ class Search {
     // does, a kind at fault (the one picked, or one that would keep the deal within the
     // bound) moves to another line, to a line of its own where it pays most (the cheapest
     // other line giving way where the chart is full), or off the chart, whichever leaves
-    // the fewest deals beyond the bound and then pays most. Lines stay as readable as
-    // they are and no more than maxLines. False when some deal stays beyond the bound.
+    // the fewest deals beyond the bound and then pays most. No more than maxLines lines;
+    // they stay as readable as they are where any such step helps, else the bound comes
+    // first (MakeReadable mends them after). False when some deal stays beyond the bound.
     bool Repair(int maxLines) {
         const auto excess = [&] {
             int e = 0;
@@ -762,14 +763,22 @@ class Search {
             atFault.erase(DrawFiveKind());
             const auto saved = m_units;
             std::vector<std::vector<int>> best;
-            int bestBreaches = breaches;
+            int bestBreaches = breaches, bestExcess = 0;
             double bestTotal = -1e300;
+            bool lenient = false; // lines may read worse: only when no other step helps
             const auto judge = [&] {
                 Recount();
-                if (ActiveLines() <= maxLines && excess() <= before) {
+                const int e = excess();
+                if (ActiveLines() <= maxLines && (lenient || e <= before)) {
                     const int b = Breaches();
-                    if (b < bestBreaches || (b == bestBreaches && b < breaches && Total() > bestTotal)) {
+                    const bool better =
+                        best.empty() ? b < breaches
+                                     : b < bestBreaches ||
+                                           (b == bestBreaches &&
+                                            (e < bestExcess || (e == bestExcess && Total() > bestTotal)));
+                    if (better) {
                         bestBreaches = b;
+                        bestExcess = e;
                         bestTotal = Total();
                         best = m_units;
                     }
@@ -777,27 +786,30 @@ class Search {
                 m_units = saved;
                 Reindex();
             };
-            for (int kind : atFault) {
-                const int from = m_unitOf[kind];
-                const int drawFive = m_unitOf[DrawFiveKind()];
-                for (int t = 0; t < drawFive; ++t)
-                    if (t != from) {
-                        MoveKind(kind, t);
+            for (int pass = 0; pass < 2 && best.empty(); ++pass) {
+                lenient = pass == 1;
+                for (int kind : atFault) {
+                    const int from = m_unitOf[kind];
+                    const int drawFive = m_unitOf[DrawFiveKind()];
+                    for (int t = 0; t < drawFive; ++t)
+                        if (t != from) {
+                            MoveKind(kind, t);
+                            judge();
+                        }
+                    if (from < drawFive) {
+                        MoveKind(kind, -1);
                         judge();
                     }
-                if (from < drawFive) {
-                    MoveKind(kind, -1);
+                    if (from < drawFive && m_units[from].size() == 1)
+                        continue; // a line of its own already: moving it is the sweep's job
+                    MoveKind(kind, kNewLine + std::min(from, drawFive));
+                    Recount();
+                    MoveBest(m_unitOf[kind]);
+                    Recount();
+                    if (ActiveLines() > maxLines)
+                        GiveWay(m_unitOf[kind]);
                     judge();
                 }
-                if (from < drawFive && m_units[from].size() == 1)
-                    continue; // a line of its own already: moving it is the sweep's job
-                MoveKind(kind, kNewLine + std::min(from, drawFive));
-                Recount();
-                MoveBest(m_unitOf[kind]);
-                Recount();
-                if (ActiveLines() > maxLines)
-                    GiveWay(m_unitOf[kind]);
-                judge();
             }
             if (best.empty())
                 return false;
@@ -895,7 +907,8 @@ class Search {
 
   private:
     // The cheapest step that frees a line (two units of one group merge, or one is
-    // dropped) without touching unit `keep` or adding a deal beyond the bound.
+    // dropped) without touching unit `keep` or making a line read worse; a deal beyond
+    // the bound weighs more than any chart can win, so the step adds none where any can.
     void GiveWay(int keep) {
         const int drawFive = m_unitOf[DrawFiveKind()];
         const int keepKind = m_units[keep][0];
@@ -1588,6 +1601,7 @@ ChartSet DeriveCharts(const Analyzer& analyzer, const Progress& progress, int th
     search.MakeReadable(kFullChartLines);
     search.Sweep(2);
     search.Repair(kFullChartLines);
+    search.MakeReadable(kFullChartLines);
     search.TidyMadeHands();
     set.full = Finish(analyzer, v, search, ChartSize::Full, aceLow);
     report(0.75);
@@ -1597,6 +1611,7 @@ ChartSet DeriveCharts(const Analyzer& analyzer, const Progress& progress, int th
         search.MakeReadable(kShortChartLines);
         search.Sweep(2);
         search.Repair(kShortChartLines);
+        search.MakeReadable(kShortChartLines);
         search.Improve(kShortChartLines, kShortChartCostTarget);
         search.TidyMadeHands();
         set.brief = Finish(analyzer, v, search, ChartSize::Short, aceLow);
