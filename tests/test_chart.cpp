@@ -140,14 +140,19 @@ class TestChart : public QObject {
     }
 
     // The shape of every chart: within its size, each kind on one line at most, "draw
-    // five" last, no chart better than perfect play, and the full chart no worse than
-    // the short one.
+    // five" last, no chart better than perfect play, the full chart no worse than the
+    // short one, and the largest loss each states (checked deal by deal below) within its
+    // bound, also at the bets where squeezing into the short chart's lines once broke it.
     void shape_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<qint64>("bet");
         QTest::newRow("quintrel 50") << "quintrel" << qint64(50);
         QTest::newRow("quintrel 1000") << "quintrel" << qint64(1000);
         QTest::newRow("quintrel 137") << "quintrel" << qint64(137);
+        QTest::newRow("quintrel 150") << "quintrel" << qint64(150);
+        QTest::newRow("quintrel 175") << "quintrel" << qint64(175);
+        QTest::newRow("quintrel 200") << "quintrel" << qint64(200);
+        QTest::newRow("quintrel 400") << "quintrel" << qint64(400);
         QTest::newRow("9/6") << "9/6" << qint64(1);
     }
     void shape() {
@@ -170,6 +175,8 @@ class TestChart : public QObject {
             QVERIFY(chart->Cost() >= 0);
             QVERIFY(chart->PerfectValue() >= chart->cardsOnlyReturn.Value());
             QVERIFY(chart->cardsOnlyReturn.Value() >= chart->ReturnValue());
+            const double bound = chart->size == ChartSize::Full ? kFullChartBound : kShortChartBound;
+            QVERIFY2(chart->largestLoss <= bound + 1e-12, qPrintable(QString::number(chart->largestLoss)));
         }
         QVERIFY(set.full.ReturnValue() >= set.brief.ReturnValue());
         QCOMPARE(set.full.perfectReturn, set.brief.perfectReturn);
@@ -249,6 +256,9 @@ class TestChart : public QObject {
             << "xxxx.";
         QTest::newRow("4 to a straight flush, not the queens, 9/6") << "9/6" << qint64(1) << "9s Ts Js Qs Qh"
                                                                     << "xxxx.";
+        QTest::newRow("4 to a straight flush, not the jacks, 150")
+            << "quintrel" << qint64(150) << "8s 9s Ts Js Jh"
+            << "xxxx.";
         QTest::newRow("3 to a royal, not the straight") << "quintrel" << qint64(250) << "Js Qs Ks Th 9d"
                                                         << "xxx..";
         QTest::newRow("A Q suited, not K 10 suited") << "quintrel" << qint64(250) << "As Qs Kh Th 3c"

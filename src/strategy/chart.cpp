@@ -379,6 +379,9 @@ int LineGroup(int family) {
     return family;
 }
 
+// What a short chart may cost, as a share of the stake, before the search looks again.
+constexpr double kShortChartCostTarget = 0.0008;
+
 // At most this many cases on one line ("3 to a royal, except K Q J, Q J 10" is two).
 constexpr int kMaxLineCases = 3;
 
@@ -724,7 +727,221 @@ class Search {
         Recount();
     }
 
+    // No deal's pick may lose more than the bound, whatever it costs: while some deal's
+    // does, a kind at fault (the one picked, or one that would keep the deal within the
+    // bound) moves to another line, to a line of its own where it pays most (the cheapest
+    // other line giving way where the chart is full), or off the chart, whichever leaves
+    // the fewest deals beyond the bound and then pays most. No more than maxLines lines;
+    // they stay as readable as they are where any such step helps, else the bound comes
+    // first (MakeReadable mends them after). False when some deal stays beyond the bound.
+    bool Repair(int maxLines) {
+        const auto excess = [&] {
+            int e = 0;
+            for (int u = 0; u < m_unitOf[DrawFiveKind()]; ++u)
+                e += std::max(0, LineCases(m_units[u]) - kMaxLineCases);
+            return e;
+        };
+        for (int round = 0; round < 60 && !Cancelled(); ++round) {
+            Recount();
+            const int breaches = Breaches();
+            if (breaches == 0)
+                return true;
+            const int before = excess();
+            std::set<int> atFault;
+            for (std::uint32_t d = 0; d < m_v.deals.size(); ++d) {
+                const DealData& deal = m_v.deals[d];
+                const Fit& pick = m_v.fits[Pick(d)];
+                if (static_cast<double>(deal.best - pick.sum) <= m_bound)
+                    continue;
+                atFault.insert(pick.kind);
+                for (int f = 0; f < deal.count; ++f) {
+                    const Fit& fit = m_v.fits[deal.first + f];
+                    if (static_cast<double>(deal.best - fit.sum) <= m_bound)
+                        atFault.insert(fit.kind);
+                }
+            }
+            atFault.erase(DrawFiveKind());
+            const auto saved = m_units;
+            std::vector<std::vector<int>> best;
+            int bestBreaches = breaches, bestExcess = 0;
+            double bestTotal = -1e300;
+            bool lenient = false; // lines may read worse: only when no other step helps
+            const auto judge = [&] {
+                Recount();
+                const int e = excess();
+                if (ActiveLines() <= maxLines && (lenient || e <= before)) {
+                    const int b = Breaches();
+                    const bool better =
+                        best.empty() ? b < breaches
+                                     : b < bestBreaches ||
+                                           (b == bestBreaches &&
+                                            (e < bestExcess || (e == bestExcess && Total() > bestTotal)));
+                    if (better) {
+                        bestBreaches = b;
+                        bestExcess = e;
+                        bestTotal = Total();
+                        best = m_units;
+                    }
+                }
+                m_units = saved;
+                Reindex();
+            };
+            for (int pass = 0; pass < 2 && best.empty(); ++pass) {
+                lenient = pass == 1;
+                for (int kind : atFault) {
+                    const int from = m_unitOf[kind];
+                    const int drawFive = m_unitOf[DrawFiveKind()];
+                    for (int t = 0; t < drawFive; ++t)
+                        if (t != from) {
+                            MoveKind(kind, t);
+                            judge();
+                        }
+                    if (from < drawFive) {
+                        MoveKind(kind, -1);
+                        judge();
+                    }
+                    if (from < drawFive && m_units[from].size() == 1)
+                        continue; // a line of its own already: moving it is the sweep's job
+                    MoveKind(kind, kNewLine + std::min(from, drawFive));
+                    Recount();
+                    MoveBest(m_unitOf[kind]);
+                    Recount();
+                    if (ActiveLines() > maxLines)
+                        GiveWay(m_unitOf[kind]);
+                    judge();
+                }
+            }
+            if (best.empty())
+                return false;
+            m_units = best;
+            Reindex();
+            Recount();
+        }
+        Recount();
+        return Breaches() == 0;
+    }
+
+    // A chart that costs more than `target` (a share of the stake) gets a second look:
+    // the kinds that would mend its costliest deals move, one at a time, to another
+    // line, to a line of their own (the cheapest other line giving way where the chart
+    // is full) or off the chart, wherever that pays more, no deal goes beyond the bound
+    // and the lines read no worse.
+    void Improve(int maxLines, double target) {
+        const auto excess = [&] {
+            int e = 0;
+            for (int u = 0; u < m_unitOf[DrawFiveKind()]; ++u)
+                e += std::max(0, LineCases(m_units[u]) - kMaxLineCases);
+            return e;
+        };
+        const auto cost = [&] {
+            double perfect = 0;
+            for (const DealData& deal : m_v.deals)
+                perfect += static_cast<double>(deal.perfect) * deal.deals * m_v.scale;
+            return perfect - Total();
+        };
+        for (int round = 0; round < 6 && !Cancelled(); ++round) {
+            Recount();
+            if (cost() <= target)
+                return;
+            const int breaches = Breaches();
+            const int before = excess();
+            // The kinds of the best fits where the chart's pick is worse, by what they lose.
+            std::map<int, double> loss;
+            for (std::uint32_t d = 0; d < m_v.deals.size(); ++d) {
+                const DealData& deal = m_v.deals[d];
+                const Fit& pick = m_v.fits[Pick(d)];
+                int top = -1;
+                for (int f = 0; f < deal.count; ++f)
+                    if (top < 0 || m_v.fits[deal.first + f].sum > m_v.fits[top].sum)
+                        top = static_cast<int>(deal.first) + f;
+                if (m_v.fits[top].sum > pick.sum)
+                    loss[m_v.fits[top].kind] +=
+                        static_cast<double>(m_v.fits[top].sum - pick.sum) * deal.deals * m_v.scale;
+            }
+            std::vector<std::pair<double, int>> ranked;
+            for (const auto& [kind, l] : loss)
+                if (kind != DrawFiveKind())
+                    ranked.push_back({l, kind});
+            std::sort(ranked.rbegin(), ranked.rend());
+            ranked.resize(std::min<std::size_t>(ranked.size(), 6));
+            const auto saved = m_units;
+            const double start = Total();
+            double bestTotal = start + 1e-9;
+            std::vector<std::vector<int>> best;
+            const auto judge = [&] {
+                Recount();
+                if (ActiveLines() <= maxLines && excess() <= before && Total() > bestTotal &&
+                    Breaches() <= breaches) {
+                    bestTotal = Total();
+                    best = m_units;
+                }
+                m_units = saved;
+                Reindex();
+            };
+            for (const auto& [l, kind] : ranked) {
+                const int from = m_unitOf[kind];
+                const int drawFive = m_unitOf[DrawFiveKind()];
+                for (int t = 0; t < drawFive; ++t)
+                    if (t != from) {
+                        MoveKind(kind, t);
+                        judge();
+                    }
+                if (from < drawFive && m_units[from].size() == 1)
+                    continue;
+                MoveKind(kind, kNewLine + std::min(from, drawFive));
+                Recount();
+                MoveBest(m_unitOf[kind]);
+                Recount();
+                if (ActiveLines() > maxLines)
+                    GiveWay(m_unitOf[kind]);
+                judge();
+            }
+            if (best.empty())
+                break;
+            m_units = best;
+            Reindex();
+            Sweep(2);
+        }
+        Recount();
+    }
+
   private:
+    // The cheapest step that frees a line (two units of one group merge, or one is
+    // dropped) without touching unit `keep` or making a line read worse; a deal beyond
+    // the bound weighs more than any chart can win, so the step adds none where any can.
+    void GiveWay(int keep) {
+        const int drawFive = m_unitOf[DrawFiveKind()];
+        const int keepKind = m_units[keep][0];
+        double bestDelta = -1e300;
+        std::pair<int, int> step{-1, -1}; // first kinds of the units; second < 0: drop
+        for (int a = 0; a < drawFive; ++a) {
+            if (a == keep)
+                continue;
+            const auto consider = [&](int b) {
+                std::vector<int> joined = m_units[a];
+                if (b >= 0)
+                    joined.insert(joined.end(), m_units[b].begin(), m_units[b].end());
+                if (b >= 0 && LineCases(joined) > kMaxLineCases)
+                    return;
+                const double delta = Delta(a, b);
+                if (delta > bestDelta) {
+                    bestDelta = delta;
+                    step = {m_units[a][0], b < 0 ? -1 : m_units[b][0]};
+                }
+            };
+            consider(-1);
+            for (int b = 0; b < drawFive; ++b)
+                if (b != a && b != keep && Group(FamilyOf(a)) == Group(FamilyOf(b)))
+                    consider(b);
+        }
+        if (step.first < 0)
+            return;
+        Apply(m_unitOf[step.first], step.second < 0 ? -1 : m_unitOf[step.second]);
+        Recount();
+        MoveBest(m_unitOf[keepKind]);
+        Recount();
+    }
+
     void Reindex() {
         m_unitOf.assign(m_kinds, 1 << 20);
         for (std::size_t u = 0; u < m_units.size(); ++u)
@@ -1383,6 +1600,8 @@ ChartSet DeriveCharts(const Analyzer& analyzer, const Progress& progress, int th
     search.Reduce(kFullChartLines, 1e-6);
     search.MakeReadable(kFullChartLines);
     search.Sweep(2);
+    search.Repair(kFullChartLines);
+    search.MakeReadable(kFullChartLines);
     search.TidyMadeHands();
     set.full = Finish(analyzer, v, search, ChartSize::Full, aceLow);
     report(0.75);
@@ -1391,6 +1610,9 @@ ChartSet DeriveCharts(const Analyzer& analyzer, const Progress& progress, int th
         search.Reduce(kShortChartLines, 0);
         search.MakeReadable(kShortChartLines);
         search.Sweep(2);
+        search.Repair(kShortChartLines);
+        search.MakeReadable(kShortChartLines);
+        search.Improve(kShortChartLines, kShortChartCostTarget);
         search.TidyMadeHands();
         set.brief = Finish(analyzer, v, search, ChartSize::Short, aceLow);
     }
