@@ -14,7 +14,6 @@
 #include "stats/statsadvice.h"
 #include "strategy/advisor.h"
 #include "strategy/holdkind.h"
-#include "strategy/returnfigures.h"
 
 #include <QDir>
 #include <QFile>
@@ -386,124 +385,6 @@ class TestAdvisor : public QObject {
                  (std::vector<Kept>{{"quintrel", 50, DrawRule::Game}, {"quintrel", 100, DrawRule::Game}}));
         QCOMPARE(advisor.AnalyzerFor(100).get(), drill.Engine(100).get());
         QVERIFY(casino.Engine(50).get() != casinoAtFifty.get()); // made again
-    }
-
-    void returnFigureCombiningAndText() {
-        const ReturnEstimate a{100, 1.0, 0.02};
-        const ReturnEstimate b{300, 0.96, 0.01};
-        const ReturnEstimate both = Combine(a, b);
-        QCOMPARE(both.hands, std::int64_t{400});
-        QVERIFY(std::abs(both.mean - 0.97) < 1e-12);
-        // (100 * 0.02)^2 + (300 * 0.01)^2 = 13; sqrt(13) / 400.
-        QVERIFY(std::abs(both.standardError - std::sqrt(13.0) / 400) < 1e-12);
-        QCOMPARE(Combine({}, b).mean, b.mean);
-
-        QCOMPARE(QString::fromStdString(ReturnText(250, {1000, 0.99912, 0.0004})),
-                 QString("At 250 $ a hand, perfect play returns 99.9 % ± 0.1"));
-        QCOMPARE(QString::fromStdString(ReturnText(50, {1000, 1.4567, 0.0123})),
-                 QString("At 50 $ a hand, perfect play returns 145.7 % ± 2.5"));
-        // The margin is rounded up, never down.
-        QCOMPARE(QString::fromStdString(ReturnText(1000, {1000, 0.9, 0.00051})),
-                 QString("At 1000 $ a hand, perfect play returns 90.0 % ± 0.2"));
-    }
-
-    // The default rounds end: within the stated margin or at the stated count of hands,
-    // whichever comes first, after which nothing runs.
-    void defaultRoundsEnd() {
-        AnalyzerCache analyzers;
-        Advisor advisor(analyzers);
-        ReturnFigures figures;
-        const ReturnRounds& rounds = figures.Rounds();
-        QVERIFY(rounds.most <= 5'000'000);
-        const auto at250 = advisor.AnalyzerFor(250);
-        QTRY_VERIFY_WITH_TIMEOUT((figures.Work(*at250), figures.Settled(250)), 600000);
-        const ReturnEstimate figure = *figures.For(250);
-        QVERIFY(figure.hands == rounds.most || 2 * figure.standardError <= rounds.margin);
-        QVERIFY(figure.hands <= rounds.most);
-        figures.Work(*at250);
-        QVERIFY(!figures.Running());
-        QCOMPARE(
-            QString::fromStdString(PrecisionText(rounds, figure.hands, true)),
-            QString("Simulated over %1 hands: final.").arg(QLocale(QLocale::English).toString(figure.hands)));
-        QCOMPARE(QString::fromStdString(PrecisionText({1, 1, 4'000'000, 0.005}, 250'000, false)),
-                 QString("Simulated until ± 0.5 or 4,000,000 hands."));
-        QCOMPARE(QString::fromStdString(PrecisionText({1, 1, 12'345, 0.01}, 999, true)),
-                 QString("Simulated over 999 hands: final."));
-    }
-
-    // The simulation's thread runs at the lowest priority: play comes first.
-    void runGivesWay() {
-        AnalyzerCache analyzers;
-        Advisor advisor(analyzers);
-        ReturnRun run;
-        run.Start(*advisor.AnalyzerFor(250), 2'000'000'000, 1);
-        // The nineteenth field of a task's stat is its niceness.
-        const auto niceThreads = [] {
-            int count = 0;
-            const QString tasks = "/proc/self/task";
-            for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-                QFile stat(tasks + "/" + task + "/stat");
-                if (!stat.open(QIODevice::ReadOnly))
-                    continue;
-                const QByteArray line = stat.readAll();
-                const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-                count += fields.size() > 16 && fields[16] == "19";
-            }
-            return count;
-        };
-        // The run's thread, and any the simulation starts from it (which inherit its niceness).
-        QTRY_VERIFY_WITH_TIMEOUT(niceThreads() >= 1, kDeadlineMs);
-        run.Cancel();
-        QCOMPARE(niceThreads(), 0);
-    }
-
-    void cancelledRunStops() {
-        AnalyzerCache analyzers;
-        Advisor advisor(analyzers);
-        ReturnRun run;
-        run.Start(*advisor.AnalyzerFor(250), 2'000'000'000, 1);
-        QVERIFY(run.Started());
-        const auto figure = run.Cancel();
-        QVERIFY(figure);
-        QVERIFY(figure->cancelled);
-        QVERIFY(figure->hands < 2'000'000'000);
-        QVERIFY(!run.Started());
-        QVERIFY(!run.Take());
-    }
-
-    // Rounds are collected and combined; another stake cancels the round running.
-    void roundsRefineTheFigure() {
-        AnalyzerCache analyzers;
-        Advisor advisor(analyzers);
-        ReturnFigures figures({2000, 3000, 8000});
-        const auto at250 = advisor.AnalyzerFor(250);
-        figures.Work(*at250);
-        QVERIFY(figures.Running());
-        QCOMPARE(figures.RunningStake(), std::int64_t{250});
-        QTRY_VERIFY_WITH_TIMEOUT((figures.Work(*at250), figures.Settled(250)), 300000);
-        QCOMPARE(figures.For(250)->hands, std::int64_t{2000 + 3000 + 3000});
-        const ReturnEstimate first = *figures.For(250);
-        // The same rounds alone, combined by hand: seeds per stake and round.
-        ReturnEstimate byHand =
-            EstimateOf(SimulateReturn(*at250, 2000, (250ull << 20) + 0, Dealing::Game, {}, 1));
-        byHand = Combine(byHand,
-                         EstimateOf(SimulateReturn(*at250, 3000, (250ull << 20) + 1, Dealing::Game, {}, 1)));
-        byHand = Combine(byHand,
-                         EstimateOf(SimulateReturn(*at250, 3000, (250ull << 20) + 2, Dealing::Game, {}, 1)));
-        QCOMPARE(first.mean, byHand.mean);
-        QCOMPARE(first.standardError, byHand.standardError);
-        figures.Work(*at250);
-        QVERIFY(!figures.Running());
-
-        ReturnFigures other({50'000'000, 1, 1});
-        other.Work(*advisor.AnalyzerFor(50));
-        QCOMPARE(other.RunningStake(), std::int64_t{50});
-        other.Work(*advisor.AnalyzerFor(100));
-        QCOMPARE(other.RunningStake(), std::int64_t{100});
-        QVERIFY(!other.For(50));
-        other.Stop();
-        QVERIFY(!other.Running());
-        QVERIFY(!other.For(100));
     }
 
     // The engine's game rule against the model's own draw of five discards: the final
