@@ -519,6 +519,56 @@ class Search {
                 Reindex();
             }
         }
+        // Then each made hand goes to another made hand's line wherever that puts fewer of
+        // them out of the pay table's order ("royal flush, full house" above "4 to a royal"
+        // and "4 of a kind" below it reads as if the full house paid more) and changes no
+        // deal's pick. Only the deals the moved hand fits can change their pick.
+        std::vector<std::vector<std::uint32_t>> fitting(static_cast<std::size_t>(count));
+        for (std::uint32_t d = 0; d < m_v.deals.size(); ++d)
+            for (int f = 0; f < m_v.deals[d].count; ++f) {
+                const int kind = m_v.fits[m_v.deals[d].first + f].kind;
+                if (kind >= first && kind < first + count &&
+                    (fitting[kind - first].empty() || fitting[kind - first].back() != d))
+                    fitting[kind - first].push_back(d);
+            }
+        const auto outOfOrder = [&] {
+            int n = 0;
+            for (int a = 0; a < count; ++a)
+                for (int b = a + 1; b < count; ++b)
+                    n += m_unitOf[first + b] < m_unitOf[first + a];
+            return n;
+        };
+        for (bool moved = true; moved && !Cancelled();) {
+            moved = false;
+            for (int m = 0; m < count && !moved; ++m) {
+                const int kind = first + m;
+                const int before = outOfOrder();
+                for (int other = 0; other < count && !moved; ++other) {
+                    const int from = m_unitOf[kind], to = m_unitOf[first + other];
+                    const int drawFive = m_unitOf[DrawFiveKind()];
+                    if (other == m || from == to || from >= drawFive || to >= drawFive)
+                        continue;
+                    const auto saved = m_units;
+                    auto& unit = m_units[from];
+                    unit.erase(std::find(unit.begin(), unit.end(), kind));
+                    m_units[to].push_back(kind);
+                    std::sort(m_units[to].begin(), m_units[to].end());
+                    bool better = LineCases(m_units[to]) <= kMaxLineCases;
+                    if (unit.empty())
+                        m_units.erase(m_units.begin() + from);
+                    Reindex();
+                    better = better && outOfOrder() < before;
+                    for (std::size_t i = 0; i < fitting[m].size() && better; ++i)
+                        better = Pick(fitting[m][i]) == picks[fitting[m][i]];
+                    if (better) {
+                        moved = true;
+                    } else {
+                        m_units = saved;
+                        Reindex();
+                    }
+                }
+            }
+        }
         Recount();
     }
 
