@@ -142,12 +142,15 @@ class TestChart : public QObject {
     // The shape of every chart: within its size, each kind on one line at most, "draw
     // five" last, no chart better than perfect play, the full chart no worse than the
     // short one, and the largest loss each states (checked deal by deal below) within its
-    // bound, also at the bets where squeezing into the short chart's lines once broke it.
+    // bound, also at the bets where squeezing into the short chart's lines once broke it
+    // and at small bets, where the flat royal is worth up to a million bets.
     void shape_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<qint64>("bet");
         QTest::newRow("quintrel 50") << "quintrel" << qint64(50);
         QTest::newRow("quintrel 1000") << "quintrel" << qint64(1000);
+        QTest::newRow("quintrel 2") << "quintrel" << qint64(2);
+        QTest::newRow("quintrel 5") << "quintrel" << qint64(5);
         QTest::newRow("quintrel 137") << "quintrel" << qint64(137);
         QTest::newRow("quintrel 150") << "quintrel" << qint64(150);
         QTest::newRow("quintrel 175") << "quintrel" << qint64(175);
