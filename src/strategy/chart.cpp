@@ -489,40 +489,18 @@ class Search {
         }
     }
 
-    // Made hands read best in the pay table's order: each joins the line of the made
-    // hand above it in the pay table wherever that changes no deal's pick.
+    // Made hands read best in the pay table's order. Each joins the line of the made hand
+    // above it in the pay table wherever that changes no deal's pick; then each goes to
+    // another made hand's line wherever that puts fewer of them out of the pay table's
+    // order and changes no pick ("royal flush, full house" above "4 to a royal" and "4 of
+    // a kind" below it reads as if the full house paid more).
     void TidyMadeHands() {
         const int first = TheCatalogue().first[kMade];
         const int count = static_cast<int>(TheCatalogue().families[kMade].members.size());
         std::vector<int> picks(m_v.deals.size());
         for (std::uint32_t d = 0; d < m_v.deals.size(); ++d)
             picks[d] = Pick(d);
-        for (int m = 1; m < count && !Cancelled(); ++m) {
-            const int kind = first + m;
-            const int from = m_unitOf[kind], to = m_unitOf[kind - 1];
-            const int drawFive = m_unitOf[DrawFiveKind()];
-            if (from == to || from >= drawFive || to >= drawFive)
-                continue;
-            const auto saved = m_units;
-            auto& unit = m_units[from];
-            unit.erase(std::find(unit.begin(), unit.end(), kind));
-            m_units[to].push_back(kind);
-            std::sort(m_units[to].begin(), m_units[to].end());
-            bool same = LineCases(m_units[to]) <= kMaxLineCases;
-            if (unit.empty())
-                m_units.erase(m_units.begin() + from);
-            Reindex();
-            for (std::uint32_t d = 0; d < m_v.deals.size() && same; ++d)
-                same = Pick(d) == picks[d];
-            if (!same) {
-                m_units = saved;
-                Reindex();
-            }
-        }
-        // Then each made hand goes to another made hand's line wherever that puts fewer of
-        // them out of the pay table's order ("royal flush, full house" above "4 to a royal"
-        // and "4 of a kind" below it reads as if the full house paid more) and changes no
-        // deal's pick. Only the deals the moved hand fits can change their pick.
+        // Moving a kind can change the pick only of the deals it fits.
         std::vector<std::vector<std::uint32_t>> fitting(static_cast<std::size_t>(count));
         for (std::uint32_t d = 0; d < m_v.deals.size(); ++d)
             for (int f = 0; f < m_v.deals[d].count; ++f) {
@@ -538,35 +516,40 @@ class Search {
                     n += m_unitOf[first + b] < m_unitOf[first + a];
             return n;
         };
+        // Moves made hand m to line `to`, kept where the line still reads at a glance,
+        // `better` says so and no pick changes; else undone.
+        const auto moveIf = [&](int m, int to, const auto& better) {
+            const int kind = first + m, from = m_unitOf[kind];
+            const int drawFive = m_unitOf[DrawFiveKind()];
+            if (from == to || from >= drawFive || to >= drawFive)
+                return false;
+            const auto saved = m_units;
+            auto& unit = m_units[from];
+            unit.erase(std::find(unit.begin(), unit.end(), kind));
+            m_units[to].push_back(kind);
+            std::sort(m_units[to].begin(), m_units[to].end());
+            bool keep = LineCases(m_units[to]) <= kMaxLineCases;
+            if (unit.empty())
+                m_units.erase(m_units.begin() + from);
+            Reindex();
+            keep = keep && better();
+            for (std::size_t i = 0; i < fitting[m].size() && keep; ++i)
+                keep = Pick(fitting[m][i]) == picks[fitting[m][i]];
+            if (!keep) {
+                m_units = saved;
+                Reindex();
+            }
+            return keep;
+        };
+        for (int m = 1; m < count && !Cancelled(); ++m)
+            moveIf(m, m_unitOf[first + m - 1], [] { return true; });
         for (bool moved = true; moved && !Cancelled();) {
             moved = false;
             for (int m = 0; m < count && !moved; ++m) {
-                const int kind = first + m;
                 const int before = outOfOrder();
-                for (int other = 0; other < count && !moved; ++other) {
-                    const int from = m_unitOf[kind], to = m_unitOf[first + other];
-                    const int drawFive = m_unitOf[DrawFiveKind()];
-                    if (other == m || from == to || from >= drawFive || to >= drawFive)
-                        continue;
-                    const auto saved = m_units;
-                    auto& unit = m_units[from];
-                    unit.erase(std::find(unit.begin(), unit.end(), kind));
-                    m_units[to].push_back(kind);
-                    std::sort(m_units[to].begin(), m_units[to].end());
-                    bool better = LineCases(m_units[to]) <= kMaxLineCases;
-                    if (unit.empty())
-                        m_units.erase(m_units.begin() + from);
-                    Reindex();
-                    better = better && outOfOrder() < before;
-                    for (std::size_t i = 0; i < fitting[m].size() && better; ++i)
-                        better = Pick(fitting[m][i]) == picks[fitting[m][i]];
-                    if (better) {
-                        moved = true;
-                    } else {
-                        m_units = saved;
-                        Reindex();
-                    }
-                }
+                for (int other = 0; other < count && !moved; ++other)
+                    moved = other != m &&
+                            moveIf(m, m_unitOf[first + other], [&] { return outOfOrder() < before; });
             }
         }
         Recount();
