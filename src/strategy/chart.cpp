@@ -555,6 +555,17 @@ class Search {
         Recount();
     }
 
+    // Gives a kind a line of its own at the best place from line `at` on, another line
+    // giving way where that makes more than maxLines.
+    void OwnLine(int kind, int at, int maxLines) {
+        MoveKind(kind, kNewLine + at);
+        Recount();
+        MoveBest(m_unitOf[kind]);
+        Recount();
+        if (ActiveLines() > maxLines)
+            GiveWay(m_unitOf[kind]);
+    }
+
     int ActiveLines() const { return m_unitOf[DrawFiveKind()] + 1; }
     const std::vector<std::vector<int>>& Units() const { return m_units; }
     int UnitOf(int kind) const { return m_unitOf[kind]; }
@@ -835,12 +846,7 @@ class Search {
                     }
                     if (from < drawFive && m_units[from].size() == 1)
                         continue; // a line of its own already: moving it is the sweep's job
-                    MoveKind(kind, kNewLine + std::min(from, drawFive));
-                    Recount();
-                    MoveBest(m_unitOf[kind]);
-                    Recount();
-                    if (ActiveLines() > maxLines)
-                        GiveWay(m_unitOf[kind]);
+                    OwnLine(kind, std::min(from, drawFive), maxLines);
                     judge();
                 }
             }
@@ -921,12 +927,7 @@ class Search {
                     }
                 if (from < drawFive && m_units[from].size() == 1)
                     continue;
-                MoveKind(kind, kNewLine + std::min(from, drawFive));
-                Recount();
-                MoveBest(m_unitOf[kind]);
-                Recount();
-                if (ActiveLines() > maxLines)
-                    GiveWay(m_unitOf[kind]);
+                OwnLine(kind, std::min(from, drawFive), maxLines);
                 judge();
             }
             if (best.empty())
