@@ -337,7 +337,8 @@ class TestChartWindow : public QObject {
         t.chart->findChild<QTabWidget*>("Pages")->setCurrentIndex(3);
         with->setCurrentIndex(with->findData(1000));
         QTRY_VERIFY_WITH_TIMEOUT(t.chart->Compared() != nullptr, kChartWait);
-        QTRY_VERIFY_WITH_TIMEOUT(!t.Label("CompareNote").startsWith("Working out"), kDeadlineMs);
+        // The comparison values every deal at the other bet, as a chart's derivation does.
+        QTRY_VERIFY_WITH_TIMEOUT(!t.Label("CompareNote").startsWith("Working out"), kChartWait);
         const strategy::Chart& other = *t.chart->Compared();
         QCOMPARE(other.analyzer->Stake(), 1000);
         const auto changes = strategy::CompareCharts(chart, other);
